@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "grid_columns.h"
+
+namespace holdings {
+
+// The rectangle spanned by the anchor and the current cell, in cell coordinates,
+// always with Left <= Right and Top <= Bottom.
+struct GridRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    friend bool operator==(const GridRect&, const GridRect&) = default;
+};
+
+struct GridCoord {
+    int col = 0;
+    int row = 0;
+    friend bool operator==(const GridCoord&, const GridCoord&) = default;
+};
+
+using GridRow = std::array<QString, kGridColumnCount>;
+
+// The holdings table: cell texts of 10 columns, a row count, fixed rows and columns,
+// the current cell with its anchor, and column widths. It knows nothing of widgets;
+// a view attaches a change listener and draws from it.
+//
+// Cells are stored independently of RowCount: rows at or beyond RowCount are hidden
+// rows that keep their texts and show them again when the row count grows. Storage
+// is only taken for rows that were written, so reading any row is always allowed.
+class HoldingsGrid {
+public:
+    static constexpr int kDefaultRowCount = 5;
+    static constexpr int kDefaultColWidth = 50;
+
+    HoldingsGrid();
+
+    // --- Cells -----------------------------------------------------------------
+    // REQUIRES: 0 <= col < ColCount(), row >= 0. Rows beyond RowCount are allowed.
+    const QString& Cells(int col, int row) const;
+    void setCells(int col, int row, const QString& text);
+
+    int ColCount() const { return kGridColumnCount; }
+    int FixedCols() const { return 1; }
+    int FixedRows() const { return fixedRows_; }
+
+    // --- Row count -------------------------------------------------------------
+    int RowCount() const { return rowCount_; }
+    // Sets the number of shown rows by the row-count rule: values below 1 become 1;
+    // a value not above FixedRows drops FixedRows to value - 1 and moves the current
+    // cell and anchor to (FixedCols, FixedRows); the current row is lowered into the
+    // table; every effective change collapses the selection onto the current cell.
+    // Setting the present value changes nothing. Hidden rows keep their texts.
+    void setRowCount(int value);
+
+    // --- Current cell, anchor and selection -------------------------------------
+    int Col() const { return current_.col; }
+    int Row() const { return current_.row; }
+    GridCoord current() const { return current_; }
+    GridCoord anchor() const { return anchor_; }
+    GridRect Selection() const;
+    // Puts the anchor at (Left, Top) and the current cell at (Right, Bottom), without check.
+    void setSelection(const GridRect& rect);
+    // Moves the current cell; the anchor follows unless keepAnchor (a Shift extension).
+    // REQUIRES: the cell lies inside the shown grid.
+    void moveCurrent(GridCoord cell, bool keepAnchor);
+
+    // --- Row view --------------------------------------------------------------
+    // The 10 texts of row i, shown or hidden.
+    GridRow rowTexts(int row) const;
+    // Writes the 10 texts of row `from` into row `to`; row `from` is left as it was.
+    void copyRow(int from, int to);
+    // Empties every cell of the row.
+    void clearRow(int row);
+    // Puts text into the leftmost empty cell of the row; an empty text is stored as
+    // a single blank so the cell counts as used; dropped when the row has no empty cell.
+    void addToRow(int row, const QString& text);
+    // The row's cells as comma text (every column, quoted where needed).
+    QString rowCommaText(int row) const;
+    // Clears the row, then adds every field of the comma text by the add rule.
+    void setRowCommaText(int row, QStringView commaText);
+
+    // --- Bulk row moves, used by row insertion and deletion ----------------------
+    // Moves rows [first, end) by `offset` rows (positive: down, negative: up) in one
+    // pass. Rows of the range that the moved rows do not cover afterwards are empty.
+    // REQUIRES: first >= 0, first + offset >= 0.
+    void moveRows(int first, int end, int offset);
+    // Empties rows [first, end).
+    void clearRows(int first, int end);
+    // Rearranges rows [first, first + order.size()): row first + i receives what row
+    // first + order[i] held. REQUIRES: order is a permutation of 0..order.size()-1.
+    void reorderRows(int first, std::span<const int> order);
+
+    // --- Column widths ---------------------------------------------------------
+    int DefaultColWidth() const { return kDefaultColWidth; }
+    int ColWidths(int col) const { return colWidths_[col]; }
+    void setColWidths(int col, int width);
+
+    // --- Change notification ---------------------------------------------------
+    // Called after every change of cells, row count, fixed rows, current cell,
+    // selection or widths. Meant for a view that coalesces redraws; keep it cheap.
+    void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+
+private:
+    GridRow& storedRow(int row);
+    void changed() const {
+        if (listener_)
+            listener_();
+    }
+
+    std::vector<GridRow> rows_;  // only rows that were ever written; may be shorter than rowCount_
+    int rowCount_ = kDefaultRowCount;
+    int fixedRows_ = 1;
+    GridCoord current_{1, 1};
+    GridCoord anchor_{1, 1};
+    std::array<int, kGridColumnCount> colWidths_;
+    std::function<void()> listener_;
+};
+
+}  // namespace holdings

@@ -1,0 +1,60 @@
+#include "row_editing.h"
+
+#include <algorithm>
+
+namespace holdings {
+
+void InsertRow(HoldingsGrid& grid) {
+    const int r = grid.Row();
+    grid.setRowCount(grid.RowCount() + 1);
+    for (int i = grid.RowCount() - 1; i > r; --i)
+        grid.copyRow(i - 1, i);
+    grid.clearRow(r);
+}
+
+void InsertRows(HoldingsGrid& grid, int count) {
+    if (count <= 0)
+        return;
+    const int r = grid.Row();
+    const int oldCount = grid.RowCount();
+    grid.setRowCount(oldCount + count);
+    grid.moveRows(r, oldCount, count);
+    grid.clearRows(r, r + count);
+}
+
+void DeleteRow(HoldingsGrid& grid, int t) {
+    for (int i = t; i <= grid.RowCount() - 2; ++i)
+        grid.copyRow(i + 1, i);
+    grid.clearRow(grid.RowCount() - 1);
+    if (grid.RowCount() - 1 > grid.FixedRows())
+        grid.setRowCount(grid.RowCount() - 1);
+}
+
+void DeleteRows(HoldingsGrid& grid, int t, int count) {
+    if (count <= 0)
+        return;
+    const int oldCount = grid.RowCount();
+    grid.moveRows(t + count, oldCount, -count);
+    grid.clearRows(oldCount - count, oldCount);
+    // Each single deletion shrinks the table until only FixedRows + 1 rows are left.
+    grid.setRowCount(std::max(oldCount - count, grid.FixedRows() + 1));
+}
+
+void RenumberRows(HoldingsGrid& grid) {
+    for (int r = 1; r < grid.RowCount(); ++r)
+        grid.setCells(kColNumber, r, QString::number(r));
+}
+
+void FitColumnWidths(HoldingsGrid& grid, const TextWidthFn& textWidth) {
+    for (int c = 0; c < grid.ColCount(); ++c) {
+        int widest = grid.DefaultColWidth();
+        for (int r = 0; r < grid.RowCount(); ++r) {
+            const QString& text = grid.Cells(c, r);
+            if (!text.isEmpty())
+                widest = std::max(widest, textWidth(text));
+        }
+        grid.setColWidths(c, widest + 10);
+    }
+}
+
+}  // namespace holdings

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Kabuledger needs.
+#   install-deps.sh          what building and running the program needs
+#   install-deps.sh --tests  that, plus what the tests and benchmarks need
+set -euo pipefail
+
+packages=(
+    cmake g++ make
+    qt6-base-dev libgl-dev
+    libqt6svg6                # draws the toolbar glyphs, which ship as SVG
+    qt6-translations-l10n     # Japanese texts of Qt's own dialogs and error reasons
+    fonts-noto-cjk            # a Japanese font for the whole interface
+)
+if [[ "${1:-}" == "--tests" ]]; then
+    packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    sudo_cmd=()
+    [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds everything and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh --tests
+cmake --preset default -DKABULEDGER_BUILD_TESTS=ON
+cmake --build --preset default -j"$(nproc)"
+ctest --preset default -j"$(nproc)"
