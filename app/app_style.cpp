@@ -1,0 +1,26 @@
+#include "app_style.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+
+#include "app_resources.h"
+#include "error_box.h"
+
+QString appStylePath(const QString& name) {
+    return QStringLiteral(":/styles/%1.qss").arg(name);
+}
+
+bool applyAppStyle(const QString& name) {
+    ensureAppResources();
+    QFile file(appStylePath(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        QMessageBox box(QMessageBox::Critical, applicationTitle(),
+                        QStringLiteral("スタイル '%1' が見つかりません").arg(name),
+                        QMessageBox::Close);
+        box.exec();
+        return false;
+    }
+    qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
+    return true;
+}

@@ -1,0 +1,41 @@
+#include "error_box.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+
+void showCriticalBox(const QString& title, const QString& text, QWidget* parent) {
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+}  // namespace
+
+QString applicationTitleFor(const QString& executableFileName) {
+    const QString stem = executableFileName.section(QLatin1Char('.'), 0, 0);
+    if (stem.isEmpty())
+        return stem;
+    // A first character outside the BMP takes two code units and must stay whole.
+    const qsizetype firstLength = stem.at(0).isHighSurrogate() && stem.size() > 1 ? 2 : 1;
+    return stem.left(firstLength) + stem.mid(firstLength).toLower();
+}
+
+QString applicationTitle() {
+    return applicationTitleFor(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+}
+
+QString errorBoxText(const QString& message) {
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + QLatin1Char('.');
+    return message;
+}
+
+void showErrorBox(const QString& message, QWidget* parent) {
+    showCriticalBox(applicationTitle(), errorBoxText(message), parent);
+}
+
+void showApplicationError(const QString& message) {
+    showCriticalBox(QStringLiteral("アプリケーションエラー"), message, nullptr);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+class QWidget;
+
+// The box in which an error that escaped an event handler is shown, and the
+// application title it carries.
+
+// The application title for an executable file name (without folder): the name up
+// to its first ".", with every letter after the first in lower case; the first
+// character is kept as it is.
+QString applicationTitleFor(const QString& executableFileName);
+
+// applicationTitleFor() of the running executable's file name.
+QString applicationTitle();
+
+// The text the error box shows for a message: the message with "." appended when
+// the code of its last character lies above that of "." (0x2E). An empty message
+// stays empty.
+QString errorBoxText(const QString& message);
+
+// Shows the error box modally: the application title as caption, the critical icon,
+// one OK button and errorBoxText(message). Returns when the user has closed it.
+void showErrorBox(const QString& message, QWidget* parent = nullptr);
+
+// Shows a failure that stops the program before its window exists: caption
+// "アプリケーションエラー", the critical icon, one OK button and the message.
+void showApplicationError(const QString& message);
+
+// Runs body() and shows any std::exception that escapes it in the error box (its
+// what() is read as UTF-8), so that no exception reaches Qt's event loop, which
+// cannot carry one. Returns normally in every case.
+template <typename Body>
+void runGuarded(QWidget* parent, Body&& body) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        showErrorBox(QString::fromUtf8(e.what()), parent);
+    }
+}

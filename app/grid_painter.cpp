@@ -1,0 +1,66 @@
+#include "grid_painter.h"
+
+#include <QPainter>
+
+using holdings::GridCoord;
+using holdings::GridRect;
+
+namespace {
+
+// Room between a cell's left edge and its text.
+constexpr int kTextIndent = 2;
+
+bool contains(const GridRect& r, GridCoord cell) {
+    return cell.col >= r.Left && cell.col <= r.Right && cell.row >= r.Top && cell.row <= r.Bottom;
+}
+
+void drawCellLines(QPainter& painter, const QRect& cell, const QColor& color) {
+    constexpr int w = GridLayout::kLineWidth;
+    painter.fillRect(QRect(cell.right() + 1, cell.top(), w, cell.height() + w), color);
+    painter.fillRect(QRect(cell.left(), cell.bottom() + 1, cell.width(), w), color);
+}
+
+void drawCellText(QPainter& painter, const QRect& cell, const QString& text, const QColor& color) {
+    if (text.isEmpty())
+        return;
+    painter.setPen(color);
+    // drawText cuts whatever does not fit into the rectangle, so a long text ends at
+    // the column's edge instead of running into its neighbour.
+    painter.drawText(cell.adjusted(kTextIndent, 0, 0, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
+}  // namespace
+
+void paintGrid(QPainter& painter, const GridLayout& layout, const holdings::HoldingsGrid& grid,
+               const GridColors& colors, const GridPaintState& state, QRect exposed) {
+    painter.fillRect(exposed, colors.base);
+    const GridRect selection = grid.Selection();
+    const GridCoord current = grid.current();
+    for (const auto& [row, y] : layout.shownRows()) {
+        for (const auto& [col, x] : layout.shownCols()) {
+            const QRect cell(x, y, grid.ColWidths(col), layout.rowHeight());
+            if (!exposed.intersects(cell.adjusted(0, 0, 1, 1)))
+                continue;
+            const GridCoord here{col, row};
+            const QString& text = grid.Cells(col, row);
+            if (col < grid.FixedCols() || row < grid.FixedRows()) {
+                painter.fillRect(cell, colors.fixedCell);
+                drawCellLines(painter, cell, colors.fixedLine);
+                drawCellText(painter, cell, text, colors.fixedText);
+                continue;
+            }
+            const bool selected = contains(selection, here) && here != current;
+            painter.fillRect(cell, selected ? colors.highlight : colors.base);
+            drawCellLines(painter, cell, colors.line);
+            drawCellText(painter, cell, text, selected ? colors.highlightedText : colors.text);
+            if (here == current && state.focused) {
+                painter.setPen(QPen(colors.text, 1, Qt::DotLine));
+                painter.drawRect(cell.adjusted(0, 0, -1, -1));
+            }
+        }
+    }
+    if (state.sizingLineX) {
+        painter.fillRect(QRect(*state.sizingLineX, 0, 1, painter.window().height()), colors.text);
+    }
+}

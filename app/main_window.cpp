@@ -1,0 +1,164 @@
+#include "main_window.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app_resources.h"
+#include "delete_confirmation.h"
+#include "error_box.h"
+#include "holdings/column_captions.h"
+#include "holdings/row_editing.h"
+#include "string_grid_view.h"
+#include "tool_bar.h"
+
+namespace {
+
+constexpr int kClientWidth = 830;
+constexpr int kClientHeight = 520;
+constexpr int kFontPixelSize = 12;
+constexpr int kPanelHeight = 41;
+constexpr int kPanelFontPixelSize = 16;
+
+QFont windowFont() {
+    QFont font;
+    // The first family is the one the layout was made for; the second covers the
+    // Japanese texts where it is missing.
+    font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Noto Sans CJK JP")});
+    font.setPixelSize(kFontPixelSize);
+    return font;
+}
+
+void collapseSelection(holdings::HoldingsGrid& grid) {
+    grid.setSelection({grid.Col(), grid.Row(), grid.Col(), grid.Row()});
+}
+
+}  // namespace
+
+TForm1::TForm1(const QString& dataDir, QWidget* parent) : QWidget(parent), dataDir_(dataDir) {
+    ensureAppResources();
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Kabuledger            Ver1.5"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/kabuledger.svg")));
+    setFont(windowFont());
+    createControls();
+    resize(kClientWidth, kClientHeight);
+    // The window opens where it was designed, not where the window system would centre it.
+    move(0, 0);
+    FormCreate();
+}
+
+void TForm1::createControls() {
+    struct ButtonWiring {
+        ToolButtonInfo info;
+        QToolButton* TForm1::*field;
+        void (TForm1::*handler)();
+    };
+    static const ButtonWiring kButtons[] = {
+        {{"SaveBtn", 0, u'\uE105', u"Kabuledger.csvとして保存"},
+         &TForm1::SaveBtn,
+         &TForm1::SaveBtnClick},
+        {{"DelBtn", 31, u'\uF166', u"行を削除"}, &TForm1::DelBtn, &TForm1::DelBtnClick},
+        {{"InsertBtn", 62, u'\uF164', u"行を追加"}, &TForm1::InsertBtn, &TForm1::InsertBtnClick},
+        {{"CalcBtn", 93, u'\uE1D0', u"配当金計算"}, &TForm1::CalcBtn, &TForm1::CalcBtnClick},
+        {{"ReadCsvBtn", 132, u'\uE19C', u"SBIからCSVインポート"},
+         &TForm1::ReadCsvBtn,
+         &TForm1::ReadCsvBtnClick},
+    };
+    constexpr int kSeparatorLeft = 124;
+
+    // The tab order is the order of creation: toolbar, grid, total bar.
+    ToolBar1 = createToolBar(this);
+    for (const ButtonWiring& b : kButtons) {
+        QToolButton* button = addToolButton(ToolBar1, b.info);
+        this->*b.field = button;
+        connect(button, &QToolButton::clicked, this, b.handler);
+    }
+    ToolButton1 = addToolSeparator(ToolBar1, "ToolButton1", kSeparatorLeft);
+
+    StringGrid1 = new StringGridView(this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    connect(StringGrid1, &StringGridView::fixedCellClick, this, &TForm1::StringGrid1FixedCellClick);
+
+    Panel1 = new QLabel(QStringLiteral("合計配当金額"), this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(kPanelHeight);
+    Panel1->setAlignment(Qt::AlignCenter);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    QFont panelFont = font();
+    panelFont.setPixelSize(kPanelFontPixelSize);
+    Panel1->setFont(panelFont);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(ToolBar1);
+    column->addWidget(StringGrid1, 1);
+    column->addWidget(Panel1);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TForm1::FormCreate() {
+    runGuarded(this, [this] {
+        csvfilename = QDir(dataDir_).filePath(QStringLiteral("Kabuledger.csv"));
+        if (QFileInfo::exists(csvfilename)) {
+            loadHoldingsFile();
+            return;
+        }
+        holdings::WriteColumnCaptions(StringGrid1->grid());
+    });
+}
+
+// The grid is filled from the holdings file, and the columns fitted to it, once the
+// file format is readable; until then an existing file leaves the grid empty.
+void TForm1::loadHoldingsFile() {}
+
+void TForm1::FormClose() {
+    runGuarded(this, [] {});
+}
+
+void TForm1::SaveBtnClick() {
+    runGuarded(this, [] {});
+}
+
+void TForm1::DelBtnClick() {
+    runGuarded(this, [this] {
+        if (!confirmRowDeletion())
+            return;
+        holdings::HoldingsGrid& grid = StringGrid1->grid();
+        const holdings::GridRect selection = grid.Selection();
+        holdings::DeleteRows(grid, selection.Top, selection.Bottom - selection.Top + 1);
+        collapseSelection(grid);
+        holdings::RenumberRows(grid);
+    });
+}
+
+void TForm1::InsertBtnClick() {
+    runGuarded(this, [this] {
+        holdings::HoldingsGrid& grid = StringGrid1->grid();
+        const holdings::GridRect selection = grid.Selection();
+        holdings::InsertRows(grid, selection.Bottom - selection.Top + 1);
+        collapseSelection(grid);
+        holdings::RenumberRows(grid);
+    });
+}
+
+void TForm1::CalcBtnClick() {
+    runGuarded(this, [] {});
+}
+
+void TForm1::ReadCsvBtnClick() {
+    runGuarded(this, [] {});
+}
+
+void TForm1::StringGrid1FixedCellClick(int /*ACol*/, int /*ARow*/) {
+    runGuarded(this, [] {});
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+class StringGridView;
+
+// The program's only window, "Form1": a toolbar of five buttons, the holdings grid and
+// the total bar. Each control's event runs one handler, and every handler shows any
+// error escaping it in the default error box instead of letting it reach the event loop.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the window and runs FormCreate. dataDir is the folder of the holdings file
+    // "Kabuledger.csv"; the program passes the executable's folder.
+    explicit TForm1(const QString& dataDir = QCoreApplication::applicationDirPath(),
+                    QWidget* parent = nullptr);
+
+    // Full path of the holdings file; set by FormCreate.
+    QString csvfilename;
+    // Zero-based field positions in a line of the broker's export file.
+    int no = 4;
+    int name = 5;
+    int kabusu = 8;
+    int tanka = 10;
+    int haitou = 35;
+
+public slots:
+    // Creation sequence: fixes csvfilename and, when no holdings file exists there,
+    // writes the column captions into row 0.
+    void FormCreate();
+    // Close sequence; the window keeps no settings yet, so it has nothing to do.
+    void FormClose();
+    // Save, calculate, import and sort by a column: not tied to an operation yet, they
+    // change nothing.
+    void SaveBtnClick();
+    // Asks for confirmation, then deletes the selected rows, leaves a one-cell
+    // selection at the current cell and renumbers the rows.
+    void DelBtnClick();
+    // Inserts as many empty rows at the current row as the selection has rows, leaves
+    // a one-cell selection at the current cell and renumbers the rows.
+    void InsertBtnClick();
+    void CalcBtnClick();
+    void ReadCsvBtnClick();
+    void StringGrid1FixedCellClick(int ACol, int ARow);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void loadHoldingsFile();
+
+    QString dataDir_;
+    QWidget* ToolBar1 = nullptr;
+    QToolButton* SaveBtn = nullptr;
+    QToolButton* DelBtn = nullptr;
+    QToolButton* InsertBtn = nullptr;
+    QToolButton* CalcBtn = nullptr;
+    QWidget* ToolButton1 = nullptr;
+    QToolButton* ReadCsvBtn = nullptr;
+    StringGridView* StringGrid1 = nullptr;
+    QLabel* Panel1 = nullptr;
+};

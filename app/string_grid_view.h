@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QBrush>
+#include <optional>
+
+#include "grid_layout.h"
+#include "holdings/holdings_grid.h"
+
+class CellEditor;
+
+// The holdings grid on screen: a custom-painted, scrollable view over the
+// holdings::HoldingsGrid it owns, with mouse and keyboard selection, in-place editing,
+// column sizing in the header row and clicks on fixed cells.
+//
+// Every change of the model, whoever makes it, is picked up through the model's change
+// listener and shown at the next turn of the event loop, however many changes came
+// before. A change made by anything but the open editor closes the editor. Painting,
+// scrolling and keyboard handling only ever visit the cells in view.
+class StringGridView : public QAbstractScrollArea {
+    Q_OBJECT
+    // Background of header and number cells; a style sheet may set it through
+    // "qproperty-fixedCellBrush". Defaults to the palette's button brush.
+    Q_PROPERTY(QBrush fixedCellBrush READ fixedCellBrush WRITE setFixedCellBrush)
+
+public:
+    explicit StringGridView(QWidget* parent = nullptr);
+    ~StringGridView() override;
+
+    // The model shown. Change it freely; the view follows.
+    holdings::HoldingsGrid& grid() { return grid_; }
+    const holdings::HoldingsGrid& grid() const { return grid_; }
+
+    // Width of a text drawn in the cells' font, in pixels; meant for FitColumnWidths.
+    int textWidth(const QString& text) const;
+
+    // Height of every row, without its grid line.
+    int rowHeight() const;
+    // First scrollable column and row shown.
+    int leftCol() const;
+    int topRow() const;
+    // The cell's rectangle in viewport coordinates, or an empty rectangle when the cell
+    // is not in view.
+    QRect cellRect(int col, int row) const;
+
+    // True while the in-place editor is open.
+    bool isEditing() const { return editorCell_.has_value(); }
+
+    QBrush fixedCellBrush() const;
+    void setFixedCellBrush(const QBrush& brush);
+
+signals:
+    // The left button was pressed on a fixed cell and released on the same cell
+    // without the pointer leaving it in between. Moves neither the current cell nor
+    // the anchor.
+    void fixedCellClick(int ACol, int ARow);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    enum class EditStart { SelectAll, CaretAtEnd };
+
+    struct ColumnDrag {
+        int col;
+        int pressX;
+        int startWidth;
+        int pointerX;
+    };
+
+    GridLayout layout() const;
+    void onModelChanged();
+    void refresh();
+    void updateScrollBars();
+    void ensureCurrentVisible();
+    void moveCurrentTo(holdings::GridCoord cell, bool keepAnchor);
+    bool isFixed(holdings::GridCoord cell) const;
+    void pressCell(QPoint pos, bool secondClick);
+    bool openEditor(EditStart how);
+    void closeEditor();
+    void writeEditorText(const QString& text);
+    void placeEditor();
+    void updateSizingCursor(QPoint pos);
+
+    holdings::HoldingsGrid grid_;
+    CellEditor* editor_ = nullptr;
+    std::optional<holdings::GridCoord> editorCell_;
+    bool editorWriting_ = false;
+    bool loadingEditor_ = false;
+    bool refreshPending_ = false;
+    int shownFixedRows_ = 0;
+    int wheelRemainder_ = 0;
+    std::optional<holdings::GridCoord> pressedFixedCell_;
+    std::optional<ColumnDrag> columnDrag_;
+    std::optional<QBrush> fixedCellBrush_;
+};

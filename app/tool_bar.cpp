@@ -1,0 +1,68 @@
+#include "tool_bar.h"
+
+#include <QFrame>
+#include <QToolButton>
+
+#include "app_resources.h"
+
+namespace {
+
+struct GlyphResource {
+    char16_t glyph;
+    const char* path;
+};
+
+// The glyph font the buttons were designed for is not available everywhere, so each
+// glyph ships as a drawing of its own.
+constexpr GlyphResource kGlyphs[] = {
+    {u'\uE105', ":/glyphs/save.svg"},       {u'\uF166', ":/glyphs/delete_row.svg"},
+    {u'\uF164', ":/glyphs/insert_row.svg"}, {u'\uE1D0', ":/glyphs/calculator.svg"},
+    {u'\uE19C', ":/glyphs/import.svg"},
+};
+
+// Buttons are centred in the toolbar's height.
+constexpr int kToolButtonTop = (kToolBarHeight - kToolButtonHeight) / 2;
+
+}  // namespace
+
+QIcon glyphIcon(char16_t glyph) {
+    ensureAppResources();
+    for (const GlyphResource& g : kGlyphs) {
+        if (g.glyph == glyph)
+            return QIcon(QString::fromLatin1(g.path));
+    }
+    return {};
+}
+
+QWidget* createToolBar(QWidget* parent) {
+    auto* toolBar = new QWidget(parent);
+    toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar->setFixedHeight(kToolBarHeight);
+    // Lets the style sheet paint the toolbar's background.
+    toolBar->setAttribute(Qt::WA_StyledBackground);
+    return toolBar;
+}
+
+QToolButton* addToolButton(QWidget* toolBar, const ToolButtonInfo& info) {
+    auto* button = new QToolButton(toolBar);
+    button->setObjectName(QString::fromLatin1(info.objectName));
+    button->setGeometry(info.left, kToolButtonTop, kToolButtonWidth, kToolButtonHeight);
+    button->setText(QString(QChar(info.glyph)));
+    button->setIcon(glyphIcon(info.glyph));
+    button->setIconSize(QSize(kToolGlyphSize, kToolGlyphSize));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setAutoRaise(true);
+    // Toolbar buttons are pressed with the mouse; the keyboard stays with the grid.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolTip(QString::fromUtf16(info.hint));
+    return button;
+}
+
+QWidget* addToolSeparator(QWidget* toolBar, const char* objectName, int left) {
+    auto* separator = new QFrame(toolBar);
+    separator->setObjectName(QString::fromLatin1(objectName));
+    separator->setFrameShape(QFrame::VLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    separator->setGeometry(left, kToolButtonTop, kToolSeparatorWidth, kToolButtonHeight);
+    return separator;
+}
