@@ -1,0 +1,207 @@
+// The formatters of decimal text; the parses are in decimal_text.cpp.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "holdings/decimal_digits.h"
+#include "holdings/decimal_text.h"
+
+namespace holdings {
+
+namespace {
+
+constexpr int kGeneralDigits = 15;
+constexpr int kMaxDecimals = 18;
+// Layouts switch to scientific notation from 10^15 (general) and 10^18 (the others).
+constexpr int kMaxGeneralExponent = 15;
+constexpr int kMinGeneralExponent = -3;
+constexpr int kMaxPlainExponent = 18;
+
+// The digits a formatter writes: `count` digits (0 for zero, no trailing zeros) forming
+// 0.d1d2... x 10^exponent.
+struct Rounded {
+    char16_t digits[kSignificantDigits] = {};
+    int count = 0;
+    int exponent = 0;
+    bool negative = false;
+};
+
+// keepFor(E) names how many leading digits of the 18-digit form to keep.
+template <typename KeepFor>
+Rounded roundValue(long double value, KeepFor keepFor) {
+    Rounded r;
+    if (value == 0.0L)
+        return r;
+    const DecimalDigits d = toDecimalDigits(std::fabs(value));
+    const int keep = std::min(keepFor(d.exponent), kSignificantDigits);
+    if (keep < 0)
+        return r;
+
+    std::uint64_t kept = d.significand;
+    int count = kSignificantDigits;
+    r.exponent = d.exponent;
+    if (keep < kSignificantDigits) {
+        const std::uint64_t divisor = kPowersOfTen64[kSignificantDigits - keep];
+        kept = d.significand / divisor;
+        // First dropped digit 5 or more: half away from zero, on the 18 digits.
+        if (d.significand % divisor >= divisor / 2)
+            ++kept;
+        count = keep;
+        if (kept == kPowersOfTen64[keep]) {
+            kept = 1;
+            count = 1;
+            ++r.exponent;
+        }
+    }
+    if (kept == 0)
+        return Rounded{};
+    for (; kept % 10 == 0; kept /= 10)
+        --count;
+    r.count = count;
+    for (int i = count - 1; i >= 0; --i, kept /= 10)
+        r.digits[i] = static_cast<char16_t>(u'0' + kept % 10);
+    r.negative = std::signbit(value);
+    return r;
+}
+
+// Room for the longest text: "-", 18 integer digits, the separator, 18 decimals.
+class TextBuffer {
+public:
+    void put(char16_t c) { text_[size_++] = c; }
+    void put(QChar c) { put(c.unicode()); }
+    void put(const char16_t* digits, int count) {
+        for (int i = 0; i < count; ++i)
+            put(digits[i]);
+    }
+    void putZeros(int count) {
+        for (int i = 0; i < count; ++i)
+            put(u'0');
+    }
+    void putNumber(int n) {
+        char16_t reversed[12];
+        int length = 0;
+        do {
+            reversed[length++] = static_cast<char16_t>(u'0' + n % 10);
+            n /= 10;
+        } while (n != 0);
+        while (length > 0)
+            put(reversed[--length]);
+    }
+    QString toString() const { return QString(reinterpret_cast<const QChar*>(text_), size_); }
+
+private:
+    char16_t text_[48];
+    int size_ = 0;
+};
+
+std::optional<QString> nonFiniteText(long double value) {
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    return std::nullopt;
+}
+
+// d1, then the separator and the other digits if any, then "E" and the exponent of d1.
+void putScientific(TextBuffer& out, const Rounded& r, QChar decimalSeparator) {
+    out.put(r.digits[0]);
+    if (r.count > 1) {
+        out.put(decimalSeparator);
+        out.put(r.digits + 1, r.count - 1);
+    }
+    out.put(u'E');
+    const int exponent = r.exponent - 1;
+    if (exponent < 0)
+        out.put(u'-');
+    out.putNumber(std::abs(exponent));
+}
+
+// The first `places` digits as the integer part, filled up with zeros.
+void putIntegerPart(TextBuffer& out, const Rounded& r, int places) {
+    const int fromDigits = std::min(places, r.count);
+    out.put(r.digits, fromDigits);
+    out.putZeros(places - fromDigits);
+}
+
+}  // namespace
+
+QString FormatDecimalGeneral(long double value) {
+    if (std::optional<QString> text = nonFiniteText(value))
+        return *text;
+    const QChar separator = numberFormat().DecimalSeparator;
+    const Rounded r = roundValue(value, [](int) { return kGeneralDigits; });
+    if (r.count == 0)
+        return QStringLiteral("0");
+
+    TextBuffer out;
+    if (r.negative)
+        out.put(u'-');
+    if (r.exponent > kMaxGeneralExponent || r.exponent < kMinGeneralExponent) {
+        putScientific(out, r, separator);
+    } else if (r.exponent >= 1) {
+        putIntegerPart(out, r, r.exponent);
+        if (r.count > r.exponent) {
+            out.put(separator);
+            out.put(r.digits + r.exponent, r.count - r.exponent);
+        }
+    } else {
+        out.put(u'0');
+        out.put(separator);
+        out.putZeros(-r.exponent);
+        out.put(r.digits, r.count);
+    }
+    return out.toString();
+}
+
+QString FormatDecimalFixed(long double value, int decimals) {
+    if (std::optional<QString> text = nonFiniteText(value))
+        return *text;
+    const QChar separator = numberFormat().DecimalSeparator;
+    decimals = std::clamp(decimals, 0, kMaxDecimals);
+    const Rounded r = roundValue(value, [decimals](int e) { return e + decimals; });
+
+    TextBuffer out;
+    if (r.negative)
+        out.put(u'-');
+    if (r.exponent > kMaxPlainExponent) {
+        putScientific(out, r, separator);
+        return out.toString();
+    }
+    const int integerPlaces = std::max(r.exponent, 0);
+    if (integerPlaces == 0)
+        out.put(u'0');
+    else
+        putIntegerPart(out, r, integerPlaces);
+    if (decimals > 0) {
+        out.put(separator);
+        const int leadingZeros = r.exponent < 0 ? std::min(decimals, -r.exponent) : 0;
+        out.putZeros(leadingZeros);
+        const int fractionDigits = std::max(r.count - integerPlaces, 0);
+        out.put(r.digits + integerPlaces, fractionDigits);
+        out.putZeros(decimals - leadingZeros - fractionDigits);
+    }
+    return out.toString();
+}
+
+QString FormatDecimalGrouped(long double value) {
+    if (std::optional<QString> text = nonFiniteText(value))
+        return *text;
+    const QChar separator = numberFormat().ThousandSeparator;
+    const Rounded r = roundValue(value, [](int e) { return e; });
+    if (r.count == 0)
+        return QStringLiteral("0");
+    if (r.exponent > kMaxPlainExponent)
+        return FormatDecimalGeneral(value);
+
+    TextBuffer out;
+    if (r.negative)
+        out.put(u'-');
+    for (int i = 0; i < r.exponent; ++i) {
+        if (i > 0 && (r.exponent - i) % 3 == 0 && !separator.isNull())
+            out.put(separator);
+        out.put(i < r.count ? r.digits[i] : u'0');
+    }
+    return out.toString();
+}
+
+}  // namespace holdings

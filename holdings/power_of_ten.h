@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+// Powers of ten in the 80-bit extended format, for scaling decimal mantissas.
+namespace holdings {
+
+// The largest k for which 10^k is finite in the extended format.
+inline constexpr int kMaxFinitePowerOfTen = 4932;
+
+// REQUIRES: k >= 0.
+// Returns the long double nearest to 10^k: exact for k <= 27, correctly rounded above
+// that, +infinity for k > kMaxFinitePowerOfTen. The first call with k > 27 builds a
+// table of about 80 KB, once per process (thread-safe).
+long double powerOfTen(std::int64_t k);
+
+// REQUIRES: n >= 0.
+// value / 10^n as one extended division when 10^n is finite. For larger n, 10^n
+// would be infinite and the quotient a false zero, so the division is done in steps
+// that keep the divisor finite; such quotients are rounded more than once.
+long double divideByPowerOfTen(long double value, std::int64_t n);
+
+}  // namespace holdings
