@@ -4,12 +4,14 @@
 
 #include "app_style.h"
 #include "error_box.h"
+#include "holdings/number_format.h"
 #include "main_window.h"
 #include "qt_translations.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     installQtTranslations(app);
+    holdings::readNumberFormat(QLocale::system());
     applyAppStyle(QStringLiteral("Glossy"));
     std::unique_ptr<TForm1> form;
     try {

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
@@ -9,9 +10,13 @@
 #include <QVBoxLayout>
 
 #include "app_resources.h"
+#include "calc_message.h"
 #include "delete_confirmation.h"
 #include "error_box.h"
 #include "holdings/column_captions.h"
+#include "holdings/column_sort.h"
+#include "holdings/dividend_calc.h"
+#include "holdings/number_format.h"
 #include "holdings/row_editing.h"
 #include "string_grid_view.h"
 #include "tool_bar.h"
@@ -152,13 +157,30 @@ void TForm1::InsertBtnClick() {
 }
 
 void TForm1::CalcBtnClick() {
-    runGuarded(this, [] {});
+    runGuarded(this, [this] {
+        const holdings::DividendCalcResult result =
+            holdings::CalculateDividends(StringGrid1->grid());
+        if (result.ok)
+            Panel1->setText(result.totalCaption);
+        else
+            showCalculationMessage(result.failureMessage);
+    });
 }
 
 void TForm1::ReadCsvBtnClick() {
     runGuarded(this, [] {});
 }
 
-void TForm1::StringGrid1FixedCellClick(int /*ACol*/, int /*ARow*/) {
-    runGuarded(this, [] {});
+void TForm1::StringGrid1FixedCellClick(int ACol, int /*ARow*/) {
+    runGuarded(this, [this, ACol] {
+        holdings::SortGridByColumn(StringGrid1->grid(), ACol);
+        holdings::RenumberRows(StringGrid1->grid());
+    });
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    // Numbers follow the user's regional settings as they are now.
+    if (event->type() == QEvent::LocaleChange)
+        holdings::readNumberFormat(QLocale::system());
+    QWidget::changeEvent(event);
 }

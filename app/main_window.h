@@ -34,8 +34,7 @@ public slots:
     void FormCreate();
     // Close sequence; the window keeps no settings yet, so it has nothing to do.
     void FormClose();
-    // Save, calculate, import and sort by a column: not tied to an operation yet, they
-    // change nothing.
+    // Save and import: not tied to an operation yet, they change nothing.
     void SaveBtnClick();
     // Asks for confirmation, then deletes the selected rows, leaves a one-cell
     // selection at the current cell and renumbers the rows.
@@ -43,12 +42,17 @@ public slots:
     // Inserts as many empty rows at the current row as the selection has rows, leaves
     // a one-cell selection at the current cell and renumbers the rows.
     void InsertBtnClick();
+    // Calculates expected dividends, yields and shares and shows the total in the
+    // bottom bar; a cell that is no number stops it with a message naming the row's
+    // dividend per share.
     void CalcBtnClick();
     void ReadCsvBtnClick();
+    // Sorts the rows by the clicked cell's column, largest first, and renumbers them.
     void StringGrid1FixedCellClick(int ACol, int ARow);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void createControls();

@@ -5,6 +5,7 @@
 #include <QToolButton>
 #include <memory>
 
+#include "error_box.h"
 #include "grid_test_helpers.h"
 #include "main_window.h"
 #include "message_box_answer.h"
@@ -280,6 +281,70 @@ private slots:
         QVERIFY(!gridView()->isEditing());
         QCOMPARE(grid().Cells(2, 4), QStringLiteral("7203"));
         QCOMPARE(grid().Cells(2, 3), QString());
+    }
+
+    // --- Calculation and sort -------------------------------------------------------
+
+    // Data rows of (shares, price, dividend per share) in columns 3 to 5.
+    void fillHoldings(const QList<QStringList>& rows) {
+        grid().setRowCount(static_cast<int>(rows.size()) + 1);
+        for (int r = 1; r <= rows.size(); ++r)
+            for (int c = 0; c < 3; ++c)
+                grid().setCells(3 + c, r, rows[r - 1][c]);
+    }
+
+    void calculateShowsTheTotal() {
+        openForm();
+        fillHoldings({{"1000000", "2,000", "1"}, {"1", "100", "234567.5"}});
+        QTest::mouseClick(control("CalcBtn"), Qt::LeftButton);
+        QCOMPARE(control<QLabel>("Panel1")->text(), QStringLiteral("合計配当金額 = 1,234,568"));
+        QCOMPARE(columnTexts(grid(), 6), (QStringList{"1000000", "234567.5"}));
+        QCOMPARE(columnTexts(grid(), 7), (QStringList{"0.05", "234567.50"}));
+        QCOMPARE(columnTexts(grid(), 8), (QStringList{"81.0", "19.0"}));
+    }
+
+    void calculateStopsAtTheFirstRowThatIsNoNumber() {
+        openForm();
+        fillHoldings({{"10", "100", "1"},
+                      {"20", "100", "2"},
+                      {"30", "1 000", " 3 "},
+                      {"40", "100", "4"},
+                      {"50", "100", "5"}});
+        NextMessageBox answer(NextMessageBox::pressOk());
+        QTest::mouseClick(control("CalcBtn"), Qt::LeftButton);
+
+        const MessageBoxSeen& box = answer.seen();
+        QVERIFY(box.shown);
+        QCOMPARE(box.title, applicationTitle());
+        QCOMPARE(box.text, QStringLiteral("空白行もしくは数字以外を取り除いてください:3"));
+        QCOMPARE(box.icon, QMessageBox::NoIcon);
+        QCOMPARE(box.standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(box.buttons.size(), 1);
+        QVERIFY(!box.hasParent);
+        QVERIFY(!box.stayedOpen);
+
+        QCOMPARE(control<QLabel>("Panel1")->text(), QStringLiteral("合計配当金額"));
+        QCOMPARE(columnTexts(grid(), 5), (QStringList{"1", "2", "3", "4", "5"}));
+        QCOMPARE(columnTexts(grid(), 6), (QStringList{"10", "40", "90", "", ""}));
+        QCOMPARE(columnTexts(grid(), 7), (QStringList{"1.00", "2.00", "", "", ""}));
+        QCOMPARE(columnTexts(grid(), 8), (QStringList{"", "", "", "", ""}));
+    }
+
+    void headerClickSortsThenNumberCellClickReverses() {
+        openForm();
+        fillCodes(grid(), 3);
+        grid().setCells(7, 1, "3.5");
+        grid().setCells(7, 2, "4.25");
+        grid().setCells(7, 3, "1");
+        clickCell(*gridView(), 7, 0);
+        QCOMPARE(columnTexts(grid(), 7), (QStringList{"4.25", "3.5", "1"}));
+        QCOMPARE(columnTexts(grid(), 1), (QStringList{"C2", "C1", "C3"}));
+        QCOMPARE(columnTexts(grid(), 0), numbersUpTo(3));
+
+        clickCell(*gridView(), 0, 2);
+        QCOMPARE(columnTexts(grid(), 1), (QStringList{"C3", "C1", "C2"}));
+        QCOMPARE(columnTexts(grid(), 0), numbersUpTo(3));
+        QCOMPARE(asPoint(grid().current()), QPoint(1, 1));
     }
 };
 

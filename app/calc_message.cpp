@@ -1,0 +1,11 @@
+#include "calc_message.h"
+
+#include <QMessageBox>
+
+#include "error_box.h"
+
+void showCalculationMessage(const QString& text) {
+    // Without a parent the box is centred on the screen; exec() makes it modal.
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok);
+    box.exec();
+}

@@ -1,0 +1,49 @@
+// The dividend calculation and the column sort over tables of 1,000 to 1,000,000 rows.
+#include <benchmark/benchmark.h>
+
+#include "holdings/column_sort.h"
+#include "holdings/dividend_calc.h"
+#include "synthetic_holdings.h"
+
+namespace {
+
+void BM_CalculateDividends(benchmark::State& state) {
+    holdings::HoldingsGrid grid;
+    bench::fillGrid(grid, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const holdings::DividendCalcResult result = holdings::CalculateDividends(grid);
+        if (!result.ok)
+            state.SkipWithError("calculation failed");
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CalculateDividends)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+// Sorts by the expected dividend, as a click on its header does; every iteration
+// starts from the same unsorted table.
+void BM_SortGridByColumn(benchmark::State& state) {
+    holdings::HoldingsGrid original;
+    bench::fillGrid(original, static_cast<int>(state.range(0)));
+    holdings::CalculateDividends(original);
+    for (auto _ : state) {
+        state.PauseTiming();
+        holdings::HoldingsGrid grid = original;
+        state.ResumeTiming();
+        holdings::SortGridByColumn(grid, holdings::kColExpectedDividend);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        grid = holdings::HoldingsGrid();  // the release is not part of the sort
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SortGridByColumn)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,40 @@
+// make_bench_files DIR ROWS
+// Writes DIR/export.csv (a broker export in code page 932) and DIR/table.csv (the
+// calculated holdings table as comma text, UTF-8) with ROWS holdings each.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+
+#include "holdings/dividend_calc.h"
+#include "synthetic_holdings.h"
+
+namespace {
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_bench_files DIR ROWS\n");
+        return 2;
+    }
+    const QString dir = QString::fromLocal8Bit(argv[1]);
+    const int rows = std::atoi(argv[2]);
+
+    if (!writeFile(dir + "/export.csv", bench::brokerExportCp932(rows)))
+        return 1;
+
+    holdings::HoldingsGrid grid;
+    bench::fillGrid(grid, rows);
+    holdings::CalculateDividends(grid);
+    QByteArray table;
+    for (int r = 0; r < grid.RowCount(); ++r)
+        table += grid.rowCommaText(r).toUtf8() + "\r\n";
+    return writeFile(dir + "/table.csv", table) ? 0 : 1;
+}

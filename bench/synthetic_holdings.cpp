@@ -1,0 +1,87 @@
+#include "synthetic_holdings.h"
+
+#include <QLocale>
+#include <QStringEncoder>
+#include <QStringList>
+#include <array>
+
+namespace bench {
+
+namespace {
+
+const std::array<QString, 8> kNames = {
+    QStringLiteral("トヨタ自動車"),     QStringLiteral("三菱ＵＦＪフィナンシャル・グループ"),
+    QStringLiteral("日本電信電話"),     QStringLiteral("ソフトバンク"),
+    QStringLiteral("武田薬品工業"),     QStringLiteral("日本たばこ産業"),
+    QStringLiteral("三井住友トラスト"), QStringLiteral("キヤノン"),
+};
+
+// A cheap, repeatable mix of the index so neighbouring rows differ.
+unsigned mix(unsigned x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    return x ^ (x >> 16);
+}
+
+QString code(int index) {
+    return QString::number(1300 + mix(index) % 8700);
+}
+QString shares(int index) {
+    return QString::number(100 * (1 + mix(index + 1) % 30));
+}
+QString priceWithSeparators(int index) {
+    const unsigned yen = 150 + mix(index + 2) % 60000;
+    return QLocale(QLocale::C).toString(yen) + QStringLiteral(".") +
+           QString::number(mix(index + 3) % 10);
+}
+QString dividend(int index) {
+    const unsigned tenths = mix(index + 4) % 3000;
+    return QString::number(tenths / 10) + QStringLiteral(".") + QString::number(tenths % 10);
+}
+
+}  // namespace
+
+QString brokerExportLine(int index) {
+    QStringList fields;
+    fields.reserve(40);
+    for (int f = 0; f < 40; ++f)
+        fields << QString::number((mix(index * 41 + f) % 90000) / 100.0, 'f', 2);
+    fields[0] = QStringLiteral("特定");
+    fields[1] = QStringLiteral("国内株式");
+    fields[4] = code(index);
+    fields[5] = kNames[mix(index + 5) % kNames.size()];
+    fields[8] = shares(index);
+    fields[10] = QStringLiteral("\"") + priceWithSeparators(index) + QStringLiteral("\"");
+    fields[35] = dividend(index);
+    return fields.join(u',');
+}
+
+QByteArray brokerExportCp932(int lines) {
+    QStringList header;
+    for (int f = 0; f < 40; ++f)
+        header << QStringLiteral("項目%1").arg(f);
+    QString text = header.join(u',') + QStringLiteral("\r\n");
+    QByteArray out;
+    QStringEncoder encoder("CP932");
+    out += encoder.encode(text);
+    for (int i = 0; i < lines; ++i)
+        out += encoder.encode(brokerExportLine(i) + QStringLiteral("\r\n"));
+    return out;
+}
+
+void fillGrid(holdings::HoldingsGrid& grid, int rows) {
+    grid.setRowCount(rows + 1);
+    for (int r = 1; r <= rows; ++r) {
+        const int i = r - 1;
+        grid.setCells(0, r, QString::number(r));
+        grid.setCells(1, r, code(i));
+        grid.setCells(2, r, kNames[mix(i + 5) % kNames.size()]);
+        grid.setCells(3, r, shares(i));
+        grid.setCells(4, r, priceWithSeparators(i));
+        grid.setCells(5, r, dividend(i));
+    }
+}
+
+}  // namespace bench

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "holdings/holdings_grid.h"
+
+// Synthetic holdings for benchmarks: realistic codes, Japanese names, share counts,
+// prices with thousands separators and dividends, the same for a given index.
+namespace bench {
+
+// One line of a broker holdings export with 40 fields: the code at field 4, the name
+// at 5, the shares at 8, the price (quoted, with thousands separators) at 10 and the
+// dividend per share at 35, as the default column mapping expects.
+QString brokerExportLine(int index);
+
+// A whole export: a header line and `lines` holdings, CR LF line ends, code page 932.
+QByteArray brokerExportCp932(int lines);
+
+// Fills rows 1..rows of the grid with holdings (columns 0..5) and sets the row count.
+void fillGrid(holdings::HoldingsGrid& grid, int rows);
+
+}  // namespace bench

@@ -1,0 +1,51 @@
+#include "column_sort.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "decimal_text.h"
+
+namespace holdings {
+
+void MergeSortRange(std::span<SortEntry> entries, int a, int n, std::span<SortEntry> scratch) {
+    if (n <= 1)
+        return;
+    const int m = n / 2;
+    MergeSortRange(entries, a, m, scratch);
+    MergeSortRange(entries, a + m, n - m, scratch);
+
+    int i = 0, j = 0, out = 0;
+    while (i < m && j < n - m) {
+        // A strict less-than: false for equal keys and for every NaN, so the left
+        // entry goes first then.
+        if (entries[a + i].key < entries[a + m + j].key)
+            scratch[out++] = entries[a + m + j++];
+        else
+            scratch[out++] = entries[a + i++];
+    }
+    while (i < m)
+        scratch[out++] = entries[a + i++];
+    while (j < n - m)
+        scratch[out++] = entries[a + m + j++];
+    std::copy_n(scratch.begin(), n, entries.begin() + a);
+}
+
+void SortGridByColumn(HoldingsGrid& grid, int col) {
+    const int first = grid.FixedRows();
+    const int count = grid.RowCount() - first;
+    if (count <= 0)
+        return;
+    // The key of a row never changes during the sort, so each is parsed once.
+    std::vector<SortEntry> entries(count);
+    for (int i = 0; i < count; ++i)
+        entries[i] = {ParseDecimalOrZero(grid.Cells(col, first + i)), i};
+    std::vector<SortEntry> scratch(count);
+    MergeSortRange(entries, 0, count, scratch);
+
+    std::vector<int> order(count);
+    std::transform(entries.begin(), entries.end(), order.begin(),
+                   [](const SortEntry& e) { return e.row; });
+    grid.reorderRows(first, order);
+}
+
+}  // namespace holdings

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <span>
+
+#include "holdings_grid.h"
+
+// Sorting the table by the numbers of one column, largest first.
+namespace holdings {
+
+// One row of the sort range: its key as a number and where the row stood.
+struct SortEntry {
+    long double key;
+    int row;
+};
+
+// Sorts entries [a, a + n) in place, largest key first, by a top-down merge sort:
+// the smaller half is the left one, the left half is sorted first, and on a merge the
+// right entry goes first only when left key < right key. Equal keys therefore keep
+// their order, and every comparison with a NaN keeps the two entries as they stand.
+// `scratch` must hold at least n entries. REQUIRES: n >= 1.
+void MergeSortRange(std::span<SortEntry> entries, int a, int n, std::span<SortEntry> scratch);
+
+// Reorders the rows FixedRows..RowCount-1 by the numbers in column `col`, largest
+// first (texts that are no number count as 0, see ParseDecimalOrZero). Hidden rows,
+// the current cell and the selection stay where they are.
+void SortGridByColumn(HoldingsGrid& grid, int col);
+
+}  // namespace holdings

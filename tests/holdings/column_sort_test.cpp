@@ -1,0 +1,119 @@
+#include "holdings/column_sort.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "grid_test_util.h"
+#include "holdings/decimal_text.h"
+#include "holdings/row_editing.h"
+
+namespace holdings {
+namespace {
+
+// A grid whose data rows hold `keys` in column 7 and their original position
+// ("r1", "r2", ...) in column 9, so the order after a sort is easy to read.
+HoldingsGrid gridWithKeys(const QStringList& keys) {
+    HoldingsGrid grid;
+    grid.setRowCount(static_cast<int>(keys.size()) + 1);
+    for (int i = 0; i < keys.size(); ++i) {
+        grid.setCells(7, i + 1, keys[i]);
+        grid.setCells(9, i + 1, QStringLiteral("r%1").arg(i + 1));
+    }
+    return grid;
+}
+
+struct SortCase {
+    const char* what;
+    QStringList keys;
+    QStringList order;  // column 9 after the sort
+};
+
+TEST(SortGridByColumn, DescendingAndStable) {
+    const std::vector<SortCase> cases = {
+        {"yields", {"3.5", "4.25", "1"}, {"r2", "r1", "r3"}},
+        {"numbers, not texts", {"9", "10"}, {"r2", "r1"}},
+        {"equal keys keep their order", {"2", "5", "2", "5"}, {"r2", "r4", "r1", "r3"}},
+        {"non-numbers count as zero",
+         {"", "1,000", "-1", "130A", "N/A", "7", "a\tb", "0"},
+         {"r6", "r1", "r2", "r4", "r5", "r7", "r8", "r3"}},
+        {"spaces and exponents", {" 999 ", "1e3", "998"}, {"r2", "r1", "r3"}},
+        {"infinities", {"5", "-INF", "inf", "-3"}, {"r3", "r1", "r4", "r2"}},
+    };
+    for (const auto& c : cases) {
+        HoldingsGrid grid = gridWithKeys(c.keys);
+        SortGridByColumn(grid, 7);
+        EXPECT_EQ(test::column(grid, 9), c.order) << c.what;
+    }
+}
+
+TEST(SortGridByColumn, SortingTwiceKeepsTheFirstOrder) {
+    HoldingsGrid grid = gridWithKeys({"1", "3", "1", "2", "3"});
+    SortGridByColumn(grid, 7);
+    const QStringList first = test::column(grid, 9);
+    SortGridByColumn(grid, 7);
+    EXPECT_EQ(test::column(grid, 9), first);
+}
+
+TEST(SortGridByColumn, ByTheNumberColumnReversesAndRenumberingRestores) {
+    HoldingsGrid grid = gridWithKeys({"a", "b", "c", "d"});
+    RenumberRows(grid);
+    SortGridByColumn(grid, 0);
+    RenumberRows(grid);
+    EXPECT_EQ(test::column(grid, 9), (QStringList{"r4", "r3", "r2", "r1"}));
+    EXPECT_EQ(test::column(grid, 0), (QStringList{"1", "2", "3", "4"}));
+    SortGridByColumn(grid, 0);
+    EXPECT_EQ(test::column(grid, 9), (QStringList{"r1", "r2", "r3", "r4"}));
+}
+
+TEST(SortGridByColumn, LeavesHeaderHiddenRowsAndCurrentCellAlone) {
+    HoldingsGrid grid = gridWithKeys({"1", "2", "3", "99"});
+    grid.setCells(7, 0, QStringLiteral("利回り"));
+    grid.setRowCount(4);  // the row with 99 is hidden now
+    grid.setSelection({2, 1, 2, 1});
+    SortGridByColumn(grid, 7);
+    EXPECT_EQ(test::column(grid, 9), (QStringList{"r3", "r2", "r1"}));
+    EXPECT_EQ(grid.Cells(7, 0), QStringLiteral("利回り"));
+    EXPECT_EQ(grid.Cells(9, 4), "r4");
+    EXPECT_EQ(grid.Selection(), (GridRect{2, 1, 2, 1}));
+}
+
+TEST(SortGridByColumn, WithoutAFixedRowTheCaptionRowTakesPart) {
+    HoldingsGrid grid = gridWithKeys({"1", "2"});
+    grid.setCells(7, 0, "caption");
+    grid.setRowCount(1);
+    grid.setRowCount(3);
+    SortGridByColumn(grid, 7);
+    EXPECT_EQ(grid.Cells(7, 0), "2");
+    EXPECT_EQ(grid.Cells(7, 1), "1");
+    EXPECT_EQ(grid.Cells(7, 2), "caption");
+}
+
+std::vector<int> sortedRows(std::vector<SortEntry> entries) {
+    std::vector<SortEntry> scratch(entries.size());
+    MergeSortRange(entries, 0, static_cast<int>(entries.size()), scratch);
+    std::vector<int> rows;
+    for (const auto& e : entries)
+        rows.push_back(e.row);
+    return rows;
+}
+
+// Every comparison with NaN is false, so where NaN rows end up depends on the exact
+// merge order: halves split with the smaller on the left, the left sorted first.
+TEST(MergeSortRange, NaNKeysFollowTheMergeOrder) {
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    // Halves [2 | 5] -> 5, 2 and [NaN | 7] -> NaN, 7; merging them, 5 and 2 each
+    // compare false against NaN and go first.
+    EXPECT_EQ(sortedRows({{2, 0}, {5, 1}, {nan, 2}, {7, 3}}), (std::vector<int>{1, 0, 2, 3}));
+    // Halves [7] and [NaN | 9] -> NaN, 9; 7 < NaN is false, so 7 leads and 9 stays last.
+    EXPECT_EQ(sortedRows({{7, 0}, {nan, 1}, {9, 2}}), (std::vector<int>{0, 1, 2}));
+    // Halves [1 | 3] -> 3, 1 and [NaN | 2 | 8]: [NaN] and [2 | 8] -> 8, 2; NaN < 8 is
+    // false -> NaN, 8, 2. Merging: 3 < NaN false -> 3; 1 < NaN false -> 1; then NaN, 8, 2.
+    EXPECT_EQ(sortedRows({{1, 0}, {3, 1}, {nan, 2}, {2, 3}, {8, 4}}),
+              (std::vector<int>{1, 0, 2, 4, 3}));
+}
+
+}  // namespace
+}  // namespace holdings

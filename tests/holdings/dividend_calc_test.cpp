@@ -1,0 +1,155 @@
+#include "holdings/dividend_calc.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "grid_test_util.h"
+#include "holdings/decimal_text.h"
+#include "holdings/number_format.h"
+
+namespace holdings {
+namespace {
+
+const QString kFailure = QStringLiteral("空白行もしくは数字以外を取り除いてください:");
+
+class DividendCalc : public testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = numberFormat();
+        setNumberFormat({u'.', u','});
+    }
+    void TearDown() override { setNumberFormat(saved_); }
+
+    // Rows of (shares, price, dividend per share) in columns 3, 4 and 5.
+    static HoldingsGrid gridOf(const std::vector<std::array<QString, 3>>& rows) {
+        HoldingsGrid grid;
+        grid.setRowCount(static_cast<int>(rows.size()) + 1);
+        for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+            for (int c = 0; c < 3; ++c)
+                grid.setCells(3 + c, i + 1, rows[i][c]);
+        return grid;
+    }
+
+private:
+    NumberFormat saved_;
+};
+
+struct RowCase {
+    QString shares, price, perShare;
+    QString expectedDividend, yield;  // columns 6 and 7
+};
+
+TEST_F(DividendCalc, OneRow) {
+    const std::vector<RowCase> cases = {
+        {"300", "1000", "25.5", "7650", "2.55"}, {"3", "1", "0.1", "0.3", "10.00"},
+        {"100", "800", "1", "100", "0.13"},  // 0.125 rounds half away from zero
+        {"100", "0", "5", "500", "INF"},         {"100", "0", "0", "0", "NAN"},
+        {"100", "0", "-5", "-500", "-INF"},      {"100", "1,234", "12.34", "1234", "1.00"},
+        {"2", "50", "1e3", "2000", "2000.00"},   {"-100", "2500", "-60", "6000", "-2.40"},
+    };
+    for (const auto& c : cases) {
+        HoldingsGrid grid = gridOf({{c.shares, c.price, c.perShare}});
+        const DividendCalcResult result = CalculateDividends(grid);
+        ASSERT_TRUE(result.ok) << c.shares.toStdString() << " " << c.perShare.toStdString();
+        EXPECT_EQ(grid.Cells(6, 1), c.expectedDividend);
+        EXPECT_EQ(grid.Cells(7, 1), c.yield);
+        EXPECT_EQ(grid.Cells(4, 1), c.price);  // the price keeps its commas
+    }
+}
+
+struct FailCase {
+    const char* what;
+    QString shares, price, perShare;
+    QString message;  // after the fixed prefix
+};
+
+TEST_F(DividendCalc, FailuresNameColumnFive) {
+    const std::vector<FailCase> cases = {
+        {"a blank row", "", "", "", ""},
+        {"shares with a comma", "1,000", "100", "10", "10"},
+        {"shares with a tab", "1\t0", "100", "10", "10"},
+        {"price with an ideographic space", "10", QStringLiteral("100\u3000"), "10", "10"},
+        {"dividend INF", "10", "100", "INF", "INF"},
+        {"dividend NaN", "10", "100", "NaN", "NaN"},
+        {"products beyond the double range", "1e200", "1", "1e200", "1e200"},
+    };
+    for (const auto& c : cases) {
+        HoldingsGrid grid = gridOf({{c.shares, c.price, c.perShare}});
+        const DividendCalcResult result = CalculateDividends(grid);
+        EXPECT_FALSE(result.ok) << c.what;
+        EXPECT_EQ(result.failureMessage, kFailure + c.message) << c.what;
+    }
+}
+
+TEST_F(DividendCalc, TrimsColumnFiveInPlace) {
+    HoldingsGrid grid = gridOf({{"10", "100", " 12.5\t"}});
+    ASSERT_TRUE(CalculateDividends(grid).ok);
+    EXPECT_EQ(grid.Cells(5, 1), "12.5");
+}
+
+TEST_F(DividendCalc, SharesAndTotal) {
+    struct Case {
+        std::vector<std::array<QString, 3>> rows;
+        QStringList shares;  // column 8
+        QString caption;
+    };
+    const std::vector<Case> cases = {
+        {{{"1", "1", "0.25"}, {"1", "1", "99.75"}}, {"0.3", "99.8"}, "合計配当金額 = 100"},
+        {{{"1000000", "1", "1"}, {"1", "1", "234567.5"}},
+         {"81.0", "19.0"},
+         "合計配当金額 = 1,234,568"},
+        {{{"0", "1", "5"}, {"3", "1", "0"}}, {"NAN", "NAN"}, "合計配当金額 = 0"},
+        {{{"1", "1", "-1234.5"}}, {"100.0"}, "合計配当金額 = -1,235"},
+        {{{"1", "1", "5"}, {"1", "1", "-5"}}, {"INF", "-INF"}, "合計配当金額 = 0"},
+        {{{"1e300", "1", "1e8"}, {"1e300", "1", "1e8"}}, {"0.0", "0.0"}, "合計配当金額 = INF"},
+    };
+    for (const auto& c : cases) {
+        HoldingsGrid grid = gridOf(c.rows);
+        const DividendCalcResult result = CalculateDividends(grid);
+        ASSERT_TRUE(result.ok) << c.caption.toStdString();
+        EXPECT_EQ(result.totalCaption, c.caption);
+        EXPECT_EQ(test::column(grid, 8), c.shares);
+    }
+}
+
+TEST_F(DividendCalc, NoDataRowGivesAZeroTotal) {
+    HoldingsGrid grid;
+    grid.setRowCount(1);
+    const DividendCalcResult result = CalculateDividends(grid);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.totalCaption, QStringLiteral("合計配当金額 = 0"));
+}
+
+TEST_F(DividendCalc, AFailureKeepsWhatWasWrittenAndNothingMore) {
+    HoldingsGrid grid = gridOf({{"10", "100", "1"},
+                                {"20", "100", "2"},
+                                {"30", "abc", " 3 "},
+                                {"40", "100", " 4 "},
+                                {"50", "100", "5"}});
+    for (int r = 1; r <= 5; ++r) {
+        grid.setCells(6, r, "old6");
+        grid.setCells(7, r, "old7");
+        grid.setCells(8, r, "old8");
+    }
+    const DividendCalcResult result = CalculateDividends(grid);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.failureMessage, kFailure + "3");
+    EXPECT_EQ(test::column(grid, 6), (QStringList{"10", "40", "90", "old6", "old6"}));
+    EXPECT_EQ(test::column(grid, 7), (QStringList{"1.00", "2.00", "old7", "old7", "old7"}));
+    EXPECT_EQ(test::column(grid, 8), (QStringList{"old8", "old8", "old8", "old8", "old8"}));
+    EXPECT_EQ(test::column(grid, 5), (QStringList{"1", "2", "3", " 4 ", "5"}));
+}
+
+TEST_F(DividendCalc, FollowsTheDecimalSeparator) {
+    setNumberFormat({u',', u'.'});
+    HoldingsGrid grid = gridOf({{"3", "800", "0,1"}, {"1000", "1", "1234,5"}});
+    const DividendCalcResult result = CalculateDividends(grid);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(test::column(grid, 6), (QStringList{"0,3", "1234500"}));
+    EXPECT_EQ(grid.Cells(7, 1), "0,01");
+    EXPECT_EQ(result.totalCaption, QStringLiteral("合計配当金額 = 1.234.500"));
+}
+
+}  // namespace
+}  // namespace holdings
