@@ -6,3 +6,9 @@ bash scripts/install-deps.sh --tests
 cmake --preset default -DKABULEDGER_BUILD_TESTS=ON
 cmake --build --preset default -j"$(nproc)"
 ctest --preset default -j"$(nproc)"
+
+# The same tests once more under AddressSanitizer and UndefinedBehaviorSanitizer;
+# any report fails the run.
+cmake --preset asan
+cmake --build --preset asan -j"$(nproc)"
+ctest --preset asan -j"$(nproc)"
