@@ -7,6 +7,7 @@
 
 namespace {
 
+// Calculating again after the table was calculated once: the cells are replaced.
 void BM_CalculateDividends(benchmark::State& state) {
     holdings::HoldingsGrid grid;
     bench::fillGrid(grid, static_cast<int>(state.range(0)));

@@ -29,7 +29,7 @@ iconv_s=$(best_of_3 iconv -f CP932 -t UTF-8 "$work/export.csv")
 sort_s=$(best_of_3 env LC_ALL=C sort -t, -k7,7 -n -r -s "$work/table.csv")
 
 csv="$work/bench.csv"
-"$build/calc_sort_bench" --benchmark_filter="/$rows\$" --benchmark_repetitions=3 \
+"$build/calc_sort_bench" --benchmark_filter="/$rows\$" --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true --benchmark_format=csv >"$csv" 2>/dev/null
 median_s() {  # the median real time of a benchmark, in seconds
     awk -F, -v name="\"$1/${rows}_median\"" '$1 == name {
@@ -37,6 +37,7 @@ median_s() {  # the median real time of a benchmark, in seconds
         print $3 * scale }' "$csv"
 }
 calc_s=$(median_s BM_CalculateDividends)
+first_s=$(median_s BM_FirstCalculation)
 sortgrid_s=$(median_s BM_SortGridByColumn)
 
 report() { awk -v n="$1" -v t="$2" -v r="$3" -v what="$4" 'BEGIN {
@@ -44,5 +45,6 @@ report() { awk -v n="$1" -v t="$2" -v r="$3" -v what="$4" 'BEGIN {
     else printf "%-36s %8.3f s  %.2f x %s\n", n, t, t / r, what }'; }
 report "iconv -f CP932 -t UTF-8 (export)" "$iconv_s"
 report "sort -t, -k7,7 -n -r -s (table)" "$sort_s"
-report "CalculateDividends" "$calc_s" "$iconv_s" "iconv (target <= 0.5)"
+report "CalculateDividends, first time" "$first_s" "$iconv_s" "iconv (target <= 0.5)"
+report "CalculateDividends, again" "$calc_s" "$iconv_s" "iconv (target <= 0.5)"
 report "SortGridByColumn" "$sortgrid_s" "$sort_s" "sort (target <= 1)"

@@ -1,6 +1,5 @@
 #include "synthetic_holdings.h"
 
-#include <QLocale>
 #include <QStringEncoder>
 #include <QStringList>
 #include <array>
@@ -33,8 +32,10 @@ QString shares(int index) {
 }
 QString priceWithSeparators(int index) {
     const unsigned yen = 150 + mix(index + 2) % 60000;
-    return QLocale(QLocale::C).toString(yen) + QStringLiteral(".") +
-           QString::number(mix(index + 3) % 10);
+    QString digits = QString::number(yen);
+    for (qsizetype pos = digits.size() - 3; pos > 0; pos -= 3)
+        digits.insert(pos, u',');
+    return digits + QStringLiteral(".") + QString::number(mix(index + 3) % 10);
 }
 QString dividend(int index) {
     const unsigned tenths = mix(index + 4) % 3000;
@@ -47,7 +48,7 @@ QString brokerExportLine(int index) {
     QStringList fields;
     fields.reserve(40);
     for (int f = 0; f < 40; ++f)
-        fields << QString::number((mix(index * 41 + f) % 90000) / 100.0, 'f', 2);
+        fields << QString::number((mix(index * 41 + f) % 1000) / 10.0, 'f', 1);
     fields[0] = QStringLiteral("特定");
     fields[1] = QStringLiteral("国内株式");
     fields[4] = code(index);

@@ -1,5 +1,6 @@
 #include "dividend_calc.h"
 
+#include <QVarLengthArray>
 #include <optional>
 #include <vector>
 
@@ -30,14 +31,24 @@ DividendCalcResult failure(const HoldingsGrid& grid, int row) {
     return {false, {}, kFailurePrefix + grid.Cells(kColDividendPerShare, row)};
 }
 
-QString withoutCommas(QString text) {
-    text.remove(u',');
-    return text;
+// The price may carry thousands separators; the cell keeps them, only the parsed
+// copy loses them. The copy stays on the stack for every ordinary price.
+std::optional<double> parseWithoutCommas(const QString& text) {
+    if (!text.contains(u','))
+        return ParseDecimal(text);
+    QVarLengthArray<char16_t, 64> digits;
+    for (QChar c : text) {
+        if (c != u',')
+            digits.append(c.unicode());
+    }
+    return ParseDecimal(QStringView(digits.data(), digits.size()));
 }
 
 // Pass 1 for one row; false when a cell is not a number.
 bool calculateRow(HoldingsGrid& grid, int r) {
-    grid.setCells(kColDividendPerShare, r, TrimText(grid.Cells(kColDividendPerShare, r)));
+    const QString& perShareText = grid.Cells(kColDividendPerShare, r);
+    if (QString trimmed = TrimText(perShareText); trimmed.size() != perShareText.size())
+        grid.setCells(kColDividendPerShare, r, trimmed);
     const std::optional<double> perShare = ParseDecimal(grid.Cells(kColDividendPerShare, r));
     if (!perShare)
         return false;
@@ -45,7 +56,7 @@ bool calculateRow(HoldingsGrid& grid, int r) {
     if (!shares)
         return false;
     grid.setCells(kColExpectedDividend, r, FormatDecimalGeneral(product(*perShare, *shares)));
-    const std::optional<double> price = ParseDecimal(withoutCommas(grid.Cells(kColUnitPrice, r)));
+    const std::optional<double> price = parseWithoutCommas(grid.Cells(kColUnitPrice, r));
     if (!price)
         return false;
     grid.setCells(kColYield, r, FormatDecimalFixed(percentOf(*perShare, *price), 2));
@@ -56,23 +67,31 @@ bool calculateRow(HoldingsGrid& grid, int r) {
 
 DividendCalcResult CalculateDividends(HoldingsGrid& grid) {
     const int rowCount = grid.RowCount();
-    for (int r = 1; r < rowCount; ++r) {
-        if (!calculateRow(grid, r))
-            return failure(grid, r);
-    }
-
     // The total adds the expected dividends as written, after their rounding to 15
-    // digits; the shares divide those same values.
+    // digits, and the shares divide those same values. Each expected dividend is read
+    // back right after it is written, saving a walk over a large table; a text that
+    // cannot be read back is reported only once every row is calculated, naming the
+    // first such row, exactly as a separate summing pass would.
     std::vector<double> expected;
     expected.reserve(rowCount > 1 ? rowCount - 1 : 0);
     double total = +0.0;
+    int unreadableRow = 0;
     for (int r = 1; r < rowCount; ++r) {
-        const std::optional<double> value = ParseDecimal(grid.Cells(kColExpectedDividend, r));
-        if (!value)
+        if (!calculateRow(grid, r))
             return failure(grid, r);
+        if (unreadableRow != 0)
+            continue;
+        const std::optional<double> value = ParseDecimal(grid.Cells(kColExpectedDividend, r));
+        if (!value) {
+            unreadableRow = r;
+            continue;
+        }
         expected.push_back(*value);
         total = sum(total, *value);
     }
+    if (unreadableRow != 0)
+        return failure(grid, unreadableRow);
+
     for (int r = 1; r < rowCount; ++r)
         grid.setCells(kColShareOfTotal, r,
                       FormatDecimalFixed(percentOf(expected[r - 1], total), 1));

@@ -15,23 +15,54 @@ HoldingsGrid::HoldingsGrid() {
     colWidths_.fill(kDefaultColWidth);
 }
 
-const QString& HoldingsGrid::Cells(int col, int row) const {
-    if (row < 0 || static_cast<size_t>(row) >= rows_.size())
-        return kEmptyText;
-    return rows_[row][col];
+HoldingsGrid::HoldingsGrid(const HoldingsGrid& other)
+    : rowCount_(other.rowCount_),
+      fixedRows_(other.fixedRows_),
+      current_(other.current_),
+      anchor_(other.anchor_),
+      colWidths_(other.colWidths_),
+      listener_(other.listener_) {
+    rows_.reserve(other.rows_.size());
+    for (const auto& row : other.rows_)
+        rows_.push_back(row ? std::make_unique<GridRow>(*row) : nullptr);
 }
 
-void HoldingsGrid::setCells(int col, int row, const QString& text) {
-    if (text.isEmpty() && static_cast<size_t>(row) >= rows_.size())
-        return;
-    storedRow(row)[col] = text;
-    changed();
+HoldingsGrid& HoldingsGrid::operator=(const HoldingsGrid& other) {
+    if (this != &other) {
+        HoldingsGrid copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+const GridRow* HoldingsGrid::findRow(int row) const {
+    if (row < 0 || static_cast<size_t>(row) >= rows_.size())
+        return nullptr;
+    return rows_[row].get();
+}
+
+void HoldingsGrid::ensureSlots(int count) {
+    if (static_cast<size_t>(count) > rows_.size())
+        rows_.resize(static_cast<size_t>(count));
 }
 
 GridRow& HoldingsGrid::storedRow(int row) {
-    if (static_cast<size_t>(row) >= rows_.size())
-        rows_.resize(static_cast<size_t>(row) + 1);
-    return rows_[row];
+    ensureSlots(row + 1);
+    if (!rows_[row])
+        rows_[row] = std::make_unique<GridRow>();
+    return *rows_[row];
+}
+
+const QString& HoldingsGrid::Cells(int col, int row) const {
+    const GridRow* stored = findRow(row);
+    return stored ? (*stored)[col] : kEmptyText;
+}
+
+void HoldingsGrid::setCells(int col, int row, const QString& text) {
+    if (text.isEmpty() && !findRow(row))
+        return;
+    storedRow(row)[col] = text;
+    changed();
 }
 
 void HoldingsGrid::setRowCount(int value) {
@@ -67,21 +98,19 @@ void HoldingsGrid::moveCurrent(GridCoord cell, bool keepAnchor) {
 }
 
 GridRow HoldingsGrid::rowTexts(int row) const {
-    if (row < 0 || static_cast<size_t>(row) >= rows_.size())
-        return GridRow{};
-    return rows_[row];
+    const GridRow* stored = findRow(row);
+    return stored ? *stored : GridRow{};
 }
 
 void HoldingsGrid::copyRow(int from, int to) {
     if (from == to)
         return;
-    if (static_cast<size_t>(from) >= rows_.size()) {
+    const GridRow* source = findRow(from);
+    if (!source) {
         clearRow(to);
         return;
     }
-    // Grow the storage before taking the source row: growing may move it.
-    GridRow& target = storedRow(to);
-    target = rows_[from];
+    storedRow(to) = *source;
     changed();
 }
 
@@ -90,12 +119,11 @@ void HoldingsGrid::clearRow(int row) {
 }
 
 void HoldingsGrid::clearRows(int first, int end) {
-    const int stored = static_cast<int>(rows_.size());
-    end = std::min(end, stored);
+    end = std::min(end, static_cast<int>(rows_.size()));
     if (first >= end)
         return;
     for (int r = first; r < end; ++r)
-        rows_[r].fill(QString());
+        rows_[r].reset();
     changed();
 }
 
@@ -110,14 +138,13 @@ void HoldingsGrid::addToRow(int row, const QString& text) {
 }
 
 QString HoldingsGrid::rowCommaText(int row) const {
-    if (row < 0 || static_cast<size_t>(row) >= rows_.size())
-        return FormatCommaText(GridRow{});
-    return FormatCommaText(rows_[row]);
+    const GridRow* stored = findRow(row);
+    return FormatCommaText(stored ? *stored : GridRow{});
 }
 
 void HoldingsGrid::setRowCommaText(int row, QStringView commaText) {
     const QStringList fields = ParseCommaText(commaText);
-    if (fields.isEmpty() && static_cast<size_t>(row) >= rows_.size())
+    if (fields.isEmpty() && !findRow(row))
         return;
     GridRow& cells = storedRow(row);
     cells.fill(QString());
@@ -130,31 +157,27 @@ void HoldingsGrid::setRowCommaText(int row, QStringView commaText) {
 void HoldingsGrid::moveRows(int first, int end, int offset) {
     if (offset == 0 || first >= end)
         return;
-    // Rows never written read as empty, so only the stored part of the range is
-    // moved; the target of the unstored part is emptied instead.
-    const int storedEnd = std::min(end, static_cast<int>(rows_.size()));
-    if (storedEnd > first) {
-        storedRow(storedEnd - 1 + offset);
-        auto src = rows_.begin() + first;
-        auto srcEnd = rows_.begin() + storedEnd;
-        if (offset > 0) {
-            std::move_backward(src, srcEnd, srcEnd + offset);
-            clearRows(first, std::min(storedEnd, first + offset));
-        } else {
-            std::move(src, srcEnd, src + offset);
-            clearRows(std::max(first, storedEnd + offset), storedEnd);
-        }
+    if (static_cast<size_t>(first) >= rows_.size()) {
+        // Only empty rows move: their targets become empty.
+        clearRows(first + offset, end + offset);
+        return;
     }
-    if (storedEnd < end)
-        clearRows(std::max(first, storedEnd) + offset, end + offset);
+    ensureSlots(std::max(end, end + offset));
+    auto src = rows_.begin() + first;
+    auto srcEnd = rows_.begin() + end;
+    // A moved-from pointer is null, so vacated rows are left empty.
+    if (offset > 0)
+        std::move_backward(src, srcEnd, srcEnd + offset);
+    else
+        std::move(src, srcEnd, src + offset);
     changed();
 }
 
 void HoldingsGrid::reorderRows(int first, std::span<const int> order) {
     if (order.empty())
         return;
-    storedRow(first + static_cast<int>(order.size()) - 1);
-    std::vector<GridRow> reordered(order.size());
+    ensureSlots(first + static_cast<int>(order.size()));
+    std::vector<std::unique_ptr<GridRow>> reordered(order.size());
     for (size_t i = 0; i < order.size(); ++i)
         reordered[i] = std::move(rows_[first + order[i]]);
     std::move(reordered.begin(), reordered.end(), rows_.begin() + first);

@@ -4,6 +4,7 @@
 #include <QStringView>
 #include <array>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -42,6 +43,11 @@ public:
     static constexpr int kDefaultColWidth = 50;
 
     HoldingsGrid();
+    HoldingsGrid(const HoldingsGrid& other);
+    HoldingsGrid& operator=(const HoldingsGrid& other);
+    HoldingsGrid(HoldingsGrid&&) noexcept = default;
+    HoldingsGrid& operator=(HoldingsGrid&&) noexcept = default;
+    ~HoldingsGrid() = default;
 
     // --- Cells -----------------------------------------------------------------
     // REQUIRES: 0 <= col < ColCount(), row >= 0. Rows beyond RowCount are allowed.
@@ -110,13 +116,18 @@ public:
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
 private:
+    const GridRow* findRow(int row) const;
     GridRow& storedRow(int row);
+    void ensureSlots(int count);
     void changed() const {
         if (listener_)
             listener_();
     }
 
-    std::vector<GridRow> rows_;  // only rows that were ever written; may be shorter than rowCount_
+    // Each row lives behind its own pointer so that reordering, inserting and deleting
+    // rows move pointers, not texts. A null pointer, or a row past the end of the
+    // vector, is a row that holds only empty texts.
+    std::vector<std::unique_ptr<GridRow>> rows_;
     int rowCount_ = kDefaultRowCount;
     int fixedRows_ = 1;
     GridCoord current_{1, 1};

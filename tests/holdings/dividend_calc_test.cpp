@@ -141,6 +141,20 @@ TEST_F(DividendCalc, AFailureKeepsWhatWasWrittenAndNothingMore) {
     EXPECT_EQ(test::column(grid, 5), (QStringList{"1", "2", "3", " 4 ", "5"}));
 }
 
+// A product beyond the double range fails only when the total is formed, after every
+// row is calculated; a later row that is no number is therefore reported first.
+TEST_F(DividendCalc, AnUnreadableProductIsReportedAfterEveryRow) {
+    HoldingsGrid grid = gridOf({{"1e200", "1", "1e200"}, {"1", "1", "1"}, {"", "1", "7"}});
+    DividendCalcResult result = CalculateDividends(grid);
+    EXPECT_EQ(result.failureMessage, kFailure + "7");
+
+    grid.setCells(3, 3, "2");
+    result = CalculateDividends(grid);
+    EXPECT_EQ(result.failureMessage, kFailure + "1e200");
+    EXPECT_EQ(test::column(grid, 6), (QStringList{"INF", "1", "14"}));
+    EXPECT_EQ(test::column(grid, 8), (QStringList{"", "", ""}));
+}
+
 TEST_F(DividendCalc, FollowsTheDecimalSeparator) {
     setNumberFormat({u',', u'.'});
     HoldingsGrid grid = gridOf({{"3", "800", "0,1"}, {"1000", "1", "1234,5"}});
