@@ -40,7 +40,7 @@ calc_s=$(median_s BM_CalculateDividends)
 first_s=$(median_s BM_FirstCalculation)
 sortgrid_s=$(median_s BM_SortGridByColumn)
 
-report() { awk -v n="$1" -v t="$2" -v r="$3" -v what="$4" 'BEGIN {
+report() { awk -v n="$1" -v t="$2" -v r="${3:-}" -v what="${4:-}" 'BEGIN {
     if (r == "") printf "%-36s %8.3f s\n", n, t
     else printf "%-36s %8.3f s  %.2f x %s\n", n, t, t / r, what }'; }
 report "iconv -f CP932 -t UTF-8 (export)" "$iconv_s"

@@ -184,6 +184,14 @@ void HoldingsGrid::reorderRows(int first, std::span<const int> order) {
     changed();
 }
 
+void HoldingsGrid::adoptRows(int first, std::vector<std::unique_ptr<GridRow>> rows) {
+    if (rows.empty())
+        return;
+    ensureSlots(first + static_cast<int>(rows.size()));
+    std::move(rows.begin(), rows.end(), rows_.begin() + first);
+    changed();
+}
+
 void HoldingsGrid::setColWidths(int col, int width) {
     colWidths_[col] = width;
     changed();

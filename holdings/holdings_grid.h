@@ -105,6 +105,11 @@ public:
     // first + order[i] held. REQUIRES: order is a permutation of 0..order.size()-1.
     void reorderRows(int first, std::span<const int> order);
 
+    // Puts the given rows in place of rows [first, first + rows.size()), taking them
+    // over without copying texts; a null row stands for an empty one. Meant for
+    // operations that build a whole table before they touch the grid.
+    void adoptRows(int first, std::vector<std::unique_ptr<GridRow>> rows);
+
     // --- Column widths ---------------------------------------------------------
     int DefaultColWidth() const { return kDefaultColWidth; }
     int ColWidths(int col) const { return colWidths_[col]; }

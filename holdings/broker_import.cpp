@@ -1,0 +1,199 @@
+#include "broker_import.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "column_captions.h"
+#include "grid_columns.h"
+#include "textio/file_error.h"
+#include "textio/text_decoding.h"
+
+namespace holdings {
+
+namespace {
+
+constexpr char16_t kQuote = u'"';
+constexpr char16_t kComma = u',';
+
+// Where one field lies in its line. A quoted field is given without its quotes; when it
+// holds doubled quotes they are still doubled here and folded only if the field is used.
+struct FieldSpan {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    bool doubledQuotes = false;
+};
+
+// Walks the fields of a line one by one, by the strict split, without copying any text,
+// so that a caller that needs a few fields of a long line pays only for those.
+class StrictFieldReader {
+public:
+    explicit StrictFieldReader(QStringView line) : data_(line.utf16()), end_(line.indexOf(u'\0')) {
+        if (end_ < 0)
+            end_ = line.size();
+    }
+
+    // Gives the next field; false once the line holds no more.
+    bool next(FieldSpan& field) {
+        if (trailingEmpty_) {
+            trailingEmpty_ = false;
+            field = {end_, end_, false};
+            return true;
+        }
+        if (pos_ >= end_)
+            return false;
+        if (data_[pos_] == kQuote)
+            readQuoted(field);
+        else
+            readPlain(field);
+        if (pos_ < end_ && data_[pos_] == kComma) {
+            // A comma that ends the line still separates: an empty field follows it.
+            trailingEmpty_ = pos_ + 1 == end_;
+            ++pos_;
+        }
+        return true;
+    }
+
+private:
+    void readPlain(FieldSpan& field) {
+        qsizetype p = pos_;
+        while (p < end_ && data_[p] != kComma)
+            ++p;
+        field = {pos_, p, false};
+        pos_ = p;
+    }
+
+    void readQuoted(FieldSpan& field) {
+        const qsizetype begin = pos_ + 1;
+        bool doubled = false;
+        qsizetype p = begin;
+        while (p < end_) {
+            if (data_[p] == kQuote) {
+                if (p + 1 < end_ && data_[p + 1] == kQuote) {
+                    doubled = true;
+                    p += 2;
+                    continue;
+                }
+                break;
+            }
+            ++p;
+        }
+        field = {begin, p, doubled};
+        // Reading goes on right after the closing quote, whatever follows it.
+        pos_ = p < end_ ? p + 1 : end_;
+    }
+
+    const char16_t* data_;
+    qsizetype end_;
+    qsizetype pos_ = 0;
+    bool trailingEmpty_ = false;
+};
+
+QString fieldText(QStringView line, const FieldSpan& field, bool dropCommas) {
+    const QStringView raw = line.sliced(field.begin, field.end - field.begin);
+    if (!field.doubledQuotes && !(dropCommas && raw.contains(kComma)))
+        return raw.toString();
+    QString text(raw.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const char16_t c = raw[i].unicode();
+        if (dropCommas && c == kComma)
+            continue;
+        out[length++] = c;
+        // Inside a quoted field every quote comes doubled; keep the first of the pair.
+        if (field.doubledQuotes && c == kQuote)
+            ++i;
+    }
+    text.truncate(length);
+    return text;
+}
+
+QString listIndexMessage(qsizetype position, qsizetype fieldCount) {
+    const QString message =
+        QStringLiteral("リストのインデックスが範囲を超えています (%1)").arg(position);
+    if (fieldCount == 0)
+        return message + QStringLiteral(".  TStringList は空です");
+    return message + QStringLiteral(".  TStringList 範囲は 0..%1 です").arg(fieldCount - 1);
+}
+
+QString lineDetail(qsizetype lineNumber, QStringView line) {
+    return QStringLiteral("行 ") + QString::number(lineNumber) + QStringLiteral(": ") +
+           line.toString();
+}
+
+}  // namespace
+
+QStringList SplitStrictFields(QStringView line) {
+    QStringList fields;
+    StrictFieldReader reader(line);
+    FieldSpan field;
+    while (reader.next(field))
+        fields.append(fieldText(line, field, false));
+    return fields;
+}
+
+void TakeBrokerFields(QStringView line, const BrokerColumns& columns, GridRow& row) {
+    const std::array<std::pair<int, GridColumn>, 5> wanted = {{
+        {columns.no, kColCode},
+        {columns.name, kColName},
+        {columns.kabusu, kColShares},
+        {columns.tanka, kColUnitPrice},
+        {columns.haitou, kColDividendPerShare},
+    }};
+    qsizetype last = -1;
+    bool anyNegative = false;
+    for (const auto& [position, col] : wanted) {
+        last = std::max<qsizetype>(last, position);
+        anyNegative = anyNegative || position < 0;
+    }
+
+    StrictFieldReader reader(line);
+    FieldSpan field;
+    qsizetype index = 0;
+    while (index <= last && reader.next(field)) {
+        for (const auto& [position, col] : wanted)
+            if (position == index)
+                row[col] = fieldText(line, field, col == kColUnitPrice);
+        ++index;
+    }
+    if (!anyNegative && index > last)
+        return;
+
+    // The message names the line's highest position, so the rest of it is counted.
+    while (reader.next(field))
+        ++index;
+    for (const auto& [position, col] : wanted)
+        if (position < 0 || position >= index)
+            throw textio::UserError(listIndexMessage(position, index));
+}
+
+void ImportBrokerExport(HoldingsGrid& grid, const QString& path, const BrokerColumns& columns) {
+    std::vector<std::unique_ptr<GridRow>> staged;
+    textio::ReadTextLines(path, [&](qsizetype lineNumber, QStringView line) {
+        // The header is never examined: fields are found by position only.
+        if (lineNumber == 1)
+            return;
+        auto row = std::make_unique<GridRow>();
+        (*row)[kColNumber] = QString::number(staged.size() + 1);
+        try {
+            TakeBrokerFields(line, columns, *row);
+        } catch (const textio::UserError& error) {
+            throw textio::UserError(error.message(), lineDetail(lineNumber, line));
+        }
+        staged.push_back(std::move(row));
+    });
+
+    // Only now is the grid touched. adoptRows goes first: it is the one step that can
+    // fail (for want of memory), and it fails before it has changed anything.
+    const int holdingCount = static_cast<int>(staged.size());
+    const int oldRowCount = grid.RowCount();
+    grid.adoptRows(1, std::move(staged));
+    grid.clearRows(holdingCount + 1, oldRowCount);
+    WriteColumnCaptions(grid);
+    grid.setRowCount(holdingCount + 1);
+}
+
+}  // namespace holdings

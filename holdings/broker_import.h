@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include "holdings_grid.h"
+
+// Filling the grid from the broker's holdings export.
+namespace holdings {
+
+// Zero-based positions of the five fields in a line of the export.
+struct BrokerColumns {
+    int no = 4;       // security code
+    int name = 5;     // security name
+    int kabusu = 8;   // number of shares held
+    int tanka = 10;   // acquisition unit price
+    int haitou = 35;  // forecast dividend per share
+};
+
+// The strict field split: fields end only at commas (blanks, tabs and quotes inside an
+// unquoted field belong to it); a field that starts with a double quote runs to the
+// next undoubled quote ("" inside stands for one) or to the end of the line; text right
+// after a closing quote starts the next field; a comma as the last character adds an
+// empty field; a NUL ends the line; an empty line gives no field.
+QStringList SplitStrictFields(QStringView line);
+
+// Writes the fields of one export line at the five positions into columns 1 to 5 of
+// `row` (every "," removed from the price, column 4), the line being split exactly as
+// SplitStrictFields splits it but only as far as the positions need. Other columns are
+// left as they are. Throws textio::UserError, without detail, when a position, taken in
+// the order no, name, kabusu, tanka, haitou, is negative or not below the line's number
+// of fields: "リストのインデックスが範囲を超えています (<position>)" followed by
+// ".  TStringList 範囲は 0..<number of fields - 1> です", or ".  TStringList は空です" for
+// a line without fields; `row` may then be partly written.
+void TakeBrokerFields(QStringView line, const BrokerColumns& columns, GridRow& row);
+
+// Replaces the data rows with the export's holdings. Every line after the first is one
+// holding; its fields at the five positions go into columns 1 to 5 (commas removed from
+// the price only), its number into column 0, and columns 6 to 9 of the rows written are
+// emptied. Row 0 gets the captions; RowCount becomes the number of holdings + 1.
+// The whole file is read, decoded and split first: on any failure (file cannot be
+// opened, malformed UTF-8 after a UTF-8 mark, a line without a field at a position)
+// the grid, its row count and its captions are left exactly as they were, and a
+// textio::UserError carries the message and, for a bad line, a detail naming its line
+// number in the file and its text.
+void ImportBrokerExport(HoldingsGrid& grid, const QString& path, const BrokerColumns& columns);
+
+}  // namespace holdings

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include "holdings_grid.h"
+
+// The holdings file "Kabuledger.csv": the grid's shown rows as comma text.
+namespace holdings {
+
+// Writes rows 0..RowCount-1, each as the comma text of its 10 cells followed by CR LF,
+// in UTF-8 after the mark EF BB BF. The file is replaced only once the whole text is
+// written (a temporary file in the same folder, then a rename), so on any failure the
+// previous file stays whole. Throws textio::UserError: CannotCreateError(path, errno)
+// when the file cannot be created, WriteError(errno) when writing or replacing fails.
+void SaveGridToCsv(const HoldingsGrid& grid, const QString& path);
+
+// Reads and decodes the whole file (by its byte-order mark, code page 932 without one)
+// and splits it into lines before the grid changes; then sets RowCount to the number
+// of lines (row-count rule: FixedRows drops to 0 for a single line) and reads line i's
+// comma text into row i. Throws textio::UserError (CannotOpenError, or the malformed
+// UTF-8 message) and then leaves the grid exactly as it was.
+void LoadGridFromCsv(HoldingsGrid& grid, const QString& path);
+
+}  // namespace holdings

@@ -1,0 +1,382 @@
+#include "holdings/holdings_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <vector>
+
+#include "../textio/child_process.h"
+#include "grid_test_util.h"
+#include "holdings/column_captions.h"
+#include "textio/file_error.h"
+#include "textio/text_decoding.h"
+
+namespace holdings {
+namespace {
+
+const QByteArray kUtf8Mark("\xEF\xBB\xBF");
+const QString kBlank = QStringLiteral(" ");
+
+GridRow rowOf(std::initializer_list<QString> texts) {
+    GridRow row{};
+    int c = 0;
+    for (const QString& t : texts)
+        row[c++] = t;
+    return row;
+}
+
+// What a load may change and must leave alone on failure.
+struct GridState {
+    int rowCount = 0;
+    int fixedRows = 0;
+    GridCoord current;
+    std::vector<GridRow> rows;  // shown and hidden rows alike
+    friend bool operator==(const GridState&, const GridState&) = default;
+};
+
+constexpr int kRowsInspected = 12;
+
+GridState stateOf(const HoldingsGrid& grid) {
+    GridState s{grid.RowCount(), grid.FixedRows(), grid.current(), {}};
+    for (int r = 0; r < kRowsInspected; ++r)
+        s.rows.push_back(grid.rowTexts(r));
+    return s;
+}
+
+void PrintTo(const GridState& s, std::ostream* os) {
+    *os << "RowCount " << s.rowCount << " FixedRows " << s.fixedRows << " current ("
+        << s.current.col << ',' << s.current.row << ")";
+    for (const GridRow& row : s.rows) {
+        *os << "\n  ";
+        for (const QString& t : row)
+            *os << '[' << t.toStdString() << ']';
+    }
+}
+
+// A table as the user leaves it: captions, two holdings, shown rows 0..2 of 4 stored.
+HoldingsGrid sampleGrid() {
+    HoldingsGrid grid;
+    WriteColumnCaptions(grid);
+    grid.setRowCount(3);
+    const GridRow first = rowOf({"1", "7203", QStringLiteral("トヨタ自動車"), "100", "2500", "60",
+                                 "6000", "2.4", "100", ""});
+    for (int c = 0; c < kGridColumnCount; ++c)
+        grid.setCells(c, 1, first[c]);
+    grid.setCells(1, 2, "a,b");
+    grid.setCells(2, 2, "x y\tz");
+    grid.setCells(3, 2, "say \"hi\"");
+    grid.setCells(4, 2, kBlank);
+    grid.setCells(5, 2, QStringLiteral("\u3000株\u3000"));
+    grid.setCells(9, 2, QStringLiteral("メモ"));
+    grid.setCells(1, 3, "hidden");  // beyond RowCount
+    return grid;
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot read>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+template <typename Operation>
+QString failureOf(Operation&& operation) {
+    try {
+        operation();
+    } catch (const textio::UserError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+class HoldingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    QString path(const QString& name = QStringLiteral("Kabuledger.csv")) const {
+        return dir_.filePath(name);
+    }
+    QStringList filesInDir() const {
+        return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
+
+    QTemporaryDir dir_;
+};
+
+// ---------------------------------------------------------------------------------
+TEST_F(HoldingsFileTest, SaveWritesTheShownRowsAsCommaTextWithMarkAndCrLf) {
+    SaveGridToCsv(sampleGrid(), path());
+    const QByteArray expected =
+        kUtf8Mark + QStringLiteral(
+                        ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,\r\n"
+                        "1,7203,トヨタ自動車,100,2500,60,6000,2.4,100,\r\n"
+                        ",\"a,b\",\"x y\tz\",\"say \"\"hi\"\"\",\" \",\u3000株\u3000,,,,メモ\r\n")
+                        .toUtf8();
+    EXPECT_EQ(readBytes(path()), expected);
+}
+
+TEST_F(HoldingsFileTest, SaveOfAnEmptyRowIsNineCommas) {
+    HoldingsGrid grid;
+    grid.setRowCount(2);
+    SaveGridToCsv(grid, path());
+    EXPECT_EQ(readBytes(path()), kUtf8Mark + ",,,,,,,,,\r\n,,,,,,,,,\r\n");
+}
+
+TEST_F(HoldingsFileTest, SaveReplacesAnExistingFile) {
+    writeBytes(path(), QByteArray(100000, 'x'));
+    HoldingsGrid grid;
+    grid.setRowCount(1);
+    grid.setCells(0, 0, "a");
+    SaveGridToCsv(grid, path());
+    EXPECT_EQ(readBytes(path()), kUtf8Mark + "a,,,,,,,,,\r\n");
+    EXPECT_EQ(filesInDir(), QStringList{"Kabuledger.csv"});
+}
+
+// ---------------------------------------------------------------------------------
+struct LoadCase {
+    const char* what;
+    QByteArray bytes;
+    int rowCount;
+    int fixedRows;
+    std::vector<GridRow> rows;  // the rows the lines fill, from row 0
+};
+
+TEST_F(HoldingsFileTest, LoadReadsEachLineIntoARow) {
+    const GridRow allBlank = rowOf({" ", " ", " ", " ", " ", " ", " ", " ", " ", " "});
+    const std::vector<LoadCase> cases = {
+        {"nine commas", ",,,,,,,,,\r\n", 1, 0, {allBlank}},
+        {"header of a new table",
+         QStringLiteral(",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,\r\n")
+             .toUtf8(),
+         1,
+         0,
+         {rowOf({" ", QStringLiteral("銘柄No"), QStringLiteral("銘柄"), QStringLiteral("保有株数"),
+                 QStringLiteral("取得単価"), QStringLiteral("予想1株配当"),
+                 QStringLiteral("予想配当"), QStringLiteral("利回り"), QStringLiteral("割合%"),
+                 " "})}},
+        {"quoted texts",
+         "h\r\n\"a,b\",\"c d\",\"e\tf\",\"say \"\"hi\"\"\",\" \"\r\n",
+         2,
+         1,
+         {rowOf({"h"}), rowOf({"a,b", "c d", "e\tf", "say \"hi\"", " "})}},
+        {"ideographic space and no-break space bare",
+         QStringLiteral("\u3000株\u3000,\u00a0x\u007f\r\n").toUtf8(),
+         1,
+         0,
+         {rowOf({QStringLiteral("\u3000株\u3000"), QStringLiteral("\u00a0x\u007f")})}},
+        {"unquoted blank splits",
+         "h\r\n1,a b,c\r\n",
+         2,
+         1,
+         {rowOf({"h"}), rowOf({"1", "a", "b", "c"})}},
+        {"more than ten fields",
+         "0,1,2,3,4,5,6,7,8,9,10,11\r\n",
+         1,
+         0,
+         {rowOf({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"})}},
+        {"trailing comma", "a,\r\n", 1, 0, {rowOf({"a", " "})}},
+        {"trailing comma and blanks", "a,  \r\n", 1, 0, {rowOf({"a"})}},
+        {"text after a closing quote", "\"a\"b,c\r\n", 1, 0, {rowOf({"a", "b", "c"})}},
+        {"unclosed quote", "x,\"abc, d\r\n", 1, 0, {rowOf({"x", "abc, d"})}},
+        {"leading blanks", "  \ta,b\r\n", 1, 0, {rowOf({"a", "b"})}},
+        {"one break at the end", "a\r\nb\r\n", 2, 1, {rowOf({"a"}), rowOf({"b"})}},
+        {"two breaks at the end", "a\r\nb\r\n\r\n", 3, 1, {rowOf({"a"}), rowOf({"b"}), GridRow{}}},
+        {"no break at the end", "a\r\nb", 2, 1, {rowOf({"a"}), rowOf({"b"})}},
+        {"CR, LF and CR LF", "a\rb\nc\r\n", 3, 1, {rowOf({"a"}), rowOf({"b"}), rowOf({"c"})}},
+        {"blank line in between",
+         "a\r\n   \r\nb\r\n",
+         3,
+         1,
+         {rowOf({"a"}), GridRow{}, rowOf({"b"})}},
+        {"NUL ends a line", QByteArray("a,b\0,c\r\nd", 9), 2, 1, {rowOf({"a", "b"}), rowOf({"d"})}},
+        {"mark only", "", 1, 0, {}},
+        {"header only", "h\r\n", 1, 0, {rowOf({"h"})}},
+    };
+    for (const LoadCase& c : cases) {
+        HoldingsGrid grid = sampleGrid();
+        grid.setRowCount(5);
+        grid.setCells(2, 4, "stays");  // row 4 is written by no case
+        GridState expected = stateOf(grid);
+        expected.rowCount = c.rowCount;
+        expected.fixedRows = c.fixedRows;
+        for (size_t r = 0; r < c.rows.size(); ++r)
+            expected.rows[r] = c.rows[r];
+        if (c.rowCount <= 1)
+            expected.current = {1, 0};
+        else
+            expected.current = {1, std::min(1, c.rowCount - 1)};
+
+        writeBytes(path(), kUtf8Mark + c.bytes);
+        LoadGridFromCsv(grid, path());
+        EXPECT_EQ(stateOf(grid), expected) << c.what;
+    }
+}
+
+TEST_F(HoldingsFileTest, AnEmptyFileLeavesOneRowThatKeepsItsTexts) {
+    for (const QByteArray& bytes : {QByteArray(), kUtf8Mark}) {
+        HoldingsGrid grid = sampleGrid();
+        const GridRow header = grid.rowTexts(0);
+        writeBytes(path(), bytes);
+        LoadGridFromCsv(grid, path());
+        EXPECT_EQ(grid.RowCount(), 1);
+        EXPECT_EQ(grid.FixedRows(), 0);
+        EXPECT_EQ(grid.rowTexts(0), header);
+    }
+}
+
+TEST_F(HoldingsFileTest, LoadDecodesByTheMark) {
+    const QString text = QStringLiteral("銘柄,ｱｲ\u3000,\"a b\"\r\n①,\u2015,x\r\n");
+    const std::vector<std::pair<const char*, QByteArray>> files = {
+        {"UTF-8", kUtf8Mark + text.toUtf8()},
+        {"UTF-16LE", QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE)(text)},
+        {"UTF-16BE", QByteArray("\xFE\xFF") + QStringEncoder(QStringConverter::Utf16BE)(text)},
+        {"code page 932", textio::EncodeCodePage932(text)},
+    };
+    const GridRow first = rowOf({QStringLiteral("銘柄"), QStringLiteral("ｱｲ\u3000"), "a b"});
+    const GridRow second = rowOf({QStringLiteral("①"), QStringLiteral("\u2015"), "x"});
+    for (const auto& [name, bytes] : files) {
+        writeBytes(path(), bytes);
+        HoldingsGrid grid;
+        LoadGridFromCsv(grid, path());
+        EXPECT_EQ(grid.RowCount(), 2) << name;
+        EXPECT_EQ(grid.rowTexts(0), first) << name;
+        EXPECT_EQ(grid.rowTexts(1), second) << name;
+    }
+}
+
+TEST_F(HoldingsFileTest, SaveLoadSaveIsStable) {
+    const HoldingsGrid original = sampleGrid();
+    SaveGridToCsv(original, path());
+    const QByteArray firstSave = readBytes(path());
+
+    HoldingsGrid loaded;
+    LoadGridFromCsv(loaded, path());
+    ASSERT_EQ(loaded.RowCount(), original.RowCount());
+    for (int r = 0; r < original.RowCount(); ++r) {
+        for (int c = 0; c < kGridColumnCount; ++c) {
+            const QString& before = original.Cells(c, r);
+            EXPECT_EQ(loaded.Cells(c, r), before.isEmpty() ? kBlank : before) << c << "," << r;
+        }
+    }
+
+    SaveGridToCsv(loaded, path());
+    const QByteArray secondSave = readBytes(path());
+    EXPECT_NE(secondSave, firstSave);  // empty cells now carry a quoted blank
+    LoadGridFromCsv(loaded, path());
+    SaveGridToCsv(loaded, path());
+    EXPECT_EQ(readBytes(path()), secondSave);
+}
+
+// ---------------------------------------------------------------------------------
+TEST_F(HoldingsFileTest, LoadFailuresLeaveTheGridAsItWas) {
+    const std::vector<std::pair<QByteArray, QString>> cases = {
+        {kUtf8Mark + "a,b\r\nc,d\r\ne,\xC3(\r\n", textio::MalformedUtf8Message()},
+        {kUtf8Mark + "a,b\r\n\xED\xA0\x80", textio::MalformedUtf8Message()},
+    };
+    for (const auto& [bytes, message] : cases) {
+        HoldingsGrid grid = sampleGrid();
+        const GridState before = stateOf(grid);
+        writeBytes(path(), bytes);
+        EXPECT_EQ(failureOf([&] { LoadGridFromCsv(grid, path()); }), message);
+        EXPECT_EQ(stateOf(grid), before);
+    }
+
+    HoldingsGrid grid = sampleGrid();
+    const GridState before = stateOf(grid);
+    const QString missing = path("missing.csv");
+    EXPECT_EQ(failureOf([&] { LoadGridFromCsv(grid, missing); }),
+              textio::CannotOpenError(missing, ENOENT).message());
+    EXPECT_EQ(stateOf(grid), before);
+}
+
+QString createFailure(const QString& path, const QString& reason) {
+    return QStringLiteral("ファイル \"") + path + QStringLiteral("\" を作成できません。") + reason;
+}
+
+TEST_F(HoldingsFileTest, SaveThatCannotCreateNamesPathAndReason) {
+    const QString inMissingFolder = path("no such folder/Kabuledger.csv");
+    EXPECT_EQ(
+        failureOf([&] { SaveGridToCsv(sampleGrid(), inMissingFolder); }),
+        createFailure(inMissingFolder, QStringLiteral("指定されたファイルが見つかりません。")));
+    EXPECT_FALSE(QFile::exists(inMissingFolder));
+
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
+    EXPECT_EQ(failureOf([&] { SaveGridToCsv(sampleGrid(), path("folder")); }),
+              createFailure(path("folder"), QStringLiteral("指定されたパスはフォルダーです。")));
+}
+
+TEST_F(HoldingsFileTest, SaveIntoAReadOnlyFolderLeavesTheOldFile) {
+    const QByteArray old = kUtf8Mark + "old,,,,,,,,,\r\n";
+    writeBytes(path(), old);
+    writeBytes(path("other.csv"), old);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("other.csv")).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0555), 0);
+    // As a user whom the permission bits bind: the old file itself is not writable for
+    // that user, the other one is, but the folder takes no new file.
+    for (const QString& target : {path(), path("other.csv"), path("new.csv")}) {
+        const QString failure = textio::test::runInChild([&] {
+            if (!textio::test::dropRootPrivileges())
+                return QStringLiteral("could not drop privileges");
+            return failureOf([&] { SaveGridToCsv(sampleGrid(), target); });
+        });
+        EXPECT_EQ(failure, createFailure(target, QStringLiteral("アクセスが拒否されました。")));
+    }
+    EXPECT_EQ(readBytes(path()), old);
+    EXPECT_EQ(readBytes(path("other.csv")), old);
+    EXPECT_EQ(filesInDir(), (QStringList{"Kabuledger.csv", "other.csv"}));
+}
+
+// A grid whose file is far larger than the small disk used below.
+HoldingsGrid largeGrid() {
+    HoldingsGrid grid;
+    grid.setRowCount(4000);
+    for (int r = 0; r < grid.RowCount(); ++r)
+        grid.setCells(2, r, QStringLiteral("三菱ＵＦＪフィナンシャル・グループ %1").arg(r));
+    return grid;
+}
+
+TEST_F(HoldingsFileTest, SaveOnAFullDiskFailsAndLeavesTheOldFile) {
+    const QString result = textio::test::runInChild([&] {
+        if (!textio::test::mountPrivateTmpfs(dir_.path(), "size=64k"))
+            return textio::test::kNotPossibleHere;
+        const QByteArray old = kUtf8Mark + "old,,,,,,,,,\r\n";
+        QFile oldFile(path());
+        if (!oldFile.open(QIODevice::WriteOnly) || oldFile.write(old) != old.size())
+            return QStringLiteral("could not write the old file");
+        oldFile.close();
+        const QString failure = failureOf([&] { SaveGridToCsv(largeGrid(), path()); });
+        const QString files = filesInDir().join(u'|');
+        return failure + u'\n' +
+               (readBytes(path()) == old ? "old file whole" : "old file changed") + u'\n' + files;
+    });
+    if (result == textio::test::kNotPossibleHere)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    EXPECT_EQ(result, QStringLiteral("ストリームへの書き込みエラー: "
+                                     "ディスクに十分な空き領域がありません。\n"
+                                     "old file whole\nKabuledger.csv"));
+}
+
+TEST_F(HoldingsFileTest, SaveOnAReadOnlyFileSystemCannotCreate) {
+    const QString result = textio::test::runInChild([&] {
+        if (!textio::test::mountPrivateTmpfs(dir_.path(), "size=64k"))
+            return textio::test::kNotPossibleHere;
+        if (!textio::test::remountReadOnly(dir_.path()))
+            return QStringLiteral("could not remount read-only");
+        return failureOf([&] { SaveGridToCsv(sampleGrid(), path()); });
+    });
+    if (result == textio::test::kNotPossibleHere)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    EXPECT_EQ(result,
+              createFailure(path(), QStringLiteral("メディアは書き込み禁止になっています。")));
+}
+
+}  // namespace
+}  // namespace holdings

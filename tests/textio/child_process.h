@@ -1,0 +1,69 @@
+#pragma once
+
+#include <grp.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <functional>
+
+// Tests that need what a plain test process cannot have (a user whom permission bits
+// bind, a small full disk) run their body in a forked child that changes only itself.
+namespace textio::test {
+
+// What a child returns when its setup was impossible here; the caller skips.
+inline const QString kNotPossibleHere = QStringLiteral("<not possible here>");
+
+// Runs body in a forked child process and returns the text the body returned.
+inline QString runInChild(const std::function<QString()>& body) {
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return QStringLiteral("<pipe failed>");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const QByteArray result = body().toUtf8();
+        [[maybe_unused]] const ssize_t written = ::write(channel[1], result.data(), result.size());
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray result;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, got);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return QString::fromUtf8(result);
+}
+
+// In a child: gives up root's right to ignore permission bits by becoming "nobody".
+// Returns true when the process is (now) bound by permission bits.
+inline bool dropRootPrivileges() {
+    if (::geteuid() != 0)
+        return true;
+    const passwd* nobody = ::getpwnam("nobody");
+    return nobody && ::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 &&
+           ::setuid(nobody->pw_uid) == 0;
+}
+
+// In a child: mounts a tmpfs with the given options over dir, seen by this process
+// only. Returns false when the system does not allow it (no right to mount).
+inline bool mountPrivateTmpfs(const QString& dir, const char* options) {
+    return ::unshare(CLONE_NEWNS) == 0 &&
+           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, options) == 0;
+}
+
+// In a child after mountPrivateTmpfs: makes that file system read-only.
+inline bool remountReadOnly(const QString& dir) {
+    return ::mount(nullptr, QFile::encodeName(dir).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                   nullptr) == 0;
+}
+
+}  // namespace textio::test

@@ -1,0 +1,518 @@
+#include "textio/text_decoding.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "child_process.h"
+#include "textio/file_error.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << "\" [";
+    for (QChar c : s)
+        *os << ' ' << std::hex << static_cast<unsigned>(c.unicode()) << std::dec;
+    *os << " ]";
+}
+QT_END_NAMESPACE
+
+namespace textio {
+namespace {
+
+QByteArray bytesOf(std::initializer_list<int> values) {
+    QByteArray out;
+    for (int v : values)
+        out += static_cast<char>(v);
+    return out;
+}
+
+const QByteArray kUtf8Mark = bytesOf({0xEF, 0xBB, 0xBF});
+
+// The message DecodeText fails with, or an empty text when it succeeds.
+QString decodeFailure(const QByteArray& bytes) {
+    try {
+        DecodeText(bytes);
+    } catch (const UserError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+QString u16(std::initializer_list<char16_t> units) {
+    QString out;
+    for (char16_t u : units)
+        out += QChar(u);
+    return out;
+}
+
+std::vector<std::pair<qsizetype, QString>> linesOf(QStringView text) {
+    std::vector<std::pair<qsizetype, QString>> lines;
+    ForEachLine(text, [&](QStringView line) {
+        lines.emplace_back(static_cast<qsizetype>(lines.size() + 1), line.toString());
+        return true;
+    });
+    return lines;
+}
+
+std::vector<std::pair<qsizetype, QString>> readLines(const QString& path, qsizetype chunkBytes) {
+    std::vector<std::pair<qsizetype, QString>> lines;
+    ReadTextLines(path, chunkBytes, [&](qsizetype number, QStringView line) {
+        lines.emplace_back(number, line.toString());
+    });
+    return lines;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// ---------------------------------------------------------------------------------
+struct DetectCase {
+    QByteArray bytes;
+    TextEncoding encoding;
+    int markLength;
+};
+
+TEST(DetectEncoding, TestsTheMarksInOrder) {
+    const std::vector<DetectCase> cases = {
+        {"", TextEncoding::CodePage932, 0},
+        {"abc", TextEncoding::CodePage932, 0},
+        {kUtf8Mark, TextEncoding::Utf8WithMark, 3},
+        {kUtf8Mark + "a", TextEncoding::Utf8WithMark, 3},
+        {bytesOf({0xEF, 0xBB}), TextEncoding::CodePage932, 0},
+        {bytesOf({0xEF, 0xBB, 0xBE}), TextEncoding::CodePage932, 0},
+        {bytesOf({0xFF, 0xFE}), TextEncoding::Utf16LE, 2},
+        {bytesOf({0xFF, 0xFE, 0x41, 0x00}), TextEncoding::Utf16LE, 2},
+        {bytesOf({0xFE, 0xFF, 0x00, 0x41}), TextEncoding::Utf16BE, 2},
+        {bytesOf({0xFF}), TextEncoding::CodePage932, 0},
+        {bytesOf({0xFE}), TextEncoding::CodePage932, 0},
+        {bytesOf({0x00, 0xEF, 0xBB, 0xBF}), TextEncoding::CodePage932, 0},
+    };
+    for (const auto& c : cases) {
+        int markLength = -1;
+        EXPECT_EQ(DetectEncoding(c.bytes, &markLength), c.encoding) << c.bytes.toHex().data();
+        EXPECT_EQ(markLength, c.markLength) << c.bytes.toHex().data();
+        TextEncoding viaDecode{};
+        if (c.encoding != TextEncoding::Utf8WithMark || decodeFailure(c.bytes).isEmpty()) {
+            DecodeText(c.bytes, &viaDecode);
+            EXPECT_EQ(viaDecode, c.encoding) << c.bytes.toHex().data();
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------
+struct DecodeCase {
+    QByteArray bytes;
+    QString text;
+};
+
+void expectDecodes(const std::vector<DecodeCase>& cases) {
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeText(c.bytes), c.text) << c.bytes.toHex(' ').data();
+}
+
+TEST(DecodeText, Utf8WithMark) {
+    expectDecodes({
+        {kUtf8Mark, ""},
+        {kUtf8Mark + "abc", "abc"},
+        {kUtf8Mark + "\xE6\x97\xA5\xE6\x9C\xAC", QStringLiteral("日本")},
+        {kUtf8Mark + "\xC3\xA9", u16({0xE9})},
+        {kUtf8Mark + "\xF0\x9F\x98\x80", u16({0xD83D, 0xDE00})},
+        {kUtf8Mark + "\xF4\x8F\xBF\xBF", u16({0xDBFF, 0xDFFF})},
+        {kUtf8Mark + "\xED\x9F\xBF\xEE\x80\x80", u16({0xD7FF, 0xE000})},
+        // A replacement character written in the file is a character like any other.
+        {kUtf8Mark + "a\xEF\xBF\xBD"
+                     "b",
+         u16({u'a', 0xFFFD, u'b'})},
+        // A second mark is text: U+FEFF.
+        {kUtf8Mark + kUtf8Mark + "a", u16({0xFEFF, u'a'})},
+        {kUtf8Mark + QByteArray("a\0b", 3), u16({u'a', 0, u'b'})},
+    });
+}
+
+TEST(DecodeText, MalformedUtf8FailsTheWholeText) {
+    const std::vector<QByteArray> malformed = {
+        bytesOf({0x80}),                    // continuation byte without a lead
+        bytesOf({0xC0, 0x80}),              // overlong NUL
+        bytesOf({0xC1, 0xBF}),              // overlong 7F
+        bytesOf({0xE0, 0x80, 0x80}),        // overlong three-byte form
+        bytesOf({0xF0, 0x80, 0x80, 0x80}),  // overlong four-byte form
+        bytesOf({0xED, 0xA0, 0x80}),        // high surrogate D800
+        bytesOf({0xED, 0xBF, 0xBF}),        // low surrogate DFFF
+        bytesOf({0xF4, 0x90, 0x80, 0x80}),  // beyond U+10FFFF
+        bytesOf({0xF5, 0x80, 0x80, 0x80}),
+        bytesOf({0xFF}),
+        bytesOf({0xE3, 0x81}),        // cut off by the end of the text
+        bytesOf({0xF0, 0x9F, 0x98}),  // cut off by the end of the text
+        bytesOf({0xE3, 0x81, 0x41}),  // cut off by an ASCII byte
+        bytesOf({0xC3, 0xC3, 0xA9}),
+    };
+    for (const QByteArray& bad : malformed) {
+        for (const QByteArray& around : {QByteArray(), QByteArray(40, 'x')}) {
+            const QByteArray bytes = kUtf8Mark + around + bad + around;
+            EXPECT_EQ(decodeFailure(bytes), MalformedUtf8Message()) << bytes.toHex(' ').data();
+        }
+    }
+    EXPECT_EQ(
+        MalformedUtf8Message(),
+        QStringLiteral(
+            "Unicode 文字のマッピングがターゲットのマルチバイト コード ページに存在しません"));
+}
+
+TEST(DecodeText, Utf16BothByteOrders) {
+    expectDecodes({
+        {bytesOf({0xFF, 0xFE}), ""},
+        {bytesOf({0xFF, 0xFE, 0x41, 0x00, 0xE5, 0x65}), u16({u'A', 0x65E5})},
+        {bytesOf({0xFE, 0xFF, 0x00, 0x41, 0x65, 0xE5}), u16({u'A', 0x65E5})},
+        {bytesOf({0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE}), u16({0xD83D, 0xDE00})},
+        {bytesOf({0xFE, 0xFF, 0xD8, 0x3D, 0xDE, 0x00}), u16({0xD83D, 0xDE00})},
+        {bytesOf({0xFF, 0xFE, 0xFF, 0xFE, 0x41, 0x00}), u16({0xFEFF, u'A'})},
+        {bytesOf({0xFF, 0xFE, 0x0D, 0x00, 0x0A, 0x00}), u16({u'\r', u'\n'})},
+        // Half a code unit at the end is not a character.
+        {bytesOf({0xFF, 0xFE, 0x41, 0x00, 0x42}), u16({u'A', 0xFFFD})},
+        {bytesOf({0xFE, 0xFF, 0x00, 0x41, 0x00}), u16({u'A', 0xFFFD})},
+    });
+}
+
+TEST(DecodeText, CodePage932) {
+    expectDecodes({
+        {"", ""},
+        {"abc 123,\"x\"", "abc 123,\"x\""},
+        {"\x5C\x7E", "\\~"},
+        {bytesOf({0x1A, 0x1C, 0x7F, 0x00}), u16({0x1A, 0x1C, 0x7F, 0x00})},
+        {"\x82\xA0\x83\x41", QStringLiteral("あア")},
+        {"\x8A\xBF\x8E\x9A", QStringLiteral("漢字")},
+        {"\x81\x40", u16({0x3000})},
+        {"\x81\x5C", u16({0x2015})},
+        {"\x81\x60", u16({0xFF5E})},
+        {"\x81\x7C", u16({0xFF0D})},
+        {"\xB1\xDF\xA1", u16({0xFF71, 0xFF9F, 0xFF61})},  // half-width katakana
+        {"\x87\x40\x87\x82", u16({0x2460, 0x2116})},      // NEC special characters
+        {"\xED\x40", u16({0x7E8A})},                      // NEC-selected IBM extension
+        {"\xFA\x40\xFA\x55", u16({0x2170, 0xFFE4})},      // IBM extensions
+        {"\xF0\x40", u16({0xE000})},                      // user-defined area
+        // Bytes that are no character.
+        {"\x80"
+         "a\xA0\xFD\xFE\xFF",
+         u16({0x1A, u'a', 0x1A, 0x1A, 0x1A, 0x1A})},
+        {"\x81\x20", u16({0x1A, u' '})},  // a lead byte before a byte that cannot follow
+        {"\x81\x0D\x0A", u16({0x1A, u'\r', u'\n'})},
+        {"\x85\x40", u16({0xFFFD})},   // an unassigned pair
+        {"a\x81", u16({u'a', 0x1A})},  // a lead byte at the very end
+    });
+}
+
+// Every pair that the system converter decodes without error, as byte pairs.
+std::vector<QByteArray> validPairs() {
+    std::vector<QByteArray> pairs;
+    for (int lead = 0x80; lead < 0x100; ++lead) {
+        for (int trail = 0x40; trail < 0x100; ++trail) {
+            const QByteArray pair = bytesOf({lead, trail});
+            // A fresh decoder each time: resetState() does not clear hasError().
+            QStringDecoder decoder("CP932", QStringConverter::Flag::Stateless);
+            const QString text = decoder.decode(pair);
+            if (!decoder.hasError() && text.size() == 1)
+                pairs.push_back(pair);
+        }
+    }
+    return pairs;
+}
+
+QString systemDecode(const QByteArray& bytes) {
+    QStringDecoder decoder("CP932", QStringConverter::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
+// The system converter turns 1A, 1C and 7F round; they are left out of the
+// comparisons and checked on their own above.
+bool isRotatedControl(int b) {
+    return b == 0x1A || b == 0x1C || b == 0x7F;
+}
+
+TEST(DecodeText, CodePage932EqualsTheSystemConverterOnValidText) {
+    const std::vector<QByteArray> pairs = validPairs();
+    ASSERT_GT(pairs.size(), 9000u);
+    std::mt19937 random(932);
+    for (int sample = 0; sample < 3000; ++sample) {
+        QByteArray bytes = "x";  // never a byte-order mark
+        const int tokens = static_cast<int>(random() % 120);
+        for (int t = 0; t < tokens; ++t) {
+            switch (random() % 4) {
+                case 0: {  // a run of ASCII, long enough to take the wide path
+                    const int run = static_cast<int>(random() % 40);
+                    for (int i = 0; i < run; ++i) {
+                        int b = static_cast<int>(random() % 0x80);
+                        bytes += static_cast<char>(isRotatedControl(b) ? 'A' : b);
+                    }
+                    break;
+                }
+                case 1:
+                    bytes += static_cast<char>(0xA1 + random() % (0xDF - 0xA1 + 1));
+                    break;
+                default:
+                    bytes += pairs[random() % pairs.size()];
+            }
+        }
+        ASSERT_EQ(DecodeText(bytes), systemDecode(bytes)) << bytes.toHex(' ').data();
+    }
+}
+
+TEST(DecodeText, CodePage932EqualsTheSystemConverterOnAnyBytes) {
+    std::mt19937 random(31);
+    for (int sample = 0; sample < 3000; ++sample) {
+        QByteArray bytes = "x";
+        const int length = static_cast<int>(random() % 80);
+        for (int i = 0; i < length; ++i) {
+            const int b = static_cast<int>(random() % 0x100);
+            bytes += static_cast<char>(isRotatedControl(b) ? 0x80 : b);
+        }
+        bytes += 'x';  // the converter drops a lead byte at the very end
+        ASSERT_EQ(DecodeText(bytes), systemDecode(bytes)) << bytes.toHex(' ').data();
+    }
+}
+
+TEST(EncodeCodePage932, EncodesWhatTheCodePageHolds) {
+    const std::vector<std::pair<QString, QByteArray>> cases = {
+        {"", ""},
+        {"abc\r\n\\~", "abc\r\n\\~"},
+        {u16({0x1A, 0x1C, 0x7F}), bytesOf({0x1A, 0x1C, 0x7F})},
+        {QStringLiteral("漢字あｱ"), "\x8A\xBF\x8E\x9A\x82\xA0\xB1"},
+        {u16({0x2015, 0x3000, 0x2460, 0x2170}), "\x81\x5C\x81\x40\x87\x40\xFA\x40"},
+        {u16({u'a', 0xE9, u'b'}), "a?b"},
+        {u16({0x20AC}), "?"},
+        {u16({0xD83D, 0xDE00}), "?"},  // one character outside the BMP
+        {u16({0xD83D, u'a'}), "?a"},   // a lone surrogate
+    };
+    for (const auto& [text, bytes] : cases) {
+        EXPECT_EQ(EncodeCodePage932(text), bytes) << text.toStdString();
+        if (!bytes.contains('?')) {
+            EXPECT_EQ(DecodeText(bytes), text);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------
+using Lines = std::vector<std::pair<qsizetype, QString>>;
+
+struct LineCase {
+    QString text;
+    std::vector<QString> lines;
+};
+
+Lines numbered(const std::vector<QString>& lines) {
+    Lines out;
+    for (const QString& line : lines)
+        out.emplace_back(static_cast<qsizetype>(out.size() + 1), line);
+    return out;
+}
+
+const std::vector<LineCase>& lineCases() {
+    static const std::vector<LineCase> cases = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\rb", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\n\rb", {"a", "", "b"}},  // LF then CR: two breaks
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"a\r", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\n", {"a"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"\r\n", {""}},
+        {"\n\n", {"", ""}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {" \t,\"x\r\ny", {" \t,\"x", "y"}},
+        {"long line of text, long enough for the wide search\r\n"
+         "and a second one\nthird",
+         {"long line of text, long enough for the wide search", "and a second one", "third"}},
+    };
+    return cases;
+}
+
+TEST(ForEachLine, CutsAtCrLfCrAndLf) {
+    for (const auto& c : lineCases())
+        EXPECT_EQ(linesOf(c.text), numbered(c.lines)) << c.text.toStdString();
+}
+
+TEST(ForEachLine, StopsWhenTheCallbackSaysSo) {
+    std::vector<QString> seen;
+    ForEachLine(u"a\nb\nc", [&](QStringView line) {
+        seen.push_back(line.toString());
+        return seen.size() < 2;
+    });
+    EXPECT_EQ(seen, (std::vector<QString>{"a", "b"}));
+}
+
+class TextFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(TextFileTest, ReadTextLinesCutsLikeForEachLineWhateverTheChunkSize) {
+    for (const auto& c : lineCases()) {
+        for (int chunk : {1, 4, 5, 6, 7, 64}) {
+            writeFile(path("t.txt"), c.text.toLatin1());
+            EXPECT_EQ(readLines(path("t.txt"), chunk), numbered(c.lines))
+                << c.text.toStdString() << " chunk " << chunk;
+        }
+    }
+}
+
+TEST_F(TextFileTest, ReadTextLinesJoinsCharactersCutByAChunk) {
+    // Multi-byte characters, surrogate pairs and line breaks at every offset.
+    const QString text = QStringLiteral("銘柄\r\nｱ😀b\r\r\n漢字,\"x\"\n\n😀😀\rend");
+    const std::vector<std::pair<const char*, QByteArray>> encodings = {
+        {"UTF-8", kUtf8Mark + text.toUtf8()},
+        {"UTF-16LE", bytesOf({0xFF, 0xFE}) + QStringEncoder(QStringConverter::Utf16LE)(text)},
+        {"UTF-16BE", bytesOf({0xFE, 0xFF}) + QStringEncoder(QStringConverter::Utf16BE)(text)},
+        {"CP932", EncodeCodePage932(QString(text).remove(QStringLiteral("😀")))},
+    };
+    for (const auto& [name, bytes] : encodings) {
+        writeFile(path("t.txt"), bytes);
+        const Lines whole = linesOf(DecodeText(bytes));
+        ASSERT_EQ(whole.size(), 7u) << name;
+        for (int chunk = 4; chunk <= 13; ++chunk)
+            EXPECT_EQ(readLines(path("t.txt"), chunk), whole) << name << " chunk " << chunk;
+        EXPECT_EQ(readLines(path("t.txt"), 1 << 20), whole) << name;
+        Lines viaDefault;
+        ReadTextLines(path("t.txt"), [&](qsizetype n, QStringView line) {
+            viaDefault.emplace_back(n, line.toString());
+        });
+        EXPECT_EQ(viaDefault, whole) << name;
+    }
+}
+
+TEST_F(TextFileTest, ReadTextLinesFailsOnMalformedUtf8AfterEarlierLines) {
+    // The bad sequence lies in a later chunk; the lines before it were delivered.
+    writeFile(path("t.txt"), kUtf8Mark + "first\r\nsecond\r\nthi\xE3\x81");
+    for (int chunk : {4, 8, 1 << 20}) {
+        Lines seen;
+        QString failure;
+        try {
+            ReadTextLines(path("t.txt"), chunk, [&](qsizetype n, QStringView line) {
+                seen.emplace_back(n, line.toString());
+            });
+        } catch (const UserError& e) {
+            failure = e.message();
+        }
+        EXPECT_EQ(failure, MalformedUtf8Message()) << chunk;
+        if (chunk == 4) {
+            EXPECT_EQ(seen, numbered({"first", "second"}));
+        }
+    }
+}
+
+TEST_F(TextFileTest, ReadWholeFileReadsEveryByte) {
+    for (qsizetype size : {0, 1, 4095, 4096, 3 * 1024 * 1024 + 7}) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>((i * 7919) >> 3);
+        writeFile(path("f.bin"), bytes);
+        EXPECT_EQ(ReadWholeFile(path("f.bin")), bytes) << size;
+    }
+    // Files whose size the system does not know in advance.
+    EXPECT_TRUE(ReadWholeFile("/proc/self/status").startsWith("Name:"));
+}
+
+QString openFailure(const QString& path) {
+    try {
+        ReadWholeFile(path);
+    } catch (const UserError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+QString readLinesFailure(const QString& path) {
+    try {
+        ReadTextLines(path, [](qsizetype, QStringView) {});
+    } catch (const UserError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+TEST_F(TextFileTest, OpenFailuresNameThePathAndTheReason) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {path("missing.csv"), QStringLiteral("指定されたファイルが見つかりません。")},
+        {path("no folder/x.csv"), QStringLiteral("指定されたファイルが見つかりません。")},
+        {dir_.path(), QStringLiteral("指定されたパスはフォルダーです。")},
+    };
+    for (const auto& [file, reason] : cases) {
+        const QString expected = QStringLiteral("ファイル ") + file +
+                                 QStringLiteral(" は開けません。 ") + reason + QStringLiteral(" ");
+        EXPECT_EQ(openFailure(file), expected);
+        EXPECT_EQ(readLinesFailure(file), expected);
+    }
+}
+
+QString asUnprivilegedUser(const std::function<QString()>& body) {
+    return test::runInChild([&] {
+        return test::dropRootPrivileges() ? body() : QStringLiteral("could not drop privileges");
+    });
+}
+
+TEST_F(TextFileTest, AnUnreadableFileCannotBeOpened) {
+    const QString file = path("secret.csv");
+    writeFile(file, "a,b\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0200), 0);
+    const QString expected = QStringLiteral("ファイル ") + file +
+                             QStringLiteral(" は開けません。 アクセスが拒否されました。 ");
+    EXPECT_EQ(asUnprivilegedUser([&] { return openFailure(file); }), expected);
+    EXPECT_EQ(asUnprivilegedUser([&] { return readLinesFailure(file); }), expected);
+}
+
+// ---------------------------------------------------------------------------------
+TEST(FileError, MessagesCarryPathAndReason) {
+    const QString path = QStringLiteral("/home/u/Kabuledger %1.csv");
+    const std::vector<std::pair<QString, QString>> cases = {
+        {CannotOpenError(path, ENOENT).message(),
+         QStringLiteral("ファイル /home/u/Kabuledger %1.csv は開けません。 "
+                        "指定されたファイルが見つかりません。 ")},
+        {CannotCreateError(path, EACCES).message(),
+         QStringLiteral("ファイル \"/home/u/Kabuledger %1.csv\" を作成できません。"
+                        "アクセスが拒否されました。")},
+        {CannotCreateError(path, EROFS).message(),
+         QStringLiteral("ファイル \"/home/u/Kabuledger %1.csv\" を作成できません。"
+                        "メディアは書き込み禁止になっています。")},
+        {WriteError(ENOSPC).message(),
+         QStringLiteral("ストリームへの書き込みエラー: ディスクに十分な空き領域がありません。")},
+        {WriteError(0).message(), QStringLiteral("ストリームへの書き込みエラー")},
+    };
+    for (const auto& [actual, expected] : cases)
+        EXPECT_EQ(actual, expected);
+    EXPECT_EQ(std::string(CannotOpenError(path, ENOENT).what()),
+              CannotOpenError(path, ENOENT).message().toStdString());
+}
+
+TEST(FileError, EveryCommonErrnoHasAJapaneseReason) {
+    for (int code :
+         {ENOENT,  EACCES, EPERM,  EROFS,        ENOSPC, EDQUOT, EISDIR, ENOTDIR, EEXIST, EBUSY,
+          ETXTBSY, EMFILE, ENFILE, ENAMETOOLONG, EIO,    EFBIG,  ELOOP,  EINVAL,  ENOMEM, EXDEV}) {
+        const QString text = SystemErrorText(code);
+        EXPECT_NE(text, QString::fromLocal8Bit(std::strerror(code))) << code;
+        EXPECT_TRUE(text.endsWith(QStringLiteral("。"))) << code << " " << text.toStdString();
+    }
+    EXPECT_EQ(SystemErrorText(EPIPE), QString::fromLocal8Bit(std::strerror(EPIPE)));
+    EXPECT_EQ(SystemErrorText(0), QString());
+}
+
+}  // namespace
+}  // namespace textio

@@ -1,0 +1,150 @@
+#include "code_page_932.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <array>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "text_decoding.h"
+
+namespace textio {
+
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+struct Tables {
+    std::array<bool, 256> isLead{};
+    // Bytes that stand alone; for a lead byte, what it gives when no pair follows.
+    std::array<char16_t, 256> single{};
+    // Indexed by lead * 256 + next byte; 0 where the next byte does not pair.
+    std::vector<char16_t> pairs = std::vector<char16_t>(256 * 256, 0);
+};
+
+QString decodeWithSystem(QStringDecoder& decoder, std::initializer_list<char> bytes) {
+    decoder.resetState();
+    return decoder.decode(QByteArrayView(bytes.begin(), static_cast<qsizetype>(bytes.size())));
+}
+
+Tables buildTables() {
+    Tables t;
+    QStringDecoder decoder("CP932", QStringConverter::Flag::Stateless);
+    // The system converter turns 1A, 1C and 7F round (an old PC control-code
+    // convention); code page 932 keeps every ASCII byte as it is.
+    for (int b = 0; b < 0x80; ++b)
+        t.single[b] = static_cast<char16_t>(b);
+    for (int b = 0x80; b < 0x100; ++b) {
+        const QString alone = decodeWithSystem(decoder, {static_cast<char>(b)});
+        if (alone.size() == 1) {
+            t.single[b] = alone[0].unicode();
+            continue;
+        }
+        // Nothing came out: the byte waits for a second one.
+        t.isLead[b] = true;
+        const QString withBlank = decodeWithSystem(decoder, {static_cast<char>(b), ' '});
+        t.single[b] = withBlank.size() == 2 ? withBlank[0].unicode() : kReplacement;
+        for (int next = 0; next < 0x100; ++next) {
+            const QString pair =
+                decodeWithSystem(decoder, {static_cast<char>(b), static_cast<char>(next)});
+            if (pair.size() == 1)
+                t.pairs[b * 256 + next] = pair[0].unicode();
+        }
+    }
+    return t;
+}
+
+const Tables& tables() {
+    static const Tables built = buildTables();
+    return built;
+}
+
+// Widens the run of ASCII bytes at the start of p; returns its length.
+qsizetype copyAscii(const uchar* p, qsizetype n, char16_t* out) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // out has room for n code units, so all 16 may be stored even when only the
+        // first few are ASCII; the rest are overwritten afterwards.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+        const int highBits = _mm_movemask_epi8(v);
+        if (highBits != 0)
+            return i + __builtin_ctz(static_cast<unsigned>(highBits));
+        i += 16;
+    }
+#endif
+    while (i < n && p[i] < 0x80) {
+        out[i] = p[i];
+        ++i;
+    }
+    return i;
+}
+
+}  // namespace
+
+DecodedPart decodeCodePage932Part(QByteArrayView bytes, bool atEnd, char16_t* out) {
+    const Tables& t = tables();
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    char16_t* o = out;
+    while (i < n) {
+        const qsizetype ascii = copyAscii(p + i, n - i, o);
+        i += ascii;
+        o += ascii;
+        if (i == n)
+            break;
+        const uchar b = p[i];
+        if (!t.isLead[b]) {
+            *o++ = t.single[b];
+            ++i;
+        } else if (i + 1 < n) {
+            const char16_t pair = t.pairs[b * 256 + p[i + 1]];
+            *o++ = pair != 0 ? pair : t.single[b];
+            i += pair != 0 ? 2 : 1;
+        } else if (atEnd) {
+            *o++ = t.single[b];
+            ++i;
+        } else {
+            break;
+        }
+    }
+    return {i, o - out};
+}
+
+QByteArray EncodeCodePage932(QStringView text) {
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    QStringEncoder encoder("CP932", QStringConverter::Flag::Stateless);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        // One character at a time, so that each one the code page lacks becomes a
+        // single "?" (the converter's own substitute is a double-byte FC FC). Only
+        // short texts such as settings are encoded, so the per-character call is fine.
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text[i + 1].unicode())) {
+            out += '?';  // the code page has no character outside the BMP
+            ++i;
+            continue;
+        }
+        encoder.resetState();
+        const QByteArray encoded = encoder.encode(text.sliced(i, 1));
+        if (encoder.hasError() || encoded.isEmpty())
+            out += '?';
+        else
+            out += encoded;
+    }
+    return out;
+}
+
+}  // namespace textio

@@ -1,0 +1,73 @@
+#include "file_error.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace textio {
+
+QString SystemErrorText(int errnoValue) {
+    switch (errnoValue) {
+        case 0:
+            return {};
+        case ENOENT:
+            return QStringLiteral("指定されたファイルが見つかりません。");
+        case ENOTDIR:
+            return QStringLiteral("指定されたパスが見つかりません。");
+        case EACCES:
+            return QStringLiteral("アクセスが拒否されました。");
+        case EPERM:
+            return QStringLiteral("この操作は許可されていません。");
+        case EROFS:
+            return QStringLiteral("メディアは書き込み禁止になっています。");
+        case ENOSPC:
+            return QStringLiteral("ディスクに十分な空き領域がありません。");
+        case EDQUOT:
+            return QStringLiteral("ディスク クォータを超えています。");
+        case EISDIR:
+            return QStringLiteral("指定されたパスはフォルダーです。");
+        case EEXIST:
+            return QStringLiteral("ファイルが既に存在します。");
+        case EBUSY:
+        case ETXTBSY:
+            return QStringLiteral(
+                "プロセスはファイルにアクセスできません。別のプロセスが使用中です。");
+        case EMFILE:
+        case ENFILE:
+            return QStringLiteral("開いているファイルが多すぎます。");
+        case ENAMETOOLONG:
+            return QStringLiteral("ファイル名または拡張子が長すぎます。");
+        case EIO:
+            return QStringLiteral("I/O デバイス エラーが発生しました。");
+        case EFBIG:
+            return QStringLiteral("ファイルが大きすぎます。");
+        case ELOOP:
+            return QStringLiteral("シンボリック リンクを解決できません。");
+        case EINVAL:
+            return QStringLiteral("パラメーターが間違っています。");
+        case ENOMEM:
+            return QStringLiteral("この操作を完了するのに十分な記憶域がありません。");
+        case EXDEV:
+            return QStringLiteral("別のディスク ドライブにファイルを移動できません。");
+        default:
+            return QString::fromLocal8Bit(std::strerror(errnoValue));
+    }
+}
+
+UserError CannotOpenError(const QString& path, int errnoValue) {
+    return UserError(
+        QStringLiteral("ファイル %1 は開けません。 %2 ").arg(path, SystemErrorText(errnoValue)));
+}
+
+UserError CannotCreateError(const QString& path, int errnoValue) {
+    return UserError(QStringLiteral("ファイル \"%1\" を作成できません。%2")
+                         .arg(path, SystemErrorText(errnoValue)));
+}
+
+UserError WriteError(int errnoValue) {
+    QString message = QStringLiteral("ストリームへの書き込みエラー");
+    if (errnoValue != 0)
+        message += QStringLiteral(": ") + SystemErrorText(errnoValue);
+    return UserError(message);
+}
+
+}  // namespace textio

@@ -1,0 +1,125 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "decoding_part.h"
+#include "file_error.h"
+#include "line_splitting.h"
+#include "text_decoding.h"
+
+namespace textio {
+
+namespace {
+
+constexpr qsizetype kDefaultChunkBytes = 4 * 1024 * 1024;
+// A chunk must hold a whole mark and a whole character.
+constexpr qsizetype kMinChunkBytes = 4;
+
+// POSIX calls rather than QFile: they give the errno of the very call that failed.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const QString& path) : path_(path) {
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0)
+            throw CannotOpenError(path_, errno);
+    }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    ~ReadOnlyFile() { ::close(fd_); }
+
+    // The size the file has now, or 0 when it is not a regular file.
+    qsizetype sizeHint() const {
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
+            return 0;
+        return static_cast<qsizetype>(st.st_size);
+    }
+
+    // Reads until size bytes are in or the file ends; returns the count read.
+    qsizetype readFully(char* into, qsizetype size) {
+        qsizetype done = 0;
+        while (done < size) {
+            const ssize_t got = ::read(fd_, into + done, static_cast<size_t>(size - done));
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw CannotOpenError(path_, errno);
+            }
+            if (got == 0)
+                break;
+            done += got;
+        }
+        return done;
+    }
+
+private:
+    QString path_;
+    int fd_ = -1;
+};
+
+}  // namespace
+
+QByteArray ReadWholeFile(const QString& path) {
+    ReadOnlyFile file(path);
+    // One byte more than the size, so that reaching the end needs no second buffer
+    // unless the file grows while it is read.
+    QByteArray bytes(file.sizeHint() + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        filled += file.readFully(bytes.data() + filled, bytes.size() - filled);
+        if (filled < bytes.size())
+            break;
+        bytes.resize(std::max<qsizetype>(bytes.size() * 2, 4096));
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+void ReadTextLines(const QString& path,
+                   const std::function<void(qsizetype lineNumber, QStringView line)>& onLine) {
+    ReadTextLines(path, kDefaultChunkBytes, onLine);
+}
+
+void ReadTextLines(const QString& path, qsizetype chunkBytes,
+                   const std::function<void(qsizetype lineNumber, QStringView line)>& onLine) {
+    chunkBytes = std::max(chunkBytes, kMinChunkBytes);
+    ReadOnlyFile file(path);
+    QByteArray raw(chunkBytes, Qt::Uninitialized);
+    QString text(maxDecodedLength(chunkBytes), Qt::Uninitialized);
+    auto* textData = reinterpret_cast<char16_t*>(text.data());
+
+    qsizetype lineNumber = 0;
+    const auto deliver = [&](QStringView line) {
+        onLine(++lineNumber, line);
+        return true;
+    };
+    LineAssembler lines;
+    TextEncoding encoding = TextEncoding::CodePage932;
+    bool first = true;
+    qsizetype held = 0;  // bytes of a cut character, kept at the front of raw
+    for (;;) {
+        const qsizetype got = file.readFully(raw.data() + held, chunkBytes - held);
+        const qsizetype available = held + got;
+        const bool atEnd = available < chunkBytes;
+        int markLength = 0;
+        if (first) {
+            encoding = DetectEncoding(QByteArrayView(raw.constData(), available), &markLength);
+            first = false;
+        }
+        const QByteArrayView bytes(raw.constData() + markLength, available - markLength);
+        const DecodedPart part = decodePart(encoding, bytes, atEnd, textData);
+        lines.feed(QStringView(textData, part.written), deliver);
+        held = bytes.size() - part.consumed;
+        std::memmove(raw.data(), bytes.data() + part.consumed, static_cast<size_t>(held));
+        if (atEnd)
+            break;
+    }
+    lines.finish(deliver);
+}
+
+}  // namespace textio

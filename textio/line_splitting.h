@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Cutting text into lines at CR LF, CR or LF, also when the text arrives in pieces.
+namespace textio {
+
+// The position of the first CR or LF in text at or after from, or text.size().
+qsizetype findLineBreak(QStringView text, qsizetype from);
+
+// Assembles lines from text handed over piece by piece: a line cut between two
+// pieces is delivered whole, and a CR at the end of one piece followed by LF at the
+// start of the next is one break. onLine(QStringView) returns false to stop; the
+// view is valid only during the call.
+class LineAssembler {
+public:
+    // Delivers every line that ends in this piece. Returns false once onLine stopped.
+    template <typename OnLine>
+    bool feed(QStringView piece, OnLine&& onLine);
+    // Delivers the last line when the text does not end with a break.
+    template <typename OnLine>
+    bool finish(OnLine&& onLine);
+
+private:
+    QString partial_;            // the start of a line that a piece boundary cut
+    bool skipLineFeed_ = false;  // the previous piece ended with CR
+};
+
+template <typename OnLine>
+bool LineAssembler::feed(QStringView piece, OnLine&& onLine) {
+    qsizetype pos = 0;
+    if (skipLineFeed_ && !piece.isEmpty()) {
+        skipLineFeed_ = false;
+        if (piece[0] == u'\n')
+            pos = 1;
+    }
+    while (pos < piece.size()) {
+        const qsizetype brk = findLineBreak(piece, pos);
+        if (brk == piece.size()) {
+            partial_ += piece.sliced(pos);
+            return true;
+        }
+        bool goOn;
+        if (partial_.isEmpty()) {
+            goOn = onLine(piece.sliced(pos, brk - pos));
+        } else {
+            partial_ += piece.sliced(pos, brk - pos);
+            goOn = onLine(QStringView(partial_));
+            partial_.resize(0);  // keeps the capacity for the next cut line
+        }
+        if (!goOn)
+            return false;
+        pos = brk + 1;
+        if (piece[brk] == u'\r') {
+            if (pos == piece.size())
+                skipLineFeed_ = true;
+            else if (piece[pos] == u'\n')
+                ++pos;
+        }
+    }
+    return true;
+}
+
+template <typename OnLine>
+bool LineAssembler::finish(OnLine&& onLine) {
+    if (partial_.isEmpty())
+        return true;
+    const bool goOn = onLine(QStringView(partial_));
+    partial_.clear();
+    return goOn;
+}
+
+}  // namespace textio

@@ -1,0 +1,122 @@
+#include "text_decoding.h"
+
+#include <QStringDecoder>
+#include <QtEndian>
+
+#include "decoding_part.h"
+#include "file_error.h"
+
+namespace textio {
+
+namespace {
+
+bool startsWith(QByteArrayView bytes, std::initializer_list<uchar> mark) {
+    if (bytes.size() < static_cast<qsizetype>(mark.size()))
+        return false;
+    qsizetype i = 0;
+    for (uchar b : mark) {
+        if (static_cast<uchar>(bytes[i++]) != b)
+            return false;
+    }
+    return true;
+}
+
+// The length of the longest prefix that does not end inside a UTF-8 sequence.
+qsizetype completeUtf8Length(QByteArrayView bytes) {
+    const qsizetype n = bytes.size();
+    for (qsizetype start = n - 1; start >= 0 && start >= n - 4; --start) {
+        const auto b = static_cast<uchar>(bytes[start]);
+        if ((b & 0xC0) == 0x80)
+            continue;  // a continuation byte: the sequence starts further back
+        const qsizetype needed = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        return n - start < needed ? start : n;
+    }
+    // Only continuation bytes at the end: malformed, and reported when decoded.
+    return n;
+}
+
+DecodedPart decodeUtf8(QByteArrayView bytes, bool atEnd, char16_t* out) {
+    const qsizetype complete = atEnd ? bytes.size() : completeUtf8Length(bytes);
+    // Stateless: a sequence cut off by the end is an error, not held back. An initial
+    // U+FEFF after the mark is a character of the text and must not be swallowed.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    // Qt's decoder replaces a malformed sequence with U+FFFD and counts it; a U+FFFD
+    // written in the file is a valid character and does not count.
+    QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(out), bytes.first(complete));
+    if (decoder.hasError())
+        throw UserError(MalformedUtf8Message());
+    return {complete, reinterpret_cast<char16_t*>(end) - out};
+}
+
+DecodedPart decodeUtf16(QByteArrayView bytes, bool bigEndian, bool atEnd, char16_t* out) {
+    const qsizetype units = bytes.size() / 2;
+    if (bigEndian)
+        qFromBigEndian<quint16>(bytes.data(), units, out);
+    else
+        qFromLittleEndian<quint16>(bytes.data(), units, out);
+    const bool oddByte = bytes.size() % 2 != 0;
+    if (oddByte && atEnd) {
+        // Half a code unit at the end of the file: not a character.
+        out[units] = 0xFFFD;
+        return {bytes.size(), units + 1};
+    }
+    return {units * 2, units};
+}
+
+}  // namespace
+
+QString MalformedUtf8Message() {
+    return QStringLiteral(
+        "Unicode 文字のマッピングがターゲットのマルチバイト コード ページに存在しません");
+}
+
+TextEncoding DetectEncoding(QByteArrayView bytes, int* markLength) {
+    TextEncoding encoding = TextEncoding::CodePage932;
+    int length = 0;
+    if (startsWith(bytes, {0xEF, 0xBB, 0xBF})) {
+        encoding = TextEncoding::Utf8WithMark;
+        length = 3;
+    } else if (startsWith(bytes, {0xFF, 0xFE})) {
+        encoding = TextEncoding::Utf16LE;
+        length = 2;
+    } else if (startsWith(bytes, {0xFE, 0xFF})) {
+        encoding = TextEncoding::Utf16BE;
+        length = 2;
+    }
+    if (markLength)
+        *markLength = length;
+    return encoding;
+}
+
+DecodedPart decodePart(TextEncoding encoding, QByteArrayView bytes, bool atEnd, char16_t* out) {
+    switch (encoding) {
+        case TextEncoding::Utf8WithMark:
+            return decodeUtf8(bytes, atEnd, out);
+        case TextEncoding::Utf16LE:
+            return decodeUtf16(bytes, false, atEnd, out);
+        case TextEncoding::Utf16BE:
+            return decodeUtf16(bytes, true, atEnd, out);
+        case TextEncoding::CodePage932:
+            break;
+    }
+    return decodeCodePage932Part(bytes, atEnd, out);
+}
+
+QString DecodeText(QByteArrayView bytes, TextEncoding* encoding) {
+    int markLength = 0;
+    const TextEncoding detected = DetectEncoding(bytes, &markLength);
+    if (encoding)
+        *encoding = detected;
+    const QByteArrayView body = bytes.sliced(markLength);
+    QString text(maxDecodedLength(body.size()), Qt::Uninitialized);
+    const DecodedPart part =
+        decodePart(detected, body, true, reinterpret_cast<char16_t*>(text.data()));
+    text.resize(part.written);
+    // Text of mostly multi-byte characters needs far less room than reserved.
+    if (text.capacity() - text.size() > text.size() / 4)
+        text.squeeze();
+    return text;
+}
+
+}  // namespace textio
