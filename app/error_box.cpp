@@ -6,8 +6,10 @@
 
 namespace {
 
-void showCriticalBox(const QString& title, const QString& text, QWidget* parent) {
+void showCriticalBox(const QString& title, const QString& text, QWidget* parent,
+                     const QString& detail = {}) {
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+    box.setDetailedText(detail);
     box.exec();
 }
 
@@ -32,8 +34,8 @@ QString errorBoxText(const QString& message) {
     return message;
 }
 
-void showErrorBox(const QString& message, QWidget* parent) {
-    showCriticalBox(applicationTitle(), errorBoxText(message), parent);
+void showErrorBox(const QString& message, QWidget* parent, const QString& detail) {
+    showCriticalBox(applicationTitle(), errorBoxText(message), parent, detail);
 }
 
 void showApplicationError(const QString& message) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <exception>
 
+#include "textio/file_error.h"
+
 class QWidget;
 
 // The box in which an error that escaped an event handler is shown, and the
@@ -22,8 +24,9 @@ QString applicationTitle();
 QString errorBoxText(const QString& message);
 
 // Shows the error box modally: the application title as caption, the critical icon,
-// one OK button and errorBoxText(message). Returns when the user has closed it.
-void showErrorBox(const QString& message, QWidget* parent = nullptr);
+// one OK button and errorBoxText(message); a non-empty detail (such as the line of a
+// file that failed) goes into the box's details. Returns when the user has closed it.
+void showErrorBox(const QString& message, QWidget* parent = nullptr, const QString& detail = {});
 
 // Shows a failure that stops the program before its window exists: caption
 // "アプリケーションエラー", the critical icon, one OK button and the message.
@@ -36,6 +39,8 @@ template <typename Body>
 void runGuarded(QWidget* parent, Body&& body) {
     try {
         body();
+    } catch (const textio::UserError& e) {
+        showErrorBox(e.message(), parent, e.detail());
     } catch (const std::exception& e) {
         showErrorBox(QString::fromUtf8(e.what()), parent);
     }

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
@@ -13,9 +14,11 @@
 #include "calc_message.h"
 #include "delete_confirmation.h"
 #include "error_box.h"
+#include "holdings/broker_import.h"
 #include "holdings/column_captions.h"
 #include "holdings/column_sort.h"
 #include "holdings/dividend_calc.h"
+#include "holdings/holdings_file.h"
 #include "holdings/number_format.h"
 #include "holdings/row_editing.h"
 #include "string_grid_view.h"
@@ -98,6 +101,14 @@ void TForm1::createControls() {
     panelFont.setPixelSize(kPanelFontPixelSize);
     Panel1->setFont(panelFont);
 
+    // Qt's own dialog behaves the same on every desktop: any file, one file, no title of
+    // its own; it remembers the folder between imports.
+    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -122,16 +133,22 @@ void TForm1::FormCreate() {
     });
 }
 
-// The grid is filled from the holdings file, and the columns fitted to it, once the
-// file format is readable; until then an existing file leaves the grid empty.
-void TForm1::loadHoldingsFile() {}
+void TForm1::loadHoldingsFile() {
+    holdings::LoadGridFromCsv(StringGrid1->grid(), csvfilename);
+    fitColumnWidths();
+}
+
+void TForm1::fitColumnWidths() {
+    holdings::FitColumnWidths(StringGrid1->grid(),
+                              [this](const QString& text) { return StringGrid1->textWidth(text); });
+}
 
 void TForm1::FormClose() {
     runGuarded(this, [] {});
 }
 
 void TForm1::SaveBtnClick() {
-    runGuarded(this, [] {});
+    runGuarded(this, [this] { holdings::SaveGridToCsv(StringGrid1->grid(), csvfilename); });
 }
 
 void TForm1::DelBtnClick() {
@@ -168,7 +185,14 @@ void TForm1::CalcBtnClick() {
 }
 
 void TForm1::ReadCsvBtnClick() {
-    runGuarded(this, [] {});
+    runGuarded(this, [this] {
+        if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty()) {
+            holdings::ImportBrokerExport(StringGrid1->grid(), OpenDialog1->selectedFiles().first(),
+                                         {no, name, kabusu, tanka, haitou});
+        }
+        // Also after a cancelled dialog; a failed import leaves before this.
+        fitColumnWidths();
+    });
 }
 
 void TForm1::StringGrid1FixedCellClick(int ACol, int /*ARow*/) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+class QFileDialog;
 class QLabel;
 class QToolButton;
 class StringGridView;
@@ -29,12 +30,12 @@ public:
     int haitou = 35;
 
 public slots:
-    // Creation sequence: fixes csvfilename and, when no holdings file exists there,
-    // writes the column captions into row 0.
+    // Creation sequence: fixes csvfilename; loads the holdings file found there and
+    // fits the columns, or, when there is none, writes the column captions into row 0.
     void FormCreate();
     // Close sequence; the window keeps no settings yet, so it has nothing to do.
     void FormClose();
-    // Save and import: not tied to an operation yet, they change nothing.
+    // Saves the table to csvfilename, replacing the file only once it is whole.
     void SaveBtnClick();
     // Asks for confirmation, then deletes the selected rows, leaves a one-cell
     // selection at the current cell and renumbers the rows.
@@ -46,6 +47,8 @@ public slots:
     // bottom bar; a cell that is no number stops it with a message naming the row's
     // dividend per share.
     void CalcBtnClick();
+    // Lets the user pick the broker's export and fills the table from it; a file that
+    // fails leaves the table as it was. Fits the columns, also after a cancel.
     void ReadCsvBtnClick();
     // Sorts the rows by the clicked cell's column, largest first, and renumbers them.
     void StringGrid1FixedCellClick(int ACol, int ARow);
@@ -57,6 +60,7 @@ protected:
 private:
     void createControls();
     void loadHoldingsFile();
+    void fitColumnWidths();
 
     QString dataDir_;
     QWidget* ToolBar1 = nullptr;
@@ -68,4 +72,5 @@ private:
     QToolButton* ReadCsvBtn = nullptr;
     StringGridView* StringGrid1 = nullptr;
     QLabel* Panel1 = nullptr;
+    QFileDialog* OpenDialog1 = nullptr;
 };

@@ -14,6 +14,7 @@ struct MessageBoxSeen {
     bool shown = false;
     QString title;
     QString text;
+    QString detailedText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     QString defaultButton;
@@ -65,6 +66,7 @@ private:
         seen_.shown = true;
         seen_.title = box->windowTitle();
         seen_.text = box->text();
+        seen_.detailedText = box->detailedText();
         seen_.icon = box->icon();
         for (QAbstractButton* b : box->buttons())
             seen_.buttons << b->text();
