@@ -1,0 +1,37 @@
+#include "atomic_write.h"
+
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+
+#include "file_error.h"
+
+namespace textio {
+
+void WriteFileAtomically(const QString& path, QByteArrayView bytes) {
+    if (path.isEmpty())
+        throw CannotCreateError(path, ENOENT);
+    // The save file would only say that a folder is in the way, without a reason.
+    if (QFileInfo(path).isDir())
+        throw CannotCreateError(path, EISDIR);
+    // Renaming over a file needs only the folder's permission; a file that its owner
+    // made read-only must not be replaced behind their back all the same.
+    const QByteArray nativePath = QFile::encodeName(path);
+    if (::access(nativePath.constData(), F_OK) == 0 && ::access(nativePath.constData(), W_OK) != 0)
+        throw CannotCreateError(path, errno);
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw CannotCreateError(path, errno);
+    errno = 0;
+    if (file.write(bytes.data(), bytes.size()) != bytes.size())
+        throw CannotCreateError(path, errno);
+    errno = 0;
+    if (!file.commit())
+        throw CannotCreateError(path, errno);
+}
+
+}  // namespace textio
