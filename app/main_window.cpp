@@ -23,6 +23,7 @@
 #include "holdings/row_editing.h"
 #include "string_grid_view.h"
 #include "tool_bar.h"
+#include "window_bounds.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ TForm1::TForm1(const QString& dataDir, QWidget* parent) : QWidget(parent), dataD
     resize(kClientWidth, kClientHeight);
     // The window opens where it was designed, not where the window system would centre it.
     move(0, 0);
+    bounds_ = new WindowBounds(*this);
+    createSettings();
     FormCreate();
 }
 
@@ -117,6 +120,41 @@ void TForm1::createControls() {
     column->addWidget(Panel1);
 }
 
+void TForm1::createSettings() {
+    // The settings live beside the executable; a window given another data folder
+    // keeps them there, by full path.
+    if (QDir(dataDir_) == QDir(QCoreApplication::applicationDirPath())) {
+        Ini.setBaseDir(settings::bdApplication);
+        Ini.setFileName(QStringLiteral("Kabuledger.ini"));
+    } else {
+        Ini.setBaseDir(settings::bdNone);
+        Ini.setFileName(QDir(dataDir_).filePath(QStringLiteral("Kabuledger.ini")));
+    }
+    Ini.setFence(settings::fcNone);
+    Ini.setCaseSensitive(false);
+    Ini.setAutoUpdate(true);
+}
+
+void TForm1::LoadSettings() {
+    Ini.ReadFormPos(QStringLiteral("FORM"), QStringLiteral("POSITION"), *bounds_);
+    Ini.ReadFormSize(QStringLiteral("FORM"), QStringLiteral("SIZE"), *bounds_);
+    no = Ini.ReadInteger(QStringLiteral("SBI"), QStringLiteral("銘柄No"), 4);
+    name = Ini.ReadInteger(QStringLiteral("SBI"), QStringLiteral("銘柄"), 5);
+    kabusu = Ini.ReadInteger(QStringLiteral("SBI"), QStringLiteral("保有株数"), 8);
+    tanka = Ini.ReadInteger(QStringLiteral("SBI"), QStringLiteral("取得単価"), 10);
+    haitou = Ini.ReadInteger(QStringLiteral("SBI"), QStringLiteral("予想1株配当"), 35);
+}
+
+void TForm1::SaveSettings() {
+    Ini.WriteFormPos(QStringLiteral("FORM"), QStringLiteral("POSITION"), *bounds_);
+    Ini.WriteFormSize(QStringLiteral("FORM"), QStringLiteral("SIZE"), *bounds_);
+    Ini.WriteInteger(QStringLiteral("SBI"), QStringLiteral("銘柄No"), no);
+    Ini.WriteInteger(QStringLiteral("SBI"), QStringLiteral("銘柄"), name);
+    Ini.WriteInteger(QStringLiteral("SBI"), QStringLiteral("保有株数"), kabusu);
+    Ini.WriteInteger(QStringLiteral("SBI"), QStringLiteral("取得単価"), tanka);
+    Ini.WriteInteger(QStringLiteral("SBI"), QStringLiteral("予想1株配当"), haitou);
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
     FormClose();
     event->accept();
@@ -124,6 +162,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::FormCreate() {
     runGuarded(this, [this] {
+        LoadSettings();
         csvfilename = QDir(dataDir_).filePath(QStringLiteral("Kabuledger.csv"));
         if (QFileInfo::exists(csvfilename)) {
             loadHoldingsFile();
@@ -144,7 +183,7 @@ void TForm1::fitColumnWidths() {
 }
 
 void TForm1::FormClose() {
-    runGuarded(this, [] {});
+    runGuarded(this, [this] { SaveSettings(); });
 }
 
 void TForm1::SaveBtnClick() {

@@ -4,10 +4,13 @@
 #include <QString>
 #include <QWidget>
 
+#include "settings/ex_ini_file.h"
+
 class QFileDialog;
 class QLabel;
 class QToolButton;
 class StringGridView;
+class WindowBounds;
 
 // The program's only window, "Form1": a toolbar of five buttons, the holdings grid and
 // the total bar. Each control's event runs one handler, and every handler shows any
@@ -15,8 +18,11 @@ class StringGridView;
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    // Builds the window and runs FormCreate. dataDir is the folder of the holdings file
-    // "Kabuledger.csv"; the program passes the executable's folder.
+    // Builds the window, reads the settings file and runs FormCreate. dataDir is the
+    // folder of the holdings file "Kabuledger.csv" and the settings file
+    // "Kabuledger.ini"; the program passes the executable's folder. Throws
+    // textio::UserError when the settings file exists but cannot be read: the program
+    // cannot start then.
     explicit TForm1(const QString& dataDir = QCoreApplication::applicationDirPath(),
                     QWidget* parent = nullptr);
 
@@ -30,10 +36,12 @@ public:
     int haitou = 35;
 
 public slots:
-    // Creation sequence: fixes csvfilename; loads the holdings file found there and
-    // fits the columns, or, when there is none, writes the column captions into row 0.
+    // Creation sequence: applies the stored settings, fixes csvfilename; loads the holdings file
+    // found there and fits the columns, or, when there is none, writes the column captions into row
+    // 0.
     void FormCreate();
-    // Close sequence; the window keeps no settings yet, so it has nothing to do.
+    // Close sequence: stores the window's position and size and the broker column
+    // mapping. A failure is shown once; the window closes all the same.
     void FormClose();
     // Saves the table to csvfilename, replacing the file only once it is whole.
     void SaveBtnClick();
@@ -59,10 +67,15 @@ protected:
 
 private:
     void createControls();
+    void createSettings();
+    void LoadSettings();
+    void SaveSettings();
     void loadHoldingsFile();
     void fitColumnWidths();
 
     QString dataDir_;
+    settings::TExIniFile Ini;
+    WindowBounds* bounds_ = nullptr;
     QWidget* ToolBar1 = nullptr;
     QToolButton* SaveBtn = nullptr;
     QToolButton* DelBtn = nullptr;
