@@ -57,14 +57,13 @@ private:
     QByteArray bytes_;
 };
 
-// The row as setRowCommaText leaves it, or null for a row without text.
-std::unique_ptr<GridRow> takeRow(const HoldingsGrid& scratch) {
-    GridRow texts = scratch.rowTexts(0);
-    for (const QString& text : texts) {
-        if (!text.isEmpty())
-            return std::make_unique<GridRow>(std::move(texts));
-    }
-    return nullptr;
+// The row a line gives, or null for a line without a field.
+std::unique_ptr<GridRow> rowFromLine(QStringView line) {
+    GridRow row = RowFromCommaText(line);
+    // Fields fill the row from column 0, so a row with any text has it in column 0.
+    if (row[0].isEmpty())
+        return nullptr;
+    return std::make_unique<GridRow>(std::move(row));
 }
 
 }  // namespace
@@ -89,14 +88,10 @@ void SaveGridToCsv(const HoldingsGrid& grid, const QString& path) {
 
 void LoadGridFromCsv(HoldingsGrid& grid, const QString& path) {
     // Every line is read into a row of its own before the grid changes, so a failure
-    // part way leaves the grid as it was. The scratch grid reads each line by the
-    // grid's own comma-text rule.
+    // part way leaves the grid as it was.
     std::vector<std::unique_ptr<GridRow>> rows;
-    HoldingsGrid scratch;
-    textio::ReadTextLines(path, [&](qsizetype, QStringView line) {
-        scratch.setRowCommaText(0, line);
-        rows.push_back(takeRow(scratch));
-    });
+    textio::ReadTextLines(path,
+                          [&](qsizetype, QStringView line) { rows.push_back(rowFromLine(line)); });
     const int lineCount = static_cast<int>(rows.size());
     // adoptRows may fail for memory before it changes anything; setRowCount cannot.
     grid.adoptRows(0, std::move(rows));

@@ -142,15 +142,20 @@ QString HoldingsGrid::rowCommaText(int row) const {
     return FormatCommaText(stored ? *stored : GridRow{});
 }
 
-void HoldingsGrid::setRowCommaText(int row, QStringView commaText) {
+GridRow RowFromCommaText(QStringView commaText) {
     const QStringList fields = ParseCommaText(commaText);
-    if (fields.isEmpty() && !findRow(row))
-        return;
-    GridRow& cells = storedRow(row);
-    cells.fill(QString());
+    GridRow cells;
     const int used = std::min<int>(fields.size(), kGridColumnCount);
     for (int c = 0; c < used; ++c)
         cells[c] = fields[c].isEmpty() ? kSingleBlank : fields[c];
+    return cells;
+}
+
+void HoldingsGrid::setRowCommaText(int row, QStringView commaText) {
+    GridRow cells = RowFromCommaText(commaText);
+    if (cells[0].isEmpty() && !findRow(row))
+        return;
+    storedRow(row) = std::move(cells);
     changed();
 }
 
