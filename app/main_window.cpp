@@ -135,24 +135,37 @@ void TForm1::createSettings() {
     Ini.setAutoUpdate(true);
 }
 
+namespace {
+
+const QString kFormSection = QStringLiteral("FORM");
+const QString kBrokerSection = QStringLiteral("SBI");
+
+// The broker column mapping: each key is the caption of the column the field fills.
+struct BrokerKey {
+    const char16_t* key;
+    int TForm1::*field;
+    int fallback;
+};
+const BrokerKey kBrokerKeys[] = {
+    {u"銘柄No", &TForm1::no, 4},           {u"銘柄", &TForm1::name, 5},
+    {u"保有株数", &TForm1::kabusu, 8},     {u"取得単価", &TForm1::tanka, 10},
+    {u"予想1株配当", &TForm1::haitou, 35},
+};
+
+}  // namespace
+
 void TForm1::LoadSettings() {
-    Ini.ReadFormPos(QStringLiteral("FORM"), QStringLiteral("POSITION"), *bounds_);
-    Ini.ReadFormSize(QStringLiteral("FORM"), QStringLiteral("SIZE"), *bounds_);
-    no = Ini.ReadInteger(QStringLiteral("SBI"), QStringLiteral("銘柄No"), 4);
-    name = Ini.ReadInteger(QStringLiteral("SBI"), QStringLiteral("銘柄"), 5);
-    kabusu = Ini.ReadInteger(QStringLiteral("SBI"), QStringLiteral("保有株数"), 8);
-    tanka = Ini.ReadInteger(QStringLiteral("SBI"), QStringLiteral("取得単価"), 10);
-    haitou = Ini.ReadInteger(QStringLiteral("SBI"), QStringLiteral("予想1株配当"), 35);
+    Ini.ReadFormPos(kFormSection, QStringLiteral("POSITION"), *bounds_);
+    Ini.ReadFormSize(kFormSection, QStringLiteral("SIZE"), *bounds_);
+    for (const BrokerKey& k : kBrokerKeys)
+        this->*k.field = Ini.ReadInteger(kBrokerSection, QString::fromUtf16(k.key), k.fallback);
 }
 
 void TForm1::SaveSettings() {
-    Ini.WriteFormPos(QStringLiteral("FORM"), QStringLiteral("POSITION"), *bounds_);
-    Ini.WriteFormSize(QStringLiteral("FORM"), QStringLiteral("SIZE"), *bounds_);
-    Ini.WriteInteger(QStringLiteral("SBI"), QStringLiteral("銘柄No"), no);
-    Ini.WriteInteger(QStringLiteral("SBI"), QStringLiteral("銘柄"), name);
-    Ini.WriteInteger(QStringLiteral("SBI"), QStringLiteral("保有株数"), kabusu);
-    Ini.WriteInteger(QStringLiteral("SBI"), QStringLiteral("取得単価"), tanka);
-    Ini.WriteInteger(QStringLiteral("SBI"), QStringLiteral("予想1株配当"), haitou);
+    Ini.WriteFormPos(kFormSection, QStringLiteral("POSITION"), *bounds_);
+    Ini.WriteFormSize(kFormSection, QStringLiteral("SIZE"), *bounds_);
+    for (const BrokerKey& k : kBrokerKeys)
+        Ini.WriteInteger(kBrokerSection, QString::fromUtf16(k.key), this->*k.field);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
