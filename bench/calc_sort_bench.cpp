@@ -25,6 +25,26 @@ BENCHMARK(BM_CalculateDividends)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 
+// The first calculation of a freshly imported table: columns 6 to 8 are still empty.
+void BM_FirstCalculation(benchmark::State& state) {
+    holdings::HoldingsGrid original;
+    bench::fillGrid(original, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        holdings::HoldingsGrid grid = original;
+        state.ResumeTiming();
+        const holdings::DividendCalcResult result = holdings::CalculateDividends(grid);
+        if (!result.ok)
+            state.SkipWithError("calculation failed");
+        benchmark::DoNotOptimize(result);
+        state.PauseTiming();
+        grid = holdings::HoldingsGrid();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FirstCalculation)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 // Sorts by the expected dividend, as a click on its header does; every iteration
 // starts from the same unsorted table.
 void BM_SortGridByColumn(benchmark::State& state) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Times the calculation and the sort of 1,000,000 rows against public tools run on the
-# same machine: iconv decoding a 1,000,000-line broker export, and sort(1) ordering the
-# same table saved as comma text by its expected-dividend column.
+# Times the calculation, the sort, the import, the save and the load of 1,000,000 rows
+# against public tools run on the same machine: iconv decoding a 1,000,000-line broker
+# export, and sort(1) ordering the same table saved as comma text by its
+# expected-dividend column.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rows=${ROWS:-1000000}
@@ -29,8 +30,10 @@ iconv_s=$(best_of_3 iconv -f CP932 -t UTF-8 "$work/export.csv")
 sort_s=$(best_of_3 env LC_ALL=C sort -t, -k7,7 -n -r -s "$work/table.csv")
 
 csv="$work/bench.csv"
-"$build/calc_sort_bench" --benchmark_filter="/$rows\$" --benchmark_repetitions=5 \
-    --benchmark_report_aggregates_only=true --benchmark_format=csv >"$csv" 2>/dev/null
+for program in calc_sort_bench holdings_file_bench broker_import_bench; do
+    "$build/$program" --benchmark_filter="/$rows\$" --benchmark_repetitions=3 \
+        --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null
+done >"$csv"
 median_s() {  # the median real time of a benchmark, in seconds
     awk -F, -v name="\"$1/${rows}_median\"" '$1 == name {
         scale = ($5 == "ms") ? 1e-3 : ($5 == "us") ? 1e-6 : ($5 == "ns") ? 1e-9 : 1
@@ -39,6 +42,9 @@ median_s() {  # the median real time of a benchmark, in seconds
 calc_s=$(median_s BM_CalculateDividends)
 first_s=$(median_s BM_FirstCalculation)
 sortgrid_s=$(median_s BM_SortGridByColumn)
+save_s=$(median_s BM_SaveGridToCsv)
+load_s=$(median_s BM_LoadGridFromCsv)
+import_s=$(median_s BM_ImportBrokerExport)
 
 report() { awk -v n="$1" -v t="$2" -v r="${3:-}" -v what="${4:-}" 'BEGIN {
     if (r == "") printf "%-36s %8.3f s\n", n, t
@@ -48,3 +54,6 @@ report "sort -t, -k7,7 -n -r -s (table)" "$sort_s"
 report "CalculateDividends, first time" "$first_s" "$iconv_s" "iconv (target <= 0.5)"
 report "CalculateDividends, again" "$calc_s" "$iconv_s" "iconv (target <= 0.5)"
 report "SortGridByColumn" "$sortgrid_s" "$sort_s" "sort (target <= 1)"
+report "ImportBrokerExport" "$import_s" "$iconv_s" "iconv (target <= 1, at most 2)"
+report "SaveGridToCsv" "$save_s" "$iconv_s" "iconv (target <= 0.5)"
+report "LoadGridFromCsv" "$load_s" "$iconv_s" "iconv (target <= 0.5)"
