@@ -6,8 +6,10 @@
 
 #include "../textio/child_process.h"
 #include "error_box.h"
+#include "file_dialog_answer.h"
 #include "main_window.h"
 #include "message_box_answer.h"
+#include "string_grid_view.h"
 #include "textio/file_error.h"
 #include "textio/text_decoding.h"
 
@@ -107,6 +109,26 @@ private slots:
         QVERIFY2(text.startsWith(QStringLiteral("[form]\r\nposition.x=60\r\nposition.y=40\r\n")),
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("銘柄No=10\r\n")), qPrintable(text));
+    }
+
+    void aHandEditedMappingDecidesWhatTheImportReads() {
+        writeBytes(iniPath(),
+                   textio::EncodeCodePage932(QStringLiteral("[SBI]\r\n銘柄No=1\r\n銘柄=0\r\n")));
+        QStringList fields;
+        for (int i = 0; i < 40; ++i)
+            fields << QStringLiteral("f%1").arg(i);
+        const QString exportPath = dir_->filePath(QStringLiteral("export.csv"));
+        writeBytes(exportPath, ("header\r\n" + fields.join(u',') + "\r\n").toUtf8());
+
+        openForm();
+        NextFileDialog dialog(exportPath);
+        QTest::mouseClick(form_->findChild<QWidget*>(QStringLiteral("ReadCsvBtn")), Qt::LeftButton);
+        QVERIFY(dialog.shown());
+        const holdings::HoldingsGrid& grid = form_->findChild<StringGridView*>()->grid();
+        QCOMPARE(grid.Cells(1, 1), QStringLiteral("f1"));   // 銘柄No
+        QCOMPARE(grid.Cells(2, 1), QStringLiteral("f0"));   // 銘柄
+        QCOMPARE(grid.Cells(3, 1), QStringLiteral("f8"));   // 保有株数, the default
+        QCOMPARE(grid.Cells(5, 1), QStringLiteral("f35"));  // 予想1株配当, the default
     }
 
     void aSettingsFileThatCannotBeWrittenIsReportedOnceAndTheWindowCloses() {
