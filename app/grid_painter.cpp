@@ -1,6 +1,8 @@
 #include "grid_painter.h"
 
 #include <QPainter>
+#include <QStringView>
+#include <algorithm>
 
 using holdings::GridCoord;
 using holdings::GridRect;
@@ -20,14 +22,25 @@ void drawCellLines(QPainter& painter, const QRect& cell, const QColor& color) {
     painter.fillRect(QRect(cell.left(), cell.bottom() + 1, cell.width(), w), color);
 }
 
+// The part of a text that can show in `visibleWidth` pixels. A character that shows
+// takes a pixel or more and at most two code units, so a longer text is cut where it
+// is already out of sight: laying out megabytes of text on every paint would freeze
+// the window.
+QStringView visiblePart(const QString& text, int visibleWidth) {
+    const qsizetype limit = 2 * (static_cast<qsizetype>(std::max(visibleWidth, 0)) + 1);
+    return text.size() <= limit ? QStringView(text) : QStringView(text).first(limit);
+}
+
 void drawCellText(QPainter& painter, const QRect& cell, const QString& text, const QColor& color) {
     if (text.isEmpty())
         return;
     painter.setPen(color);
     // drawText cuts whatever does not fit into the rectangle, so a long text ends at
     // the column's edge instead of running into its neighbour.
-    painter.drawText(cell.adjusted(kTextIndent, 0, 0, 0),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    const QRect area = cell.adjusted(kTextIndent, 0, 0, 0);
+    const int visibleWidth = std::min(area.width(), painter.window().right() - area.left() + 1);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     visiblePart(text, visibleWidth).toString());
 }
 
 }  // namespace

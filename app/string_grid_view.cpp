@@ -20,6 +20,8 @@ namespace {
 constexpr int kRowPadding = 6;
 // Angle delta of one notch of a standard mouse wheel.
 constexpr int kWheelStep = 120;
+// How much of a text textWidth() measures.
+constexpr qsizetype kMaxMeasuredUnits = 65536;
 
 bool isTypedText(const QKeyEvent* event) {
     const QString text = event->text();
@@ -53,7 +55,15 @@ StringGridView::~StringGridView() {
 }
 
 int StringGridView::textWidth(const QString& text) const {
-    return fontMetrics().horizontalAdvance(text);
+    if (text.size() <= kMaxMeasuredUnits)
+        return fontMetrics().horizontalAdvance(text);
+    // Laying out a text costs time in proportion to its length, and the font's
+    // fixed-point sums overflow past about 33 million pixels; no column shows more
+    // than this much of a text anyway.
+    qsizetype length = kMaxMeasuredUnits;
+    if (text.at(length - 1).isHighSurrogate())
+        --length;
+    return fontMetrics().horizontalAdvance(text.first(length));
 }
 
 int StringGridView::rowHeight() const {

@@ -32,6 +32,7 @@ public:
     const holdings::HoldingsGrid& grid() const { return grid_; }
 
     // Width of a text drawn in the cells' font, in pixels; meant for FitColumnWidths.
+    // A text of more than 65,536 code units is measured by its first 65,536.
     int textWidth(const QString& text) const;
 
     // Height of every row, without its grid line.

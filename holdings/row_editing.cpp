@@ -1,5 +1,6 @@
 #include "row_editing.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace holdings {
@@ -46,12 +47,19 @@ void RenumberRows(HoldingsGrid& grid) {
 }
 
 void FitColumnWidths(HoldingsGrid& grid, const TextWidthFn& textWidth) {
+    // A table repeats its texts (names, share counts, prices), and measuring is what
+    // costs, so each distinct text is measured once.
+    QHash<QString, int> widthOf;
     for (int c = 0; c < grid.ColCount(); ++c) {
         int widest = grid.DefaultColWidth();
         for (int r = 0; r < grid.RowCount(); ++r) {
             const QString& text = grid.Cells(c, r);
-            if (!text.isEmpty())
-                widest = std::max(widest, textWidth(text));
+            if (text.isEmpty())
+                continue;
+            auto found = widthOf.constFind(text);
+            if (found == widthOf.cend())
+                found = widthOf.insert(text, textWidth(text));
+            widest = std::max(widest, *found);
         }
         grid.setColWidths(c, widest + 10);
     }

@@ -1,0 +1,132 @@
+// Times what a user does with a large table, each step through the real window as a
+// user would start it: open the window on a saved table, scroll, edit a cell, sort by a
+// header click, calculate, insert and delete rows, save, import a broker export of the
+// same size and close. Each step runs until its effect is painted.
+//
+//   large_table_bench [rows]      (default 1,000,000; runs on the offscreen platform)
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "file_dialog_answer.h"
+#include "holdings/holdings_file.h"
+#include "holdings/row_editing.h"
+#include "main_window.h"
+#include "message_box_answer.h"
+#include "string_grid_view.h"
+#include "synthetic_holdings.h"
+
+namespace {
+
+// Lets every queued refresh and paint run, so a step is timed until the user sees it.
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+}
+
+double timeStep(const char* what, const std::function<void()>& step) {
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    settle();
+    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    std::printf("%-44s %8.3f s\n", what, seconds);
+    std::fflush(stdout);
+    return seconds;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
+QWidget* child(QWidget& form, const char* name) {
+    return form.findChild<QWidget*>(QString::fromLatin1(name));
+}
+
+void clickCell(StringGridView& view, int col, int row) {
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cellRect(col, row).center());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
+
+    QTemporaryDir dir;
+    const QString exportPath = dir.filePath(QStringLiteral("export.csv"));
+    {
+        holdings::HoldingsGrid table;
+        bench::fillGrid(table, rows);
+        holdings::SaveGridToCsv(table, dir.filePath(QStringLiteral("Kabuledger.csv")));
+        writeFile(exportPath, bench::brokerExportCp932(rows));
+    }
+    std::printf("%d rows\n", rows);
+
+    std::unique_ptr<TForm1> form;
+    timeStep("open the window (load and fit the columns)", [&] {
+        form = std::make_unique<TForm1>(dir.path());
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            std::fprintf(stderr, "the window was not shown\n");
+    });
+    auto& view = *form->findChild<StringGridView*>(QStringLiteral("StringGrid1"));
+    holdings::HoldingsGrid& grid = view.grid();
+    view.setFocus();
+
+    timeStep("scroll: Ctrl+End", [&] { QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier); });
+    timeStep("scroll: 10 x Page Up", [&] {
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(&view, Qt::Key_PageUp);
+    });
+    timeStep("scroll: drag the scroll bar to the middle",
+             [&] { view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 2); });
+    timeStep("scroll: Ctrl+Home",
+             [&] { QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier); });
+    timeStep("edit: type 1234 into a cell and Enter", [&] {
+        clickCell(view, 3, 2);
+        QTest::keyClicks(&view, QStringLiteral("1234"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    timeStep("sort: click the header of column 4", [&] { clickCell(view, 4, 0); });
+    timeStep("calculate: CalcBtn",
+             [&] { QTest::mouseClick(child(*form, "CalcBtn"), Qt::LeftButton); });
+    timeStep("sort: click the header of column 6", [&] { clickCell(view, 6, 0); });
+    timeStep("insert: 3 rows at row 2 (InsertBtn)", [&] {
+        clickCell(view, 2, 2);
+        QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::mouseClick(child(*form, "InsertBtn"), Qt::LeftButton);
+    });
+    timeStep("delete: 3 rows at row 2 (DelBtn, OK)", [&] {
+        clickCell(view, 2, 2);
+        QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+        NextMessageBox answer(NextMessageBox::pressOk());
+        QTest::mouseClick(child(*form, "DelBtn"), Qt::LeftButton);
+    });
+    timeStep("save: SaveBtn", [&] { QTest::mouseClick(child(*form, "SaveBtn"), Qt::LeftButton); });
+    timeStep("import: ReadCsvBtn, the same number of lines", [&] {
+        NextFileDialog dialog(exportPath);
+        QTest::mouseClick(child(*form, "ReadCsvBtn"), Qt::LeftButton);
+    });
+    timeStep("fit the columns alone", [&] {
+        holdings::FitColumnWidths(grid, [&](const QString& text) { return view.textWidth(text); });
+    });
+    timeStep("close the window (settings)", [&] { form->close(); });
+    std::printf("rows shown at the end: %d\n", grid.RowCount());
+    form.reset();
+    return 0;
+}
