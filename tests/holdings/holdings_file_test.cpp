@@ -344,24 +344,34 @@ HoldingsGrid largeGrid() {
 }
 
 TEST_F(HoldingsFileTest, SaveOnAFullDiskFailsAndLeavesTheOldFile) {
-    const QString result = textio::test::runInChild([&] {
-        if (!textio::test::mountPrivateTmpfs(dir_.path(), "size=64k"))
-            return textio::test::kNotPossibleHere;
-        const QByteArray old = kUtf8Mark + "old,,,,,,,,,\r\n";
-        QFile oldFile(path());
-        if (!oldFile.open(QIODevice::WriteOnly) || oldFile.write(old) != old.size())
-            return QStringLiteral("could not write the old file");
-        oldFile.close();
-        const QString failure = failureOf([&] { SaveGridToCsv(largeGrid(), path()); });
-        const QString files = filesInDir().join(u'|');
-        return failure + u'\n' +
-               (readBytes(path()) == old ? "old file whole" : "old file changed") + u'\n' + files;
-    });
-    if (result == textio::test::kNotPossibleHere)
-        GTEST_SKIP() << "mounting a small file system needs root";
-    EXPECT_EQ(result, QStringLiteral("ストリームへの書き込みエラー: "
-                                     "ディスクに十分な空き領域がありません。\n"
-                                     "old file whole\nKabuledger.csv"));
+    const QByteArray old = kUtf8Mark + "old,,,,,,,,,\r\n";
+    writeBytes(path(), old);
+    const struct {
+        textio::test::FullDisk how;
+        QString expected;  // when the file system could be mounted
+    } cases[] = {
+        {textio::test::FullDisk::SmallFileSystem,
+         QStringLiteral("ストリームへの書き込みエラー: ディスクに十分な空き領域がありません。\n"
+                        "old file whole\nfiller|Kabuledger.csv")},
+        {textio::test::FullDisk::FileSizeLimit,
+         QStringLiteral("ストリームへの書き込みエラー: ファイルが大きすぎます。\n"
+                        "old file whole\nKabuledger.csv")},
+    };
+    for (const auto& c : cases) {
+        const QString result = textio::test::runInChild([&] {
+            const int reason = textio::test::fillDisk(dir_.path(), c.how);
+            if (reason == 0)
+                return QStringLiteral("the disk could not be filled");
+            const QString failure = failureOf([&] { SaveGridToCsv(largeGrid(), path()); });
+            return failure + u'\n' +
+                   (readBytes(path()) == old ? "old file whole" : "old file changed") + u'\n' +
+                   filesInDir().join(u'|');
+        });
+        // Without the right to mount, the size limit stands in for the small disk.
+        EXPECT_EQ(result, result.contains(QStringLiteral("filler")) ? cases[0].expected
+                                                                    : cases[1].expected);
+    }
+    EXPECT_EQ(readBytes(path()), old);
 }
 
 TEST_F(HoldingsFileTest, SaveOnAReadOnlyFileSystemCannotCreate) {

@@ -545,6 +545,31 @@ TEST_F(IniStoreTest, FailedWriteLeavesTheOldFileAndKeepsTheValueInMemory) {
     EXPECT_EQ(filesInDir(), (QStringList{"readonly.ini", "writable.ini"}));
 }
 
+TEST_F(IniStoreTest, WriteOnAFullDiskLeavesTheOldFile) {
+    const QByteArray old = "[S]\r\nk=old\r\n\r\n";
+    writeBytes(path("full.ini"), old);
+    for (const auto how :
+         {textio::test::FullDisk::SmallFileSystem, textio::test::FullDisk::FileSizeLimit}) {
+        const QString result = textio::test::runInChild([&] {
+            const int reason = textio::test::fillDisk(dir_.path(), how);
+            if (reason == 0)
+                return QStringLiteral("the disk could not be filled");
+            IniStore store(path("full.ini"));
+            store.writeString("S", "k", QString(200, u'v'));
+            const QString failure = failureOf([&] { store.updateFile(); });
+            const bool whole = readBytes(path("full.ini")) == old;
+            QStringList files = filesInDir();
+            files.removeAll(QStringLiteral("filler"));
+            return (failure == textio::CannotCreateError(path("full.ini"), reason).message()
+                        ? QStringLiteral("create error with the reason")
+                        : failure) +
+                   (whole ? "|old file whole|" : "|old file changed|") + files.join(u',') + u'|' +
+                   QString::number(store.readString("S", "k", {}).size());
+        });
+        EXPECT_EQ(result, "create error with the reason|old file whole|full.ini|200");
+    }
+}
+
 TEST_F(IniStoreTest, WritingToAFolderOrAMissingFolderCannotCreate) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
     const struct {

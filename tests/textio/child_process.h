@@ -4,13 +4,19 @@
 #include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
+#include <cerrno>
+#include <csignal>
 #include <functional>
+#include <utility>
+#include <vector>
 
 // Tests that need what a plain test process cannot have (a user whom permission bits
 // bind, a small full disk) run their body in a forked child that changes only itself.
@@ -64,6 +70,50 @@ inline bool mountPrivateTmpfs(const QString& dir, const char* options) {
 inline bool remountReadOnly(const QString& dir) {
     return ::mount(nullptr, QFile::encodeName(dir).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
                    nullptr) == 0;
+}
+
+// In a child: no file of this process may grow beyond `bytes` any more. A write past
+// the limit then fails with EFBIG instead of killing the process.
+inline bool limitFileSize(rlim_t bytes) {
+    const rlimit limit{bytes, bytes};
+    return ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+// The two ways a test makes writing fail for want of room.
+enum class FullDisk {
+    SmallFileSystem,  // a private tmpfs over the folder, filled up: ENOSPC
+    FileSizeLimit,    // RLIMIT_FSIZE: EFBIG
+};
+
+// In a child: leaves the folder so that no file in it can take more data, with the
+// files it holds kept (the size limit: no file grows past 64 bytes). A small file system needs the
+// right to mount, and it shows only in this child: the files are copied onto it. Where mounting is
+// not allowed, the size limit stands in. Returns the errno that writes then fail with, or 0 when
+// neither way worked. Meant for folders of a few small files.
+inline int fillDisk(const QString& dir, FullDisk how) {
+    if (how == FullDisk::SmallFileSystem) {
+        std::vector<std::pair<QString, QByteArray>> files;
+        for (const QString& name : QDir(dir).entryList(QDir::Files)) {
+            QFile file(dir + u'/' + name);
+            if (file.open(QIODevice::ReadOnly))
+                files.emplace_back(file.fileName(), file.readAll());
+        }
+        if (mountPrivateTmpfs(dir, "size=64k")) {
+            for (const auto& [path, bytes] : files) {
+                QFile file(path);
+                if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+                    return 0;
+            }
+            QFile filler(dir + QStringLiteral("/filler"));
+            if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+                return 0;
+            const QByteArray block(4096, 'f');
+            while (filler.write(block) == block.size()) {
+            }
+            return ENOSPC;
+        }
+    }
+    return limitFileSize(64) ? EFBIG : 0;
 }
 
 }  // namespace textio::test
