@@ -5,13 +5,17 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 // Answers the next modal file dialog: types `path` into its file name field in one go
 // (typing key by key races with the dialog's completer) and presses Return, or, with
-// an empty path, presses Escape. Create it before the action that opens the dialog.
+// an empty path, presses Escape. `afterChoosing` runs once the dialog has taken the
+// path, before the code that opened it goes on. Create it before the action that
+// opens the dialog.
 class NextFileDialog : public QObject {
 public:
-    explicit NextFileDialog(QString path) : path_(std::move(path)) {
+    explicit NextFileDialog(QString path, std::function<void()> afterChoosing = {})
+        : path_(std::move(path)), afterChoosing_(std::move(afterChoosing)) {
         timer_.setInterval(10);
         connect(&timer_, &QTimer::timeout, this, &NextFileDialog::poll);
         timer_.start();
@@ -39,9 +43,12 @@ private:
         }
         edit->setText(path_);
         QTest::keyClick(edit, Qt::Key_Return);
+        if (afterChoosing_)
+            afterChoosing_();
     }
 
     QString path_;
+    std::function<void()> afterChoosing_;
     QTimer timer_;
     bool shown_ = false;
     QFileDialog::FileMode fileMode_ = QFileDialog::AnyFile;

@@ -1,0 +1,411 @@
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+#include "../textio/child_process.h"
+#include "error_box.h"
+#include "file_dialog_answer.h"
+#include "grid_test_helpers.h"
+#include "main_window.h"
+#include "message_box_answer.h"
+#include "string_grid_view.h"
+#include "textio/file_error.h"
+#include "textio/text_decoding.h"
+
+namespace {
+
+const QByteArray kUtf8Mark("\xEF\xBB\xBF");
+constexpr qsizetype kHugeLineBytes = 30 * 1024 * 1024;
+// What a byte that is no character of code page 932 becomes.
+constexpr QChar kSub(0x1A);
+
+// A table saved by the program and settings written by it: what must survive a fault.
+const QByteArray kOldTable =
+    kUtf8Mark + QStringLiteral(
+                    ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,"
+                    "\r\n1,7203,トヨタ自動車,100,2500,60,,,,\r\n")
+                    .toUtf8();
+const QByteArray kOldSettings = textio::EncodeCodePage932(
+    QStringLiteral("[FORM]\r\nPOSITION.X=10\r\nPOSITION.Y=20\r\nSIZE.XSize=846\r\n"
+                   "SIZE.YSize=559\r\n\r\n[SBI]\r\n銘柄No=4\r\n\r\n"));
+const QByteArray kOtherProgramsTable = "written by another program\r\n";
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// What a file holds after a fault, in words.
+QString stateOf(const QString& path, const QByteArray& old) {
+    if (!QFile::exists(path))
+        return QStringLiteral("gone");
+    const QByteArray now = readBytes(path);
+    if (now == old)
+        return QStringLiteral("whole");
+    return now == kOtherProgramsTable ? QStringLiteral("other program's") : QStringLiteral("new");
+}
+
+// The bytes of a literal, NUL bytes included.
+template <std::size_t N>
+QByteArray bytesOf(const char (&literal)[N]) {
+    return QByteArray(literal, N - 1);
+}
+
+bool setMode(const QString& path, mode_t mode) {
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// A line of a broker export with 40 fields "f<i>", the five mapped ones (4, 5, 8, 10
+// and 35) set to the given bytes.
+QByteArray exportLine(const QList<QByteArray>& mapped) {
+    QList<QByteArray> fields;
+    for (int i = 0; i < 40; ++i)
+        fields << "f" + QByteArray::number(i);
+    const int positions[] = {4, 5, 8, 10, 35};
+    for (int i = 0; i < 5; ++i)
+        fields[positions[i]] = mapped[i];
+    return fields.join(',');
+}
+
+QString boxText(const NextMessageBox& box) {
+    return box.seen().shown ? box.seen().text : QStringLiteral("<no box>");
+}
+
+}  // namespace
+
+// Files that fail or hold anything at all, met through the window as the user meets
+// them: the message shown, the table and the files on disk afterwards.
+class FileFaultsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TForm1> form_;
+
+    QString csvPath() const { return dir_->filePath(QStringLiteral("Kabuledger.csv")); }
+    QString iniPath() const { return dir_->filePath(QStringLiteral("Kabuledger.ini")); }
+    StringGridView* view() { return form_->findChild<StringGridView*>("StringGrid1"); }
+    holdings::HoldingsGrid& grid() { return view()->grid(); }
+    void click(const char* button) {
+        QTest::mouseClick(form_->findChild<QWidget*>(QString::fromLatin1(button)), Qt::LeftButton);
+    }
+    void openForm() {
+        form_ = std::make_unique<TForm1>(dir_->path());
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    }
+
+    // Opens the window, presses Save, closes the window; returns what the user saw
+    // and what the files hold afterwards.
+    QString saveAndClose(const std::function<void()>& whileOpen) {
+        openForm();
+        whileOpen();
+        QString seen;
+        {
+            NextMessageBox answer(NextMessageBox::pressOk());
+            click("SaveBtn");
+            seen += QStringLiteral("save: ") + boxText(answer);
+        }
+        {
+            NextMessageBox answer(NextMessageBox::pressOk());
+            form_->close();
+            seen += QStringLiteral("\nclose: ") + boxText(answer);
+        }
+        seen += form_->isVisible() ? QStringLiteral("\nstill open") : QStringLiteral("\nclosed");
+        form_.reset();
+        return seen + QStringLiteral("\ntable file: ") + stateOf(csvPath(), kOldTable) +
+               QStringLiteral("\nsettings file: ") + stateOf(iniPath(), kOldSettings);
+    }
+
+    QString expectedSeen(const QString& saveMessage, const QString& closeMessage,
+                         const QString& tableFile, const QString& settingsFile) const {
+        const auto shown = [](const QString& message) {
+            return message.isEmpty() ? QStringLiteral("<no box>") : errorBoxText(message);
+        };
+        return QStringLiteral("save: ") + shown(saveMessage) + QStringLiteral("\nclose: ") +
+               shown(closeMessage) + QStringLiteral("\nclosed\ntable file: ") + tableFile +
+               QStringLiteral("\nsettings file: ") + settingsFile;
+    }
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        writeBytes(csvPath(), kOldTable);
+        writeBytes(iniPath(), kOldSettings);
+    }
+    void cleanup() {
+        form_.reset();
+        setMode(dir_->path(), 0700);
+        dir_.reset();
+    }
+
+    void saveAndCloseOnAFullDisk() {
+        for (const auto how :
+             {textio::test::FullDisk::SmallFileSystem, textio::test::FullDisk::FileSizeLimit}) {
+            const QString result = textio::test::runInChild([&] {
+                const int reason = textio::test::fillDisk(dir_->path(), how);
+                if (reason == 0)
+                    return QStringLiteral("the disk could not be filled");
+                return QString::number(reason) + u'\n' + saveAndClose([] {});
+            });
+            const int reason = result.section(u'\n', 0, 0).toInt();
+            QVERIFY2(reason == ENOSPC || reason == EFBIG, qPrintable(result));
+            QCOMPARE(result.section(u'\n', 1),
+                     expectedSeen(textio::WriteError(reason).message(),
+                                  textio::CannotCreateError(iniPath(), reason).message(),
+                                  QStringLiteral("whole"), QStringLiteral("whole")));
+        }
+    }
+
+    void saveAndCloseWhenTheFolderOrTheFileCannotBeWritten() {
+        const struct {
+            const char* what;
+            mode_t folderMode;
+            mode_t fileMode;
+            std::function<void(const QString& dir)> whileOpen;
+            int saveReason;
+            int closeReason;  // 0: the settings are written
+            const char* tableFile;
+            const char* settingsFile;
+        } cases[] = {
+            {"read-only folder", 0555, 0644, [](const QString&) {}, EACCES, EACCES, "whole",
+             "whole"},
+            {"the table file is replaced by a read-only one while the window is open", 0777, 0666,
+             [](const QString& dir) {
+                 const QString path = dir + QStringLiteral("/Kabuledger.csv");
+                 QFile::remove(path);
+                 QFile file(path);
+                 if (file.open(QIODevice::WriteOnly))
+                     file.write(kOtherProgramsTable);
+                 file.close();
+                 setMode(path, 0444);
+             },
+             EACCES, 0, "other program's", "new"},
+        };
+        for (const auto& c : cases) {
+            QVERIFY(setMode(dir_->path(), 0700));
+            writeBytes(csvPath(), kOldTable);
+            writeBytes(iniPath(), kOldSettings);
+            QVERIFY(setMode(csvPath(), c.fileMode) && setMode(iniPath(), c.fileMode));
+            QVERIFY(setMode(dir_->path(), c.folderMode));
+            // As a user whom permission bits bind, as the program's users are.
+            const QString result = textio::test::runInChild([&] {
+                if (!textio::test::dropRootPrivileges())
+                    return QStringLiteral("could not drop privileges");
+                return saveAndClose([&] { c.whileOpen(dir_->path()); });
+            });
+            const QString closeMessage =
+                c.closeReason == 0 ? QString()
+                                   : textio::CannotCreateError(iniPath(), c.closeReason).message();
+            QCOMPARE(result,
+                     expectedSeen(textio::CannotCreateError(csvPath(), c.saveReason).message(),
+                                  closeMessage, QString::fromLatin1(c.tableFile),
+                                  QString::fromLatin1(c.settingsFile)));
+        }
+    }
+
+    void saveAndCloseAfterTheFolderWasRemoved() {
+        const QString seen = saveAndClose([&] { QVERIFY(QDir(dir_->path()).removeRecursively()); });
+        QCOMPARE(seen, expectedSeen(textio::CannotCreateError(csvPath(), ENOENT).message(),
+                                    textio::CannotCreateError(iniPath(), ENOENT).message(),
+                                    QStringLiteral("gone"), QStringLiteral("gone")));
+        QVERIFY(!QDir(dir_->path()).exists());
+    }
+
+    void aTableFileReplacedWhileTheWindowIsOpenIsReplacedByTheTable() {
+        openForm();
+        click("SaveBtn");
+        const QByteArray saved = readBytes(csvPath());
+        writeBytes(csvPath(), kOtherProgramsTable);
+        NextMessageBox answer(NextMessageBox::pressOk());
+        click("SaveBtn");
+        QVERIFY(!answer.seen().shown);
+        QCOMPARE(readBytes(csvPath()), saved);
+    }
+
+    void tableFilesOfAnyContentOpen() {
+        const QByteArray huge(kHugeLineBytes, 'x');
+        const struct {
+            const char* what;
+            QByteArray bytes;
+            int rowCount;
+            QStringList row0;
+            QStringList row1;
+        } cases[] = {
+            {"0 bytes", "", 1, {"", "", ""}, {}},
+            {"NUL bytes end their lines",
+             kUtf8Mark + bytesOf(",銘柄No\0,銘柄\r\n1,7203\0\0,x\r\n\0,y\r\n"),
+             3,
+             {" ", QStringLiteral("銘柄No"), ""},
+             {"1", "7203", ""}},
+            // Each byte that is no character of the code page reads as SUB (U+001A), which
+            // separates fields like a blank.
+            {"invalid code page 932 bytes",
+             QByteArray("a,\x81,\xA0\x80\xFD,\xFF\x81\x7F,b\r\nx\xFFy,z\r\n"),
+             2,
+             {"a", " ", " ", "\x7F", "b"},
+             {"x", "y", "z"}},
+            {"a line of tens of megabytes",
+             kUtf8Mark + "a," + huge + ",b\r\n1,2\r\n",
+             2,
+             {"a", QString::fromLatin1(huge), "b"},
+             {"1", "2", ""}},
+        };
+        for (const auto& c : cases) {
+            writeBytes(csvPath(), c.bytes);
+            NextMessageBox answer(NextMessageBox::pressOk());
+            openForm();
+            QVERIFY2(!answer.seen().shown, c.what);
+            QCOMPARE(grid().RowCount(), c.rowCount);
+            QCOMPARE(grid().FixedRows(), c.rowCount > 1 ? 1 : 0);
+            QCOMPARE(rowTexts(grid(), 0).mid(0, c.row0.size()), c.row0);
+            if (!c.row1.isEmpty())
+                QCOMPARE(rowTexts(grid(), 1).mid(0, c.row1.size()), c.row1);
+            form_->repaint();
+            form_.reset();
+        }
+    }
+
+    void settingsFilesOfAnyContentOpenAndClose() {
+        const struct {
+            const char* what;
+            QByteArray bytes;
+            int no;
+            int name;
+        } cases[] = {
+            {"0 bytes", "", 4, 5},
+            {"NUL bytes",
+             bytesOf("[SBI]\r\n") + textio::EncodeCodePage932(QStringLiteral("銘柄No=3")) +
+                 bytesOf("\0\r\n") + textio::EncodeCodePage932(QStringLiteral("銘")) +
+                 bytesOf("\0") + textio::EncodeCodePage932(QStringLiteral("柄=7\r\n")),
+             3, 5},
+            {"invalid code page 932 bytes",
+             "[SBI]\r\n\x81\x7F\xA0\xFD=1\r\n" +
+                 textio::EncodeCodePage932(QStringLiteral("銘柄No=3\r\n")) + "\xFD\x81=7\r\n",
+             3, 5},
+        };
+        for (const auto& c : cases) {
+            writeBytes(iniPath(), c.bytes);
+            NextMessageBox answer(NextMessageBox::pressOk());
+            openForm();
+            QCOMPARE(form_->no, c.no);
+            QCOMPARE(form_->name, c.name);
+            form_->close();
+            QVERIFY2(!answer.seen().shown, c.what);
+            form_.reset();
+            // What was written at close is read back the same.
+            openForm();
+            QCOMPARE(form_->no, c.no);
+            QCOMPARE(form_->name, c.name);
+            QCOMPARE(form_->haitou, 35);
+            form_.reset();
+        }
+    }
+
+    void exportsOfAnyContent() {
+        const QByteArray huge(kHugeLineBytes, 'n');
+        const QByteArray badName("\x81,\xA0\x80\xFD\xFF\x81\x7F", 8);
+        const struct {
+            const char* what;
+            QByteArray bytes;
+            QString message;       // empty: the import goes through
+            QStringList firstRow;  // columns 0 to 5 of row 1 after an import
+        } cases[] = {
+            {"0 bytes", "", {}, {}},
+            {"NUL bytes end a line before the last position",
+             "header\r\n" + exportLine({"7203", bytesOf("a\0b"), "100", "2500", "60"}),
+             QStringLiteral(
+                 "リストのインデックスが範囲を超えています (8).  TStringList 範囲は 0..5 です"),
+             {}},
+            {"NUL bytes after the last position",
+             bytesOf("header\0\r\n") + exportLine({"7203", "a", "100", "2500", "60"}) +
+                 bytesOf(",\0x"),
+             {},
+             {"1", "7203", "a", "100", "2500", "60"}},
+            {"invalid code page 932 bytes",
+             "header\xFF\r\n" +
+                 exportLine({"7203", "\"" + badName + "\"", "100", "\"2,500\"", "60"}),
+             {},
+             {"1", "7203", kSub + u',' + QString(5, kSub) + u'\x7F', "100", "2500", "60"}},
+            {"a line of tens of megabytes",
+             "header\r\n" + exportLine({"7203", huge, "100", "2500", "60"}) + "\r\n",
+             {},
+             {"1", "7203", QString::fromLatin1(huge), "100", "2500", "60"}},
+        };
+        const QString exportPath = dir_->filePath(QStringLiteral("export.csv"));
+        openForm();
+        for (const auto& c : cases) {
+            writeBytes(exportPath, c.bytes);
+            fillCodes(grid(), 3);
+            const holdings::HoldingsGrid before = grid();
+            NextFileDialog dialog(exportPath);
+            NextMessageBox answer(NextMessageBox::pressOk());
+            click("ReadCsvBtn");
+            QVERIFY2(dialog.shown(), c.what);
+            if (!c.message.isEmpty()) {
+                QCOMPARE(boxText(answer), errorBoxText(c.message));
+                QCOMPARE(grid().RowCount(), before.RowCount());
+                QCOMPARE(columnTexts(grid(), 1), columnTexts(before, 1));
+                continue;
+            }
+            QVERIFY2(!answer.seen().shown, qPrintable(answer.seen().text));
+            QCOMPARE(grid().Cells(1, 0), QStringLiteral("銘柄No"));
+            QCOMPARE(grid().RowCount(), c.firstRow.isEmpty() ? 1 : 2);
+            if (!c.firstRow.isEmpty()) {
+                QCOMPARE(rowTexts(grid(), 1).mid(0, 6), c.firstRow);
+                QCOMPARE(grid().ColWidths(2),
+                         std::max(grid().DefaultColWidth(), view()->textWidth(c.firstRow[2])) + 10);
+            }
+            form_->repaint();
+        }
+    }
+
+    void anExportThatChangesAfterItWasChosen() {
+        const QString exportPath = dir_->filePath(QStringLiteral("export.csv"));
+        const struct {
+            const char* what;
+            std::function<void()> change;
+            int reason;
+        } cases[] = {
+            {"removed", [&] { QFile::remove(exportPath); }, ENOENT},
+            {"replaced by a folder",
+             [&] {
+                 QFile::remove(exportPath);
+                 QDir().mkdir(exportPath);
+             },
+             EISDIR},
+        };
+        openForm();
+        for (const auto& c : cases) {
+            writeBytes(exportPath, "header\r\n" + exportLine({"7203", "a", "100", "2500", "60"}));
+            fillCodes(grid(), 3);
+            grid().setColWidths(1, 300);
+            NextFileDialog dialog(exportPath, c.change);
+            NextMessageBox answer(NextMessageBox::pressOk());
+            click("ReadCsvBtn");
+            QVERIFY2(dialog.shown(), c.what);
+            QCOMPARE(boxText(answer),
+                     errorBoxText(textio::CannotOpenError(exportPath, c.reason).message()));
+            QCOMPARE(columnTexts(grid(), 1), (QStringList{"C1", "C2", "C3"}));
+            QCOMPARE(grid().ColWidths(1), 300);
+            QDir().rmdir(exportPath);
+        }
+    }
+};
+
+QTEST_MAIN(FileFaultsTest)
+#include "file_faults_test.moc"
