@@ -427,6 +427,37 @@ TEST_F(BrokerImport, FailureLeavesGridUntouched) {
     }
 }
 
+// A whole year of trades' worth of lines and more: every line lands in its own row, in
+// order, numbered, with the price's separators gone; the lines differ in every field
+// so that a row taken twice or skipped shows.
+TEST_F(BrokerImport, AMillionLines) {
+    constexpr int kLines = 1000000;
+    const auto price = [](int i) { return QString::number(1000 + i % 9000); };
+    QByteArray file = "code,name,shares,price,dividend\r\n";
+    file.reserve(48 * kLines);
+    for (int i = 1; i <= kLines; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray p = price(i).toLatin1();
+        file += n + ",N" + n + ',' + QByteArray::number(i % 1000) + ",\"" + p.left(1) + ',' +
+                p.mid(1) + "\"," + QByteArray::number(i % 97) + ".5\r\n";
+    }
+    HoldingsGrid grid = preparedGrid();
+    ImportBrokerExport(grid, writeFile(file), kFirstFive);
+    file.clear();
+
+    ASSERT_EQ(grid.RowCount(), kLines + 1);
+    EXPECT_EQ(grid.rowTexts(0), kCaptionRow);
+    int wrongRows = 0;
+    for (int i = 1; i <= kLines; ++i) {
+        const QString n = QString::number(i);
+        const GridRow expected = holdingRow(n, n, u'N' + n, QString::number(i % 1000), price(i),
+                                            QString::number(i % 97) + QStringLiteral(".5"));
+        if (grid.rowTexts(i) != expected && ++wrongRows <= 3)
+            ADD_FAILURE() << "row " << i << ": " << grid.Cells(kColName, i).toStdString();
+    }
+    EXPECT_EQ(wrongRows, 0);
+}
+
 TEST_F(BrokerImport, MissingFileLeavesGridUntouched) {
     const QString path = writeFile("a,b,c,d,e\n") + QStringLiteral(".missing");
     expectFailure(path, kFirstFive, textio::CannotOpenError(path, ENOENT).message(), std::nullopt);
