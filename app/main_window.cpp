@@ -9,9 +9,11 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "app_resources.h"
 #include "calc_message.h"
+#include "cell_text_width.h"
 #include "delete_confirmation.h"
 #include "error_box.h"
 #include "holdings/broker_import.h"
@@ -191,8 +193,9 @@ void TForm1::loadHoldingsFile() {
 }
 
 void TForm1::fitColumnWidths() {
-    holdings::FitColumnWidths(StringGrid1->grid(),
-                              [this](const QString& text) { return StringGrid1->textWidth(text); });
+    CellTextWidth width(StringGrid1->font(),
+                        [this](const QString& text) { return StringGrid1->textWidth(text); });
+    holdings::FitColumnWidths(StringGrid1->grid(), std::ref(width));
 }
 
 void TForm1::FormClose() {

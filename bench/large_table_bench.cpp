@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "cell_text_width.h"
 #include "file_dialog_answer.h"
 #include "holdings/holdings_file.h"
 #include "holdings/row_editing.h"
@@ -122,8 +123,9 @@ int main(int argc, char** argv) {
         NextFileDialog dialog(exportPath);
         QTest::mouseClick(child(*form, "ReadCsvBtn"), Qt::LeftButton);
     });
-    timeStep("fit the columns alone", [&] {
-        holdings::FitColumnWidths(grid, [&](const QString& text) { return view.textWidth(text); });
+    timeStep("fit the columns alone, as the window does", [&] {
+        CellTextWidth width(view.font(), [&](const QString& text) { return view.textWidth(text); });
+        holdings::FitColumnWidths(grid, std::ref(width));
     });
     timeStep("close the window (settings)", [&] { form->close(); });
     std::printf("rows shown at the end: %d\n", grid.RowCount());

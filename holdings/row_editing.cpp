@@ -1,7 +1,7 @@
 #include "row_editing.h"
 
-#include <QHash>
 #include <algorithm>
+#include <array>
 
 namespace holdings {
 
@@ -47,22 +47,18 @@ void RenumberRows(HoldingsGrid& grid) {
 }
 
 void FitColumnWidths(HoldingsGrid& grid, const TextWidthFn& textWidth) {
-    // A table repeats its texts (names, share counts, prices), and measuring is what
-    // costs, so each distinct text is measured once.
-    QHash<QString, int> widthOf;
-    for (int c = 0; c < grid.ColCount(); ++c) {
-        int widest = grid.DefaultColWidth();
-        for (int r = 0; r < grid.RowCount(); ++r) {
+    // Row by row: a row's cells lie together in memory, and a large table is walked once.
+    std::array<int, kGridColumnCount> widest;
+    widest.fill(grid.DefaultColWidth());
+    for (int r = 0; r < grid.RowCount(); ++r) {
+        for (int c = 0; c < kGridColumnCount; ++c) {
             const QString& text = grid.Cells(c, r);
-            if (text.isEmpty())
-                continue;
-            auto found = widthOf.constFind(text);
-            if (found == widthOf.cend())
-                found = widthOf.insert(text, textWidth(text));
-            widest = std::max(widest, *found);
+            if (!text.isEmpty())
+                widest[c] = std::max(widest[c], textWidth(text));
         }
-        grid.setColWidths(c, widest + 10);
     }
+    for (int c = 0; c < kGridColumnCount; ++c)
+        grid.setColWidths(c, widest[c] + 10);
 }
 
 }  // namespace holdings

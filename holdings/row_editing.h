@@ -36,6 +36,8 @@ using TextWidthFn = std::function<int(const QString&)>;
 
 // Sets each column to 10 pixels more than the widest of DefaultColWidth and the
 // widths of its shown cells (header row included); hidden rows are not measured.
+// textWidth is called once for every non-empty shown cell, so a table of many rows
+// wants one that remembers what it measured.
 void FitColumnWidths(HoldingsGrid& grid, const TextWidthFn& textWidth);
 
 }  // namespace holdings

@@ -8,6 +8,7 @@ packages=(
     cmake g++ make
     qt6-base-dev libgl-dev
     libqt6svg6                # draws the toolbar glyphs, which ship as SVG
+    pkg-config libharfbuzz-dev  # reads the font's layout rules when fitting columns
     qt6-translations-l10n     # Japanese texts of Qt's own dialogs and error reasons
     fonts-noto-cjk            # a Japanese font for the whole interface
 )

@@ -1,0 +1,124 @@
+#include <QFile>
+#include <QFontMetrics>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "cell_text_width.h"
+#include "main_window.h"
+#include "string_grid_view.h"
+
+namespace {
+
+// Every digit run of one to three digits, then runs of random digits up to 60 long and
+// a few very long ones.
+QStringList digitRuns() {
+    QStringList runs;
+    for (int length = 1; length <= 3; ++length) {
+        for (int n = 0; n < std::pow(10, length); ++n)
+            runs << QStringLiteral("%1").arg(n, length, 10, QLatin1Char('0'));
+    }
+    QRandomGenerator random(20261214);
+    for (int i = 0; i < 3000; ++i) {
+        QString run;
+        const int length = 4 + random.bounded(57);
+        for (int k = 0; k < length; ++k)
+            run += QChar(u'0' + random.bounded(10));
+        runs << run;
+    }
+    runs << QString(4096, u'8') << QString(4097, u'1') << QString(100000, u'0');
+    return runs;
+}
+
+}  // namespace
+
+// Fitting the columns measures every cell; the shortcuts must give exactly what
+// measuring each cell gives.
+class CellTextWidthTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TForm1> form_;
+
+    StringGridView* view() { return form_->findChild<StringGridView*>("StringGrid1"); }
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
+    void cleanup() {
+        form_.reset();
+        dir_.reset();
+    }
+
+    void digitRunsInTheGridFontAddUpToTheirMeasuredWidth() {
+        form_ = std::make_unique<TForm1>(dir_->path());
+        const QFontMetrics metrics(view()->font());
+        CellTextWidth width(view()->font(),
+                            [&](const QString& text) { return metrics.horizontalAdvance(text); });
+        // The grid's font is one whose digits the shortcut can add up.
+        QVERIFY(width.addsUpDigits());
+        for (const QString& run : digitRuns())
+            QCOMPARE(width(run), metrics.horizontalAdvance(run));
+    }
+
+    void fontsWithSpacingAreMeasured() {
+        QFont font = QApplication::font();
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+        const QFontMetrics metrics(font);
+        CellTextWidth width(font,
+                            [&](const QString& text) { return metrics.horizontalAdvance(text); });
+        QVERIFY(!width.addsUpDigits());
+        for (const QString& run : {QStringLiteral("1"), QStringLiteral("123456")})
+            QCOMPARE(width(run), metrics.horizontalAdvance(run));
+    }
+
+    void otherTextsAreMeasuredOnceEach() {
+        QStringList asked;
+        CellTextWidth width(QApplication::font(), [&](const QString& text) {
+            asked << text;
+            return static_cast<int>(text.size()) * 7;
+        });
+        const QStringList texts = {"a", "1,234", "a", "-5", "1,234", QStringLiteral("銘柄"), "a"};
+        for (const QString& text : texts)
+            QCOMPARE(width(text), static_cast<int>(text.size()) * 7);
+        QCOMPARE(asked, (QStringList{"a", "1,234", "-5", QStringLiteral("銘柄")}));
+    }
+
+    void theWindowFitsColumnsAsMeasuringEveryCellWould() {
+        QString table = QStringLiteral("\uFEFF,銘柄No,銘柄,保有株数,取得単価,予想1株配当\r\n");
+        QRandomGenerator random(7);
+        for (int r = 1; r <= 2000; ++r) {
+            table += QStringLiteral("%1,%2,%3,%4,\"%5\",%6\r\n")
+                         .arg(r)
+                         .arg(random.bounded(100000000))
+                         .arg(r % 3 ? QStringLiteral("トヨタ") : QStringLiteral("1111111111111"))
+                         .arg(QString(1 + random.bounded(12), QChar(u'0' + random.bounded(10))))
+                         .arg(random.bounded(1000000) / 10.0, 0, 'f', 1)
+                         .arg(random.bounded(99));
+        }
+        QFile file(dir_->filePath(QStringLiteral("Kabuledger.csv")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(table.toUtf8());
+        file.close();
+
+        form_ = std::make_unique<TForm1>(dir_->path());
+        const holdings::HoldingsGrid& grid = view()->grid();
+        QCOMPARE(grid.RowCount(), 2001);
+        for (int c = 0; c < grid.ColCount(); ++c) {
+            int widest = grid.DefaultColWidth();
+            for (int r = 0; r < grid.RowCount(); ++r) {
+                if (!grid.Cells(c, r).isEmpty())
+                    widest = std::max(widest, view()->textWidth(grid.Cells(c, r)));
+            }
+            QCOMPARE(grid.ColWidths(c), widest + 10);
+        }
+    }
+};
+
+QTEST_MAIN(CellTextWidthTest)
+#include "cell_text_width_test.moc"
