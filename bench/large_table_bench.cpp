@@ -1,7 +1,8 @@
 // Times what a user does with a large table, each step through the real window as a
 // user would start it: open the window on a saved table, scroll, edit a cell, sort by a
 // header click, calculate, insert and delete rows, save, import a broker export of the
-// same size and close. Each step runs until its effect is painted.
+// same size and close; then open a table with one huge cell. Each step runs until its
+// effect is painted.
 //
 //   large_table_bench [rows]      (default 1,000,000; runs on the offscreen platform)
 #include <QApplication>
@@ -129,6 +130,20 @@ int main(int argc, char** argv) {
     });
     timeStep("close the window (settings)", [&] { form->close(); });
     std::printf("rows shown at the end: %d\n", grid.RowCount());
+    form.reset();
+
+    // One cell of tens of megabytes, as a damaged or foreign file may hold.
+    writeFile(dir.filePath(QStringLiteral("Kabuledger.csv")),
+              "\xEF\xBB\xBF"
+              "a," +
+                  QByteArray(30 * 1024 * 1024, 'x') + ",b\r\n1,2\r\n");
+    timeStep("open a table with a 30 MB cell", [&] {
+        form = std::make_unique<TForm1>(dir.path());
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            std::fprintf(stderr, "the window was not shown\n");
+    });
+    timeStep("repaint it", [&] { form->repaint(); });
     form.reset();
     return 0;
 }
