@@ -7,6 +7,9 @@
 // The holdings file "Kabuledger.csv": the grid's shown rows as comma text.
 namespace holdings {
 
+// The file's name; the program keeps it in the folder of its executable.
+inline constexpr char16_t kHoldingsFileName[] = u"Kabuledger.csv";
+
 // Writes rows 0..RowCount-1, each as the comma text of its 10 cells followed by CR LF,
 // in UTF-8 after the mark EF BB BF. The file is replaced only once the whole text is
 // written (a temporary file in the same folder, then a rename), so on any failure the
