@@ -1,8 +1,12 @@
 #include "commands.h"
 
+#include <vector>
+
 #include "holdings/broker_import.h"
 #include "holdings/broker_settings.h"
+#include "holdings/column_captions.h"
 #include "holdings/column_sort.h"
+#include "holdings/comma_text.h"
 #include "holdings/dividend_calc.h"
 #include "holdings/holdings_file.h"
 #include "holdings/row_editing.h"
@@ -20,23 +24,32 @@ holdings::BrokerColumns readBrokerColumns(const QString& iniPath) {
     return holdings::ReadBrokerColumns(ini);
 }
 
+// The import goes straight from the export to the new file's bytes, row by row, never
+// holding the table: the file equals what the window saves after an import into a new
+// table (captions in row 0, one row per holding), and it is written only once the
+// whole export has been read.
 void importExport(const Request& request) {
     const holdings::BrokerColumns columns = readBrokerColumns(request.iniPath);
-    // The import replaces every data row and writes the captions, so the table starts
-    // new, as in a window that found no holdings file.
-    holdings::HoldingsGrid grid;
-    holdings::ImportBrokerExport(grid, request.exportPath, columns);
-    holdings::SaveGridToCsv(grid, request.outPath);
+    // Kept as the encoder's blocks: one growing buffer would be copied again each time
+    // it grew.
+    std::vector<QByteArray> blocks;
+    holdings::HoldingsFileEncoder encoder(
+        [&blocks](QByteArrayView piece) { blocks.emplace_back(piece.data(), piece.size()); });
+    holdings::HoldingsGrid header;
+    holdings::WriteColumnCaptions(header);
+    encoder.appendLine(header.rowCommaText(0));
+    holdings::ForEachBrokerHolding(request.exportPath, columns, [&encoder](holdings::GridRow& row) {
+        encoder.appendLine(holdings::FormatCommaText(row));
+    });
+    encoder.finish();
+    holdings::ReplaceHoldingsFile(request.outPath, [&blocks](const holdings::ByteSink& sink) {
+        for (const QByteArray& block : blocks)
+            sink(block);
+    });
 }
 
-holdings::HoldingsGrid loadHoldings(const Request& request) {
-    holdings::HoldingsGrid grid;
+void calculate(const Request& request, holdings::HoldingsGrid& grid, OutputSink& out) {
     holdings::LoadGridFromCsv(grid, request.holdingsPath);
-    return grid;
-}
-
-void calculate(const Request& request, OutputSink& out) {
-    holdings::HoldingsGrid grid = loadHoldings(request);
     const holdings::DividendCalcResult result = holdings::CalculateDividends(grid);
     if (!result.ok)
         throw PlainFailure(result.failureMessage);
@@ -45,8 +58,8 @@ void calculate(const Request& request, OutputSink& out) {
     out.append('\n');
 }
 
-void sort(const Request& request) {
-    holdings::HoldingsGrid grid = loadHoldings(request);
+void sort(const Request& request, holdings::HoldingsGrid& grid) {
+    holdings::LoadGridFromCsv(grid, request.holdingsPath);
     holdings::SortGridByColumn(grid, request.sortColumn);
     holdings::RenumberRows(grid);
     holdings::SaveGridToCsv(grid, request.outPath);
@@ -54,19 +67,20 @@ void sort(const Request& request) {
 
 }  // namespace
 
-void RunCommand(const Request& request, OutputSink& out) {
+void RunCommand(const Request& request, holdings::HoldingsGrid& table, OutputSink& out) {
     switch (request.command) {
         case Command::Import:
             importExport(request);
             break;
         case Command::Calc:
-            calculate(request, out);
+            calculate(request, table, out);
             break;
         case Command::Sort:
-            sort(request);
+            sort(request, table);
             break;
         case Command::Show:
-            WriteTable(loadHoldings(request), request.format, out);
+            holdings::LoadGridFromCsv(table, request.holdingsPath);
+            WriteTable(table, request.format, out);
             break;
     }
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "cli_request.h"
+#include "holdings/holdings_grid.h"
 #include "table_output.h"
 
 // The four commands, each one operation of the window on the holdings file, run from
@@ -33,6 +34,8 @@ private:
 // holdings file is replaced only once the new one is whole, so a failure leaves every
 // file as it was. Throws textio::UserError (file errors, a line of the export without
 // the needed fields) or PlainFailure (the calculation's message).
-void RunCommand(const Request& request, OutputSink& out);
+// `table` must be a new grid; it holds the command's table afterwards, so that the
+// caller decides when that memory is released.
+void RunCommand(const Request& request, holdings::HoldingsGrid& table, OutputSink& out);
 
 }  // namespace cli

@@ -1,4 +1,5 @@
 // kabuledger-cli: the holdings table's operations for scripts. See --help.
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QLocale>
 #include <cerrno>
@@ -24,10 +25,10 @@ void printError(const QString& text, const QString& detail = {}) {
     std::fputs(shown.toUtf8().constData(), stderr);
 }
 
-int run(const cli::Request& request) {
+int run(const cli::Request& request, holdings::HoldingsGrid& table) {
     cli::OutputSink out(stdout);
     try {
-        cli::RunCommand(request, out);
+        cli::RunCommand(request, table, out);
     } catch (const textio::UserError& e) {
         printError(textio::ShownMessageText(e.message()), e.detail());
         return kExitFailure;
@@ -65,5 +66,12 @@ int main(int argc, char* argv[]) {
         printError(QStringLiteral("詳しくは kabuledger-cli --help をご覧ください。"));
         return kExitUsage;
     }
-    return run(std::get<cli::Request>(parsed));
+    // A table of a million rows takes longer to take apart cell by cell than the
+    // system takes to reclaim the whole process: once every file is in place and the
+    // output is flushed, the program ends without running destructors.
+    holdings::HoldingsGrid table;
+    const int status = run(std::get<cli::Request>(parsed), table);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::_exit(status);
 }

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 
+#include "holdings/broker_import.h"
 #include "holdings/holdings_file.h"
 #include "textio/file_error.h"
 #include "textio/text_decoding.h"
@@ -117,6 +118,22 @@ TEST_F(CliTest, ImportCalcSortShowRunAsAPipeline) {
     EXPECT_EQ(table.at(1).toArray().at(2).toString(), QStringLiteral("三菱ＵＦＪ"));
     EXPECT_EQ(table.at(3).toArray().at(8).toString(), QStringLiteral("21.5"));
     EXPECT_EQ(table.at(0).toArray().size(), 10);
+}
+
+// The command writes the file that the window saves after importing into a new table.
+TEST_F(CliTest, ImportSavesWhatTheWindowSavesAfterAnImport) {
+    copyFixture("export_cp932.csv", path("export.csv"));
+    writeBytes(path("header.csv"), "a,b,c\r\n");
+    writeBytes(path("empty.csv"), "");
+    for (const char* name : {"export.csv", "header.csv", "empty.csv"}) {
+        SCOPED_TRACE(name);
+        holdings::HoldingsGrid grid;
+        holdings::ImportBrokerExport(grid, path(name), {});
+        holdings::SaveGridToCsv(grid, path("window.csv"));
+        const CliRun run = runCli({"import", path(name), "--file", holdings()});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(readBytes(holdings()), readBytes(path("window.csv")));
+    }
 }
 
 // The window's mapping of export fields, read from the settings file beside the
