@@ -11,6 +11,7 @@
 #include "holdings/holdings_file.h"
 #include "holdings/row_editing.h"
 #include "settings/program_settings.h"
+#include "textio/text_decoding.h"
 
 namespace cli {
 
@@ -65,6 +66,31 @@ void sort(const Request& request, holdings::HoldingsGrid& grid) {
     holdings::SaveGridToCsv(grid, request.outPath);
 }
 
+// show --format csv without the table: a load makes each line of the file the row
+// RowFromCommaText gives it, and the csv form of a row is its comma text, so each line
+// is turned into that text on its own. Nothing is printed unless the whole file reads.
+// Returns false for a file without lines, whose table is the one empty row that the
+// row-count rule leaves: that the table itself prints.
+bool printCommaTextLines(const Request& request, OutputSink& out) {
+    constexpr qsizetype kBlockUnits = 512 * 1024;
+    std::vector<QByteArray> blocks;
+    QString text;
+    bool anyLine = false;
+    textio::ReadTextLines(request.holdingsPath, [&](qsizetype, QStringView line) {
+        anyLine = true;
+        text += holdings::FormatCommaText(holdings::RowFromCommaText(line));
+        text += u'\n';
+        if (text.size() >= kBlockUnits) {
+            blocks.push_back(text.toUtf8());
+            text.resize(0);
+        }
+    });
+    blocks.push_back(text.toUtf8());
+    for (const QByteArray& block : blocks)
+        out.append(block);
+    return anyLine;
+}
+
 }  // namespace
 
 void RunCommand(const Request& request, holdings::HoldingsGrid& table, OutputSink& out) {
@@ -79,8 +105,10 @@ void RunCommand(const Request& request, holdings::HoldingsGrid& table, OutputSin
             sort(request, table);
             break;
         case Command::Show:
-            holdings::LoadGridFromCsv(table, request.holdingsPath);
-            WriteTable(table, request.format, out);
+            if (request.format != ShowFormat::Csv || !printCommaTextLines(request, out)) {
+                holdings::LoadGridFromCsv(table, request.holdingsPath);
+                WriteTable(table, request.format, out);
+            }
             break;
     }
 }

@@ -114,6 +114,11 @@ void OutputSink::append(QStringView text) {
     flushWhenFull();
 }
 
+void OutputSink::append(QByteArrayView utf8) {
+    pending_ += utf8;
+    flushWhenFull();
+}
+
 void OutputSink::append(char c) {
     pending_ += c;
     flushWhenFull();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <cstdio>
 
@@ -22,6 +23,8 @@ public:
 
     void append(QStringView text);
     void append(char c);
+    // Bytes that are UTF-8 already.
+    void append(QByteArrayView utf8);
     // Writes what is collected; false once any write to the file has failed.
     bool flush();
 

@@ -136,6 +136,30 @@ TEST_F(CliTest, ImportSavesWhatTheWindowSavesAfterAnImport) {
     }
 }
 
+// csv shows each row of the table a load gives, as the holdings file would hold it.
+TEST_F(CliTest, ShowCsvPrintsTheLoadedRowsCommaText) {
+    const QByteArray files[] = {
+        "",
+        "\xEF\xBB\xBF",
+        "a",
+        "\r\n\r\n",
+        "a b,\"c \"\"d\"\",e\"x,  ,\r\n\t\r\n1,2,3,4,5,6,7,8,9,10,11,12\r\n\"open,",
+        "\xEF\xBB\xBF\xE9\x8A\x98,\xE3\x80\x80\r\n",
+    };
+    for (const QByteArray& bytes : files) {
+        SCOPED_TRACE(bytes.toStdString());
+        writeBytes(holdings(), bytes);
+        holdings::HoldingsGrid grid;
+        holdings::LoadGridFromCsv(grid, holdings());
+        QString expected;
+        for (int r = 0; r < grid.RowCount(); ++r)
+            expected += grid.rowCommaText(r) + u'\n';
+        const CliRun run = runCli({"show", "--format", "csv", "--file", holdings()});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, expected);
+    }
+}
+
 // The window's mapping of export fields, read from the settings file beside the
 // executable or named by --ini, and never written back.
 TEST_F(CliTest, ImportReadsTheMappingAndLeavesTheSettingsFileAlone) {
@@ -189,6 +213,9 @@ TEST_F(CliTest, FailuresLeaveEveryFileAsItWas) {
     // The fourth field of the export's data line is the last: position 4 lies beyond.
     writeBytes(path("short.csv"), "header\r\na,b,c,d\r\n");
     writeBytes(path("bad.csv"), "\xEF\xBB\xBF,a\r\n1,\xFF\r\n");
+    // Lines enough to be read and printed before the malformed byte is reached.
+    writeBytes(path("late_bad.csv"),
+               "\xEF\xBB\xBF" + QByteArray("1,a\r\n").repeated(1'000'000) + "\xFF");
     writeBytes(path("text.csv"), "\xEF\xBB\xBF,h\r\n1,7203,x,100,2500,abc\r\n");
     const QString missingFolder = path("none/out.csv");
     struct Case {
@@ -211,6 +238,8 @@ TEST_F(CliTest, FailuresLeaveEveryFileAsItWas) {
         {{"sort", "6", "--file", path("missing.csv")},
          shownError(textio::CannotOpenError(path("missing.csv"), ENOENT))},
         {{"show", "--file", path("bad.csv")},
+         shownError(textio::UserError(textio::MalformedUtf8Message()))},
+        {{"show", "--format", "csv", "--file", path("late_bad.csv")},
          shownError(textio::UserError(textio::MalformedUtf8Message()))},
     };
     const QStringList filesBefore = QDir(dir_.path()).entryList(QDir::Files);
