@@ -3,8 +3,9 @@
 # calc, sort 6 and show --format csv, each against iconv decoding the same file.
 #   ROWS=n bench/end_to_end.sh     (default 1000000)
 # Each figure is the best wall time of three rounds; a round runs the four steps in
-# order, so every round starts from a fresh import. Peak memory is the largest
-# resident size of any round.
+# order, so every round starts from a fresh import. The processor time (user + system)
+# of that same run is shown too, since on a shared machine it varies less than the
+# wall time. Peak memory is the largest resident size of any round.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rows=${ROWS:-1000000}
@@ -20,13 +21,16 @@ holdings="$work/Kabuledger.csv"
 export LC_ALL=C.UTF-8
 printf 'export: %s lines, %s bytes\n' "$(wc -l <"$export_file")" "$(stat -c %s "$export_file")"
 
-declare -A best_s peak_kb
+declare -A best_s cpu_s peak_kb
 measure() {  # measure NAME COMMAND...: keeps the best time and the peak memory of NAME
-    local name=$1 stats
+    local name=$1 s cpu kb
     shift
-    stats=$( { /usr/bin/time -f '%e %M' "$@" >/dev/null; } 2>&1 | tail -n 1)
-    local s=${stats% *} kb=${stats#* }
-    best_s[$name]=$(awk -v a="$s" -v b="${best_s[$name]:-$s}" 'BEGIN { print (a < b ? a : b) }')
+    read -r s cpu kb < <( { /usr/bin/time -f '%e %U %S %M' "$@" >/dev/null; } 2>&1 | tail -n 1 |
+        awk '{ print $1, $2 + $3, $4 }')
+    if [[ -z "${best_s[$name]:-}" ]] || awk -v a="$s" -v b="${best_s[$name]}" 'BEGIN { exit !(a < b) }'; then
+        best_s[$name]=$s
+        cpu_s[$name]=$cpu
+    fi
     peak_kb[$name]=$(( kb > ${peak_kb[$name]:-0} ? kb : ${peak_kb[$name]:-0} ))
 }
 
@@ -41,11 +45,12 @@ done
 printf 'holdings file: %s bytes\n\n' "$(stat -c %s "$holdings")"
 
 iconv_s=${best_s[iconv]}
-printf '%-28s %8s %10s %9s\n' step seconds "x iconv" "peak MB"
-row() { awk -v n="$1" -v t="$2" -v r="$iconv_s" -v kb="$3" \
-    'BEGIN { printf "%-28s %8.2f %10.2f %9.0f\n", n, t, t / r, kb / 1024 }'; }
-row "iconv -f CP932 -t UTF-8" "$iconv_s" "${peak_kb[iconv]}"
+printf '%-24s %8s %8s %8s %8s\n' step "wall s" "x iconv" "cpu s" "peak MB"
+row() { awk -v n="$1" -v t="$2" -v r="$iconv_s" -v c="$3" -v kb="$4" \
+    'BEGIN { printf "%-24s %8.2f %8.2f %8.2f %8.0f\n", n, t, t / r, c, kb / 1024 }'; }
+row "iconv -f CP932 -t UTF-8" "$iconv_s" "${cpu_s[iconv]}" "${peak_kb[iconv]}"
 total=0
+total_cpu=0
 for step in "${steps[@]}"; do
     case $step in
         import) label="import EXPORT" ;;
@@ -53,9 +58,10 @@ for step in "${steps[@]}"; do
         sort) label="sort 6" ;;
         show) label="show --format csv" ;;
     esac
-    row "$label" "${best_s[$step]}" "${peak_kb[$step]}"
+    row "$label" "${best_s[$step]}" "${cpu_s[$step]}" "${peak_kb[$step]}"
     total=$(awk -v a="$total" -v b="${best_s[$step]}" 'BEGIN { print a + b }')
+    total_cpu=$(awk -v a="$total_cpu" -v b="${cpu_s[$step]}" 'BEGIN { print a + b }')
 done
-row "the four steps" "$total" 0
+row "the four steps" "$total" "$total_cpu" 0
 echo
 echo "targets: the four steps within 3 x iconv; import within 1 x to 2 x iconv"
