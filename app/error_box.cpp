@@ -29,9 +29,7 @@ QString applicationTitle() {
 }
 
 QString errorBoxText(const QString& message) {
-    if (!message.isEmpty() && message.back().unicode() > u'.')
-        return message + QLatin1Char('.');
-    return message;
+    return textio::ShownMessageText(message);
 }
 
 void showErrorBox(const QString& message, QWidget* parent, const QString& detail) {

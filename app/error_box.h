@@ -18,9 +18,8 @@ QString applicationTitleFor(const QString& executableFileName);
 // applicationTitleFor() of the running executable's file name.
 QString applicationTitle();
 
-// The text the error box shows for a message: the message with "." appended when
-// the code of its last character lies above that of "." (0x2E). An empty message
-// stays empty.
+// The text the error box shows for a message: textio::ShownMessageText(), the same
+// text the command-line program prints.
 QString errorBoxText(const QString& message);
 
 // Shows the error box modally: the application title as caption, the critical icon,

@@ -17,12 +17,14 @@
 #include "delete_confirmation.h"
 #include "error_box.h"
 #include "holdings/broker_import.h"
+#include "holdings/broker_settings.h"
 #include "holdings/column_captions.h"
 #include "holdings/column_sort.h"
 #include "holdings/dividend_calc.h"
 #include "holdings/holdings_file.h"
 #include "holdings/number_format.h"
 #include "holdings/row_editing.h"
+#include "settings/program_settings.h"
 #include "string_grid_view.h"
 #include "tool_bar.h"
 #include "window_bounds.h"
@@ -125,49 +127,34 @@ void TForm1::createControls() {
 void TForm1::createSettings() {
     // The settings live beside the executable; a window given another data folder
     // keeps them there, by full path.
-    if (QDir(dataDir_) == QDir(QCoreApplication::applicationDirPath())) {
-        Ini.setBaseDir(settings::bdApplication);
-        Ini.setFileName(QStringLiteral("Kabuledger.ini"));
-    } else {
-        Ini.setBaseDir(settings::bdNone);
-        Ini.setFileName(QDir(dataDir_).filePath(QStringLiteral("Kabuledger.ini")));
-    }
-    Ini.setFence(settings::fcNone);
-    Ini.setCaseSensitive(false);
-    Ini.setAutoUpdate(true);
+    const bool besideExecutable = QDir(dataDir_) == QDir(QCoreApplication::applicationDirPath());
+    settings::OpenProgramSettings(
+        Ini, besideExecutable
+                 ? QString()
+                 : QDir(dataDir_).filePath(QString::fromUtf16(settings::kProgramSettingsFileName)));
 }
 
 namespace {
 
 const QString kFormSection = QStringLiteral("FORM");
-const QString kBrokerSection = QStringLiteral("SBI");
-
-// The broker column mapping: each key is the caption of the column the field fills.
-struct BrokerKey {
-    const char16_t* key;
-    int TForm1::*field;
-    int fallback;
-};
-const BrokerKey kBrokerKeys[] = {
-    {u"銘柄No", &TForm1::no, 4},           {u"銘柄", &TForm1::name, 5},
-    {u"保有株数", &TForm1::kabusu, 8},     {u"取得単価", &TForm1::tanka, 10},
-    {u"予想1株配当", &TForm1::haitou, 35},
-};
 
 }  // namespace
 
 void TForm1::LoadSettings() {
     Ini.ReadFormPos(kFormSection, QStringLiteral("POSITION"), *bounds_);
     Ini.ReadFormSize(kFormSection, QStringLiteral("SIZE"), *bounds_);
-    for (const BrokerKey& k : kBrokerKeys)
-        this->*k.field = Ini.ReadInteger(kBrokerSection, QString::fromUtf16(k.key), k.fallback);
+    const holdings::BrokerColumns columns = holdings::ReadBrokerColumns(Ini);
+    no = columns.no;
+    name = columns.name;
+    kabusu = columns.kabusu;
+    tanka = columns.tanka;
+    haitou = columns.haitou;
 }
 
 void TForm1::SaveSettings() {
     Ini.WriteFormPos(kFormSection, QStringLiteral("POSITION"), *bounds_);
     Ini.WriteFormSize(kFormSection, QStringLiteral("SIZE"), *bounds_);
-    for (const BrokerKey& k : kBrokerKeys)
-        Ini.WriteInteger(kBrokerSection, QString::fromUtf16(k.key), this->*k.field);
+    holdings::WriteBrokerColumns(Ini, {no, name, kabusu, tanka, haitou});
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -178,7 +165,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::FormCreate() {
     runGuarded(this, [this] {
         LoadSettings();
-        csvfilename = QDir(dataDir_).filePath(QStringLiteral("Kabuledger.csv"));
+        csvfilename = QDir(dataDir_).filePath(QString::fromUtf16(holdings::kHoldingsFileName));
         if (QFileInfo::exists(csvfilename)) {
             loadHoldingsFile();
             return;

@@ -170,20 +170,28 @@ void TakeBrokerFields(QStringView line, const BrokerColumns& columns, GridRow& r
             throw textio::UserError(listIndexMessage(position, index));
 }
 
-void ImportBrokerExport(HoldingsGrid& grid, const QString& path, const BrokerColumns& columns) {
-    std::vector<std::unique_ptr<GridRow>> staged;
+void ForEachBrokerHolding(const QString& path, const BrokerColumns& columns,
+                          const std::function<void(GridRow& row)>& onHolding) {
+    qsizetype holdings = 0;
     textio::ReadTextLines(path, [&](qsizetype lineNumber, QStringView line) {
         // The header is never examined: fields are found by position only.
         if (lineNumber == 1)
             return;
-        auto row = std::make_unique<GridRow>();
-        (*row)[kColNumber] = QString::number(staged.size() + 1);
+        GridRow row;
+        row[kColNumber] = QString::number(++holdings);
         try {
-            TakeBrokerFields(line, columns, *row);
+            TakeBrokerFields(line, columns, row);
         } catch (const textio::UserError& error) {
             throw textio::UserError(error.message(), lineDetail(lineNumber, line));
         }
-        staged.push_back(std::move(row));
+        onHolding(row);
+    });
+}
+
+void ImportBrokerExport(HoldingsGrid& grid, const QString& path, const BrokerColumns& columns) {
+    std::vector<std::unique_ptr<GridRow>> staged;
+    ForEachBrokerHolding(path, columns, [&staged](GridRow& row) {
+        staged.push_back(std::make_unique<GridRow>(std::move(row)));
     });
 
     // Only now is the grid touched. adoptRows goes first: it is the one step that can

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <functional>
 
 #include "holdings_grid.h"
 
@@ -34,6 +35,16 @@ QStringList SplitStrictFields(QStringView line);
 // ".  TStringList 範囲は 0..<number of fields - 1> です", or ".  TStringList は空です" for
 // a line without fields; `row` may then be partly written.
 void TakeBrokerFields(QStringView line, const BrokerColumns& columns, GridRow& row);
+
+// Reads the export and hands each holding, in file order, to onHolding as the row it
+// becomes: its number (1, 2, ...) in column 0, the fields at the five positions in
+// columns 1 to 5 (commas removed from the price only), columns 6 to 9 empty. The
+// first line is skipped unread. onHolding may move the texts out of the row. Throws
+// what ImportBrokerExport throws (the file cannot be opened, malformed UTF-8 after a
+// UTF-8 mark, a line without a field at a position, with its line number and text as
+// the detail), possibly after earlier holdings were handed over.
+void ForEachBrokerHolding(const QString& path, const BrokerColumns& columns,
+                          const std::function<void(GridRow& row)>& onHolding);
 
 // Replaces the data rows with the export's holdings. Every line after the first is one
 // holding; its fields at the five positions go into columns 1 to 5 (commas removed from

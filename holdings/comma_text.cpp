@@ -83,6 +83,9 @@ QStringList ParseCommaText(QStringView line) {
         line = line.first(nul);
 
     QStringList fields;
+    // Room for a table row's ten fields and a trailing empty one: growing the list
+    // field by field cost more than reading the fields when a large file is loaded.
+    fields.reserve(11);
     qsizetype pos = skipBlanks(line, 0);
     while (pos < line.size()) {
         QString field;

@@ -5,6 +5,7 @@
 #include <QStringEncoder>
 #include <cerrno>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "textio/file_error.h"
@@ -21,42 +22,6 @@ constexpr qsizetype kBlockUnits = 512 * 1024;
 
 constexpr QByteArrayView kUtf8Mark("\xEF\xBB\xBF", 3);
 
-class BlockWriter {
-public:
-    explicit BlockWriter(QSaveFile& file) : file_(file) {
-        text_.reserve(kBlockUnits + 4096);
-        bytes_.reserve(kBlockUnits * 3 + 4096);
-    }
-
-    void appendLine(const QString& line) {
-        text_ += line;
-        text_ += u"\r\n";
-        if (text_.size() >= kBlockUnits)
-            flush();
-    }
-
-    void flush() {
-        // Blocks end after whole lines, so no surrogate pair is ever cut in two.
-        QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        bytes_.resize(encoder.requiredSpace(text_.size()));
-        char* end = encoder.appendToBuffer(bytes_.data(), text_);
-        bytes_.resize(end - bytes_.data());
-        write(bytes_);
-        text_.resize(0);
-    }
-
-    void write(QByteArrayView bytes) {
-        errno = 0;
-        if (file_.write(bytes.data(), bytes.size()) != bytes.size())
-            throw textio::WriteError(errno);
-    }
-
-private:
-    QSaveFile& file_;
-    QString text_;
-    QByteArray bytes_;
-};
-
 // The row a line gives, or null for a line without a field.
 std::unique_ptr<GridRow> rowFromLine(QStringView line) {
     GridRow row = RowFromCommaText(line);
@@ -68,7 +33,34 @@ std::unique_ptr<GridRow> rowFromLine(QStringView line) {
 
 }  // namespace
 
-void SaveGridToCsv(const HoldingsGrid& grid, const QString& path) {
+HoldingsFileEncoder::HoldingsFileEncoder(ByteSink sink) : sink_(std::move(sink)) {
+    text_.reserve(kBlockUnits + 4096);
+    bytes_.reserve(kBlockUnits * 3 + 4096);
+    sink_(kUtf8Mark);
+}
+
+void HoldingsFileEncoder::appendLine(const QString& commaText) {
+    text_ += commaText;
+    text_ += u"\r\n";
+    if (text_.size() >= kBlockUnits)
+        flush();
+}
+
+void HoldingsFileEncoder::finish() {
+    flush();
+}
+
+void HoldingsFileEncoder::flush() {
+    // Blocks end after whole lines, so no surrogate pair is ever cut in two.
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    bytes_.resize(encoder.requiredSpace(text_.size()));
+    char* end = encoder.appendToBuffer(bytes_.data(), text_);
+    bytes_.resize(end - bytes_.data());
+    sink_(bytes_);
+    text_.resize(0);
+}
+
+void ReplaceHoldingsFile(const QString& path, const std::function<void(const ByteSink&)>& write) {
     // The save file would only say that a folder is in the way, without a reason.
     if (QFileInfo(path).isDir())
         throw textio::CannotCreateError(path, EISDIR);
@@ -76,14 +68,23 @@ void SaveGridToCsv(const HoldingsGrid& grid, const QString& path) {
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw textio::CannotCreateError(path, errno);
-    BlockWriter writer(file);
-    writer.write(kUtf8Mark);
-    for (int row = 0; row < grid.RowCount(); ++row)
-        writer.appendLine(grid.rowCommaText(row));
-    writer.flush();
+    write([&file](QByteArrayView bytes) {
+        errno = 0;
+        if (file.write(bytes.data(), bytes.size()) != bytes.size())
+            throw textio::WriteError(errno);
+    });
     errno = 0;
     if (!file.commit())
         throw textio::WriteError(errno);
+}
+
+void SaveGridToCsv(const HoldingsGrid& grid, const QString& path) {
+    ReplaceHoldingsFile(path, [&grid](const ByteSink& sink) {
+        HoldingsFileEncoder encoder(sink);
+        for (int row = 0; row < grid.RowCount(); ++row)
+            encoder.appendLine(grid.rowCommaText(row));
+        encoder.finish();
+    });
 }
 
 void LoadGridFromCsv(HoldingsGrid& grid, const QString& path) {

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <functional>
 
 #include "holdings_grid.h"
 
 // The holdings file "Kabuledger.csv": the grid's shown rows as comma text.
 namespace holdings {
+
+// The file's name; the program keeps it in the folder of its executable.
+inline constexpr char16_t kHoldingsFileName[] = u"Kabuledger.csv";
 
 // Writes rows 0..RowCount-1, each as the comma text of its 10 cells followed by CR LF,
 // in UTF-8 after the mark EF BB BF. The file is replaced only once the whole text is
@@ -13,6 +19,37 @@ namespace holdings {
 // previous file stays whole. Throws textio::UserError: CannotCreateError(path, errno)
 // when the file cannot be created, WriteError(errno) when writing or replacing fails.
 void SaveGridToCsv(const HoldingsGrid& grid, const QString& path);
+
+// Where the bytes of a holdings file go, piece by piece, in order.
+using ByteSink = std::function<void(QByteArrayView bytes)>;
+
+// Produces the bytes of a holdings file line by line: the mark EF BB BF first, then
+// every line's text followed by CR LF, in UTF-8. The text is encoded in blocks of about
+// half a megabyte, which go to the sink as they fill and at finish().
+class HoldingsFileEncoder {
+public:
+    explicit HoldingsFileEncoder(ByteSink sink);
+    HoldingsFileEncoder(const HoldingsFileEncoder&) = delete;
+    HoldingsFileEncoder& operator=(const HoldingsFileEncoder&) = delete;
+
+    // One line of the file: the comma text of a row (see FormatCommaText).
+    void appendLine(const QString& commaText);
+    // Hands over what is still held. Call once, after the last line.
+    void finish();
+
+private:
+    void flush();
+
+    ByteSink sink_;
+    QString text_;
+    QByteArray bytes_;
+};
+
+// Replaces the file at path with what write() hands to its sink, the way SaveGridToCsv
+// does: the bytes go to a temporary file that takes the file's place only once
+// write() has returned, so when write() or anything else fails the previous file
+// stays whole. Throws as SaveGridToCsv, and whatever write() throws.
+void ReplaceHoldingsFile(const QString& path, const std::function<void(const ByteSink&)>& write);
 
 // Reads and decodes the whole file (by its byte-order mark, code page 932 without one)
 // and splits it into lines before the grid changes; then sets RowCount to the number

@@ -13,7 +13,8 @@ packages=(
     fonts-noto-cjk            # a Japanese font for the whole interface
 )
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth)
+    packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth
+               desktop-file-utils)  # checks the installed menu entry
 fi
 
 missing=()

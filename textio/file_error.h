@@ -29,6 +29,12 @@ QString SystemErrorText(int errnoValue);
 UserError CannotOpenError(const QString& path, int errnoValue);
 // "ファイル "%s" を作成できません。%s" with the full path and the reason.
 UserError CannotCreateError(const QString& path, int errnoValue);
+// The text under which a message reaches the user, in a box or on a terminal: the
+// message with "." appended when the code of its last character lies above that of "."
+// (0x2E), so that a Japanese message always ends with a point. An empty message stays
+// empty.
+QString ShownMessageText(const QString& message);
+
 // "ストリームへの書き込みエラー", followed by ": " and the reason when there is one
 // (errnoValue != 0).
 UserError WriteError(int errnoValue);

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Times kabuledger-cli as whole processes on a 1,000,000-line broker export: import,
+# calc, sort 6 and show --format csv, each against iconv decoding the same file.
+#   ROWS=n bench/end_to_end.sh     (default 1000000)
+# Each figure is the best wall time of three rounds; a round runs the four steps in
+# order, so every round starts from a fresh import. The processor time (user + system)
+# of that same run is shown too, since on a shared machine it varies less than the
+# wall time. Peak memory is the largest resident size of any round.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rows=${ROWS:-1000000}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j2 --target make_bench_files kabuledger-cli >/dev/null
+cli=build-bench/cli/kabuledger-cli
+build-bench/bench/make_bench_files "$work" "$rows"
+export_file="$work/export.csv"
+holdings="$work/Kabuledger.csv"
+export LC_ALL=C.UTF-8
+printf 'export: %s lines, %s bytes\n' "$(wc -l <"$export_file")" "$(stat -c %s "$export_file")"
+
+declare -A best_s cpu_s peak_kb
+measure() {  # measure NAME COMMAND...: keeps the best time and the peak memory of NAME
+    local name=$1 s cpu kb
+    shift
+    read -r s cpu kb < <( { /usr/bin/time -f '%e %U %S %M' "$@" >/dev/null; } 2>&1 | tail -n 1 |
+        awk '{ print $1, $2 + $3, $4 }')
+    if [[ -z "${best_s[$name]:-}" ]] || awk -v a="$s" -v b="${best_s[$name]}" 'BEGIN { exit !(a < b) }'; then
+        best_s[$name]=$s
+        cpu_s[$name]=$cpu
+    fi
+    peak_kb[$name]=$(( kb > ${peak_kb[$name]:-0} ? kb : ${peak_kb[$name]:-0} ))
+}
+
+steps=(import calc sort show)
+for _ in 1 2 3; do
+    measure iconv iconv -f CP932 -t UTF-8 "$export_file"
+    measure import "$cli" import "$export_file" --file "$holdings"
+    measure calc "$cli" calc --file "$holdings"
+    measure sort "$cli" sort 6 --file "$holdings"
+    measure show "$cli" show --format csv --file "$holdings"
+done
+printf 'holdings file: %s bytes\n\n' "$(stat -c %s "$holdings")"
+
+iconv_s=${best_s[iconv]}
+printf '%-24s %8s %8s %8s %8s\n' step "wall s" "x iconv" "cpu s" "peak MB"
+row() { awk -v n="$1" -v t="$2" -v r="$iconv_s" -v c="$3" -v kb="$4" \
+    'BEGIN { printf "%-24s %8.2f %8.2f %8.2f %8.0f\n", n, t, t / r, c, kb / 1024 }'; }
+row "iconv -f CP932 -t UTF-8" "$iconv_s" "${cpu_s[iconv]}" "${peak_kb[iconv]}"
+total=0
+total_cpu=0
+for step in "${steps[@]}"; do
+    case $step in
+        import) label="import EXPORT" ;;
+        calc) label="calc" ;;
+        sort) label="sort 6" ;;
+        show) label="show --format csv" ;;
+    esac
+    row "$label" "${best_s[$step]}" "${cpu_s[$step]}" "${peak_kb[$step]}"
+    total=$(awk -v a="$total" -v b="${best_s[$step]}" 'BEGIN { print a + b }')
+    total_cpu=$(awk -v a="$total_cpu" -v b="${cpu_s[$step]}" 'BEGIN { print a + b }')
+done
+row "the four steps" "$total" "$total_cpu" 0
+echo
+echo "targets: the four steps within 3 x iconv; import within 1 x to 2 x iconv"

@@ -1,0 +1,176 @@
+#include "cli_request.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <optional>
+#include <utility>
+
+#include "holdings/grid_columns.h"
+#include "holdings/holdings_file.h"
+
+namespace cli {
+
+namespace {
+
+const QString kDescription = QStringLiteral(
+    "Kabuledger の保有株の表 (保有株ファイル) をコマンドラインから扱います。\n"
+    "\n"
+    "コマンド:\n"
+    "  import EXPORT.csv  SBI の保有株 CSV を取り込んで保有株ファイルに保存します\n"
+    "  calc               配当金を計算して保存し、合計配当金額を表示します\n"
+    "  sort COLUMN        列 COLUMN (0〜9) の数値の大きい順に並べ替えて保存します\n"
+    "  show               表を表示します\n"
+    "\n"
+    "保有株ファイルは実行ファイルと同じフォルダーの Kabuledger.csv です。\n"
+    "失敗したときはメッセージを標準エラーに出し、ファイルは書き換えません。\n"
+    "終了コード: 0 成功、1 失敗、2 コマンドラインの誤り");
+
+struct Options {
+    QCommandLineOption file{{QStringLiteral("f"), QStringLiteral("file")},
+                            QStringLiteral("読み書きする保有株ファイル"),
+                            QStringLiteral("FILE")};
+    QCommandLineOption out{{QStringLiteral("o"), QStringLiteral("out")},
+                           QStringLiteral("保存先 (import, calc, sort。既定は --file と同じ)"),
+                           QStringLiteral("FILE")};
+    QCommandLineOption ini{QStringLiteral("ini"),
+                           QStringLiteral("import が列の対応を読む設定ファイル (既定は実行"
+                                          "ファイルと同じフォルダーの Kabuledger.ini)"),
+                           QStringLiteral("FILE")};
+    QCommandLineOption format{QStringLiteral("format"),
+                              QStringLiteral("show の出力形式: table (既定), csv, tsv, json"),
+                              QStringLiteral("FORMAT"), QStringLiteral("table")};
+};
+
+struct CommandName {
+    const char* name;
+    Command command;
+    int argumentCount;
+};
+constexpr CommandName kCommands[] = {
+    {"import", Command::Import, 1},
+    {"calc", Command::Calc, 0},
+    {"sort", Command::Sort, 1},
+    {"show", Command::Show, 0},
+};
+
+const CommandName* findCommand(const QString& name) {
+    for (const CommandName& c : kCommands)
+        if (name == QLatin1String(c.name))
+            return &c;
+    return nullptr;
+}
+
+UsageError onlyFor(const QString& option, const char* commands) {
+    return {QStringLiteral("--%1 は %2 でだけ使えます").arg(option, QLatin1String(commands))};
+}
+
+// The options that the command does not take, as a usage error; nothing if all fit.
+std::optional<UsageError> misplacedOption(const QCommandLineParser& parser, const Options& o,
+                                          Command command) {
+    if (parser.isSet(o.out) && command == Command::Show)
+        return onlyFor(QStringLiteral("out"), "import, calc, sort");
+    if (parser.isSet(o.ini) && command != Command::Import)
+        return onlyFor(QStringLiteral("ini"), "import");
+    if (parser.isSet(o.format) && command != Command::Show)
+        return onlyFor(QStringLiteral("format"), "show");
+    return std::nullopt;
+}
+
+std::optional<ShowFormat> showFormat(const QString& name) {
+    if (name == u"table")
+        return ShowFormat::Table;
+    if (name == u"csv")
+        return ShowFormat::Csv;
+    if (name == u"tsv")
+        return ShowFormat::Tsv;
+    if (name == u"json")
+        return ShowFormat::Json;
+    return std::nullopt;
+}
+
+std::optional<int> sortColumn(const QString& text) {
+    bool ok = false;
+    const int col = text.toInt(&ok);
+    if (!ok || col < 0 || col >= holdings::kGridColumnCount)
+        return std::nullopt;
+    return col;
+}
+
+// Messages name files by their full path, as the window's do.
+QString absolute(const QString& path) {
+    return path.isEmpty() ? path : QDir::current().absoluteFilePath(path);
+}
+
+ParsedCommandLine requestFrom(const QCommandLineParser& parser, const Options& o,
+                              const QString& defaultFolder) {
+    const QStringList words = parser.positionalArguments();
+    if (words.isEmpty())
+        return UsageError{QStringLiteral("コマンドを指定してください (import, calc, sort, show)")};
+    const CommandName* command = findCommand(words.first());
+    if (!command)
+        return UsageError{QStringLiteral("不明なコマンドです: %1").arg(words.first())};
+    if (words.size() != 1 + command->argumentCount)
+        return UsageError{QStringLiteral("%1 の引数の数が違います").arg(words.first())};
+    if (std::optional<UsageError> error = misplacedOption(parser, o, command->command))
+        return *error;
+
+    Request request;
+    request.command = command->command;
+    request.holdingsPath = absolute(
+        parser.isSet(o.file)
+            ? parser.value(o.file)
+            : QDir(defaultFolder).filePath(QString::fromUtf16(holdings::kHoldingsFileName)));
+    request.outPath = parser.isSet(o.out) ? absolute(parser.value(o.out)) : request.holdingsPath;
+    if (parser.isSet(o.ini))
+        request.iniPath = absolute(parser.value(o.ini));
+    switch (request.command) {
+        case Command::Import:
+            request.exportPath = absolute(words.at(1));
+            break;
+        case Command::Sort:
+            if (std::optional<int> col = sortColumn(words.at(1)))
+                request.sortColumn = *col;
+            else
+                return UsageError{
+                    QStringLiteral("列は 0 から 9 の番号で指定してください: %1").arg(words.at(1))};
+            break;
+        case Command::Show:
+            if (std::optional<ShowFormat> format = showFormat(parser.value(o.format)))
+                request.format = *format;
+            else
+                return UsageError{
+                    QStringLiteral("不明な出力形式です: %1").arg(parser.value(o.format))};
+            break;
+        case Command::Calc:
+            break;
+    }
+    return request;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const QStringList& arguments, const QString& defaultFolder) {
+    const Options o;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(kDescription);
+    // Our own help option: Qt's adds --help-all for options a script has no use for.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("このヘルプを表示します"));
+    parser.addOption(help);
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addOptions({o.file, o.out, o.ini, o.format});
+    parser.addPositionalArgument(QStringLiteral("COMMAND"),
+                                 QStringLiteral("import, calc, sort, show のどれか"),
+                                 QStringLiteral("COMMAND [ARGUMENT]"));
+    if (!parser.parse(arguments))
+        return UsageError{parser.errorText()};
+    if (parser.isSet(help))
+        return InfoText{parser.helpText()};
+    if (parser.isSet(version))
+        return InfoText{QCoreApplication::applicationName() + u' ' +
+                        QCoreApplication::applicationVersion() + u'\n'};
+    return requestFrom(parser, o, defaultFolder);
+}
+
+}  // namespace cli

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <variant>
+
+// What one run of kabuledger-cli is asked to do, as read from its command line.
+namespace cli {
+
+enum class Command { Import, Calc, Sort, Show };
+enum class ShowFormat { Table, Csv, Tsv, Json };
+
+struct Request {
+    Command command = Command::Show;
+    QString holdingsPath;  // the holdings file that is read (import reads none)
+    QString outPath;       // where the holdings file is saved; holdingsPath unless --out
+    QString iniPath;       // import only: the settings file; empty for the one beside us
+    QString exportPath;    // import only: the broker export
+    int sortColumn = 0;    // sort only
+    ShowFormat format = ShowFormat::Table;  // show only
+};
+
+// A command line that names no valid request; the text says why.
+struct UsageError {
+    QString text;
+};
+
+// Text that --help or --version prints; the run then ends successfully.
+struct InfoText {
+    QString text;
+};
+
+using ParsedCommandLine = std::variant<Request, UsageError, InfoText>;
+
+// Reads arguments (the program's name first). The holdings file defaults to
+// "Kabuledger.csv" in defaultFolder. Each option applies only to the commands it
+// belongs to; giving it to another command is a usage error, as is a sort column
+// outside 0..9.
+ParsedCommandLine ParseCommandLine(const QStringList& arguments, const QString& defaultFolder);
+
+}  // namespace cli

@@ -1,0 +1,77 @@
+// kabuledger-cli: the holdings table's operations for scripts. See --help.
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QLocale>
+#include <cerrno>
+#include <cstdio>
+#include <exception>
+#include <variant>
+
+#include "cli_request.h"
+#include "commands.h"
+#include "holdings/number_format.h"
+#include "qt_translations.h"
+#include "textio/file_error.h"
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+void printError(const QString& text, const QString& detail = {}) {
+    QString shown = text + u'\n';
+    if (!detail.isEmpty())
+        shown += detail + u'\n';
+    std::fputs(shown.toUtf8().constData(), stderr);
+}
+
+int run(const cli::Request& request, holdings::HoldingsGrid& table) {
+    cli::OutputSink out(stdout);
+    try {
+        cli::RunCommand(request, table, out);
+    } catch (const textio::UserError& e) {
+        printError(textio::ShownMessageText(e.message()), e.detail());
+        return kExitFailure;
+    } catch (const cli::PlainFailure& e) {
+        printError(e.text());
+        return kExitFailure;
+    } catch (const std::exception& e) {
+        printError(textio::ShownMessageText(QString::fromUtf8(e.what())));
+        return kExitFailure;
+    }
+    if (!out.flush()) {
+        printError(textio::ShownMessageText(textio::WriteError(errno).message()));
+        return kExitFailure;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kabuledger-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KABULEDGER_VERSION));
+    installQtTranslations(app);
+    holdings::readNumberFormat(QLocale::system());
+
+    const cli::ParsedCommandLine parsed = cli::ParseCommandLine(
+        QCoreApplication::arguments(), QCoreApplication::applicationDirPath());
+    if (const auto* info = std::get_if<cli::InfoText>(&parsed)) {
+        std::fputs(info->text.toUtf8().constData(), stdout);
+        return 0;
+    }
+    if (const auto* usage = std::get_if<cli::UsageError>(&parsed)) {
+        printError(QStringLiteral("kabuledger-cli: ") + usage->text);
+        printError(QStringLiteral("詳しくは kabuledger-cli --help をご覧ください。"));
+        return kExitUsage;
+    }
+    // A table of a million rows takes longer to take apart cell by cell than the
+    // system takes to reclaim the whole process: once every file is in place and the
+    // output is flushed, the program ends without running destructors.
+    holdings::HoldingsGrid table;
+    const int status = run(std::get<cli::Request>(parsed), table);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::_exit(status);
+}

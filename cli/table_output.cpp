@@ -1,0 +1,159 @@
+#include "table_output.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <algorithm>
+#include <array>
+
+#include "display_width.h"
+#include "holdings/comma_text.h"
+
+namespace cli {
+
+namespace {
+
+constexpr qsizetype kFlushBytes = 1 << 20;
+constexpr int kColumnGap = 2;
+
+bool isControl(QChar c) {
+    return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0);
+}
+
+QString terminalText(const QString& cell) {
+    if (std::none_of(cell.begin(), cell.end(), isControl))
+        return cell;
+    QString shown = cell;
+    for (QChar& c : shown)
+        if (isControl(c))
+            c = u' ';
+    return shown;
+}
+
+void writeAligned(const holdings::HoldingsGrid& grid, OutputSink& sink) {
+    const int rows = grid.RowCount();
+    const int cols = grid.ColCount();
+    std::array<int, holdings::kGridColumnCount> widths{};
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            widths[c] = std::max(widths[c], DisplayWidth(terminalText(grid.Cells(c, r))));
+
+    QString line;
+    for (int r = 0; r < rows; ++r) {
+        line.clear();
+        for (int c = 0; c < cols; ++c) {
+            const QString text = terminalText(grid.Cells(c, r));
+            line += text;
+            if (c + 1 < cols)
+                line += QString(widths[c] - DisplayWidth(text) + kColumnGap, u' ');
+        }
+        while (line.endsWith(u' '))
+            line.chop(1);
+        sink.append(line);
+        sink.append('\n');
+    }
+}
+
+void writeCommaText(const holdings::HoldingsGrid& grid, OutputSink& sink) {
+    for (int r = 0; r < grid.RowCount(); ++r) {
+        sink.append(grid.rowCommaText(r));
+        sink.append('\n');
+    }
+}
+
+QString tsvField(const QString& cell) {
+    QString field;
+    field.reserve(cell.size());
+    for (QChar c : cell) {
+        switch (c.unicode()) {
+            case u'\\':
+                field += QStringLiteral("\\\\");
+                break;
+            case u'\t':
+                field += QStringLiteral("\\t");
+                break;
+            case u'\n':
+                field += QStringLiteral("\\n");
+                break;
+            case u'\r':
+                field += QStringLiteral("\\r");
+                break;
+            default:
+                field += c;
+        }
+    }
+    return field;
+}
+
+void writeTabSeparated(const holdings::HoldingsGrid& grid, OutputSink& sink) {
+    for (int r = 0; r < grid.RowCount(); ++r) {
+        for (int c = 0; c < grid.ColCount(); ++c) {
+            if (c > 0)
+                sink.append('\t');
+            sink.append(tsvField(grid.Cells(c, r)));
+        }
+        sink.append('\n');
+    }
+}
+
+void writeJson(const holdings::HoldingsGrid& grid, OutputSink& sink) {
+    QJsonArray table;
+    for (int r = 0; r < grid.RowCount(); ++r) {
+        QJsonArray row;
+        for (int c = 0; c < grid.ColCount(); ++c)
+            row.append(grid.Cells(c, r));
+        table.append(row);
+    }
+    sink.append(QString::fromUtf8(QJsonDocument(table).toJson(QJsonDocument::Compact)));
+    sink.append('\n');
+}
+
+}  // namespace
+
+void OutputSink::append(QStringView text) {
+    pending_ += text.toUtf8();
+    flushWhenFull();
+}
+
+void OutputSink::append(QByteArrayView utf8) {
+    pending_ += utf8;
+    flushWhenFull();
+}
+
+void OutputSink::append(char c) {
+    pending_ += c;
+    flushWhenFull();
+}
+
+void OutputSink::flushWhenFull() {
+    if (pending_.size() >= kFlushBytes)
+        flush();
+}
+
+bool OutputSink::flush() {
+    if (!pending_.isEmpty() && !failed_) {
+        failed_ = std::fwrite(pending_.constData(), 1, pending_.size(), file_) !=
+                  static_cast<size_t>(pending_.size());
+    }
+    pending_.resize(0);  // keeps the buffer for the next piece
+    failed_ = failed_ || std::fflush(file_) != 0;
+    return !failed_;
+}
+
+void WriteTable(const holdings::HoldingsGrid& grid, ShowFormat format, OutputSink& sink) {
+    switch (format) {
+        case ShowFormat::Table:
+            writeAligned(grid, sink);
+            break;
+        case ShowFormat::Csv:
+            writeCommaText(grid, sink);
+            break;
+        case ShowFormat::Tsv:
+            writeTabSeparated(grid, sink);
+            break;
+        case ShowFormat::Json:
+            writeJson(grid, sink);
+            break;
+    }
+}
+
+}  // namespace cli

@@ -1,0 +1,304 @@
+// Runs the built kabuledger-cli as a user's script would and checks what it prints,
+// what it saves and what it leaves alone.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cerrno>
+
+#include "holdings/broker_import.h"
+#include "holdings/holdings_file.h"
+#include "textio/file_error.h"
+#include "textio/text_decoding.h"
+
+namespace {
+
+const QString kCli = QStringLiteral(KABULEDGER_CLI_PATH);
+const QString kFixtures = QStringLiteral(KABULEDGER_CLI_FIXTURES);
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+CliRun runCli(const QStringList& arguments, const QString& program = kCli) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(-1));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// The holdings file as lines of text, without the mark and the CR LF breaks.
+QStringList holdingsLines(const QString& path) {
+    const QByteArray bytes = readBytes(path);
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.takeLast(), QString());
+    return lines;
+}
+
+QString shownError(const textio::UserError& error) {
+    return textio::ShownMessageText(error.message()) + u'\n';
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir_;
+    QString path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
+    QString holdings() const { return path("Kabuledger.csv"); }
+    void copyFixture(const char* fixture, const QString& to) const {
+        ASSERT_TRUE(QFile::copy(kFixtures + u'/' + QString::fromUtf8(fixture), to));
+    }
+};
+
+// The fixture export holds three holdings at the default field positions, two prices
+// written "2,500" and "1,000" in quotes.
+TEST_F(CliTest, ImportCalcSortShowRunAsAPipeline) {
+    copyFixture("export_cp932.csv", path("export.csv"));
+    const QStringList file = {QStringLiteral("--file"), holdings()};
+    const QString header =
+        QStringLiteral(",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,");
+
+    CliRun run = runCli(QStringList{"import", path("export.csv")} + file);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out + run.err, QString());
+    EXPECT_EQ(holdingsLines(holdings()), (QStringList{header, "1,7203,トヨタ自動車,100,2500,60,,,,",
+                                                      "2,9432,日本電信電話,1000,150,5,,,,",
+                                                      "3,8306,三菱ＵＦＪ,300,1000,41,,,,"}));
+
+    // 100 x 60 + 1000 x 5 + 300 x 41 = 6000 + 5000 + 12300.
+    run = runCli(QStringList{"calc"} + file);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("合計配当金額 = 23,300\n"));
+    const QString blankHeader = QStringLiteral(
+        "\" \",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,\" \"");
+    EXPECT_EQ(holdingsLines(holdings()),
+              (QStringList{blankHeader, "1,7203,トヨタ自動車,100,2500,60,6000,2.40,25.8,\" \"",
+                           "2,9432,日本電信電話,1000,150,5,5000,3.33,21.5,\" \"",
+                           "3,8306,三菱ＵＦＪ,300,1000,41,12300,4.10,52.8,\" \""}));
+
+    // By expected dividend, largest first, and numbered anew.
+    run = runCli(QStringList{"sort", "6"} + file);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList sorted = {blankHeader, "1,8306,三菱ＵＦＪ,300,1000,41,12300,4.10,52.8,\" \"",
+                                "2,7203,トヨタ自動車,100,2500,60,6000,2.40,25.8,\" \"",
+                                "3,9432,日本電信電話,1000,150,5,5000,3.33,21.5,\" \""};
+    EXPECT_EQ(holdingsLines(holdings()), sorted);
+
+    run = runCli(QStringList{"show", "--format", "csv"} + file);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, sorted.join(u'\n') + u'\n');
+
+    run = runCli(QStringList{"show", "--format", "json"} + file);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonArray table = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    ASSERT_EQ(table.size(), 4);
+    EXPECT_EQ(table.at(1).toArray().at(2).toString(), QStringLiteral("三菱ＵＦＪ"));
+    EXPECT_EQ(table.at(3).toArray().at(8).toString(), QStringLiteral("21.5"));
+    EXPECT_EQ(table.at(0).toArray().size(), 10);
+}
+
+// The command writes the file that the window saves after importing into a new table.
+TEST_F(CliTest, ImportSavesWhatTheWindowSavesAfterAnImport) {
+    copyFixture("export_cp932.csv", path("export.csv"));
+    writeBytes(path("header.csv"), "a,b,c\r\n");
+    writeBytes(path("empty.csv"), "");
+    for (const char* name : {"export.csv", "header.csv", "empty.csv"}) {
+        SCOPED_TRACE(name);
+        holdings::HoldingsGrid grid;
+        holdings::ImportBrokerExport(grid, path(name), {});
+        holdings::SaveGridToCsv(grid, path("window.csv"));
+        const CliRun run = runCli({"import", path(name), "--file", holdings()});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(readBytes(holdings()), readBytes(path("window.csv")));
+    }
+}
+
+// csv shows each row of the table a load gives, as the holdings file would hold it.
+TEST_F(CliTest, ShowCsvPrintsTheLoadedRowsCommaText) {
+    const QByteArray files[] = {
+        "",
+        "\xEF\xBB\xBF",
+        "a",
+        "\r\n\r\n",
+        "a b,\"c \"\"d\"\",e\"x,  ,\r\n\t\r\n1,2,3,4,5,6,7,8,9,10,11,12\r\n\"open,",
+        "\xEF\xBB\xBF\xE9\x8A\x98,\xE3\x80\x80\r\n",
+    };
+    for (const QByteArray& bytes : files) {
+        SCOPED_TRACE(bytes.toStdString());
+        writeBytes(holdings(), bytes);
+        holdings::HoldingsGrid grid;
+        holdings::LoadGridFromCsv(grid, holdings());
+        QString expected;
+        for (int r = 0; r < grid.RowCount(); ++r)
+            expected += grid.rowCommaText(r) + u'\n';
+        const CliRun run = runCli({"show", "--format", "csv", "--file", holdings()});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, expected);
+    }
+}
+
+// The window's mapping of export fields, read from the settings file beside the
+// executable or named by --ini, and never written back.
+TEST_F(CliTest, ImportReadsTheMappingAndLeavesTheSettingsFileAlone) {
+    copyFixture("export_cp932.csv", path("export.csv"));
+    // Code and name swapped.
+    const QByteArray ini =
+        textio::EncodeCodePage932(QStringLiteral("[SBI]\r\n銘柄No=5\r\n銘柄=4\r\n"));
+    const QString program = path("kabuledger-cli");
+    ASSERT_TRUE(QFile::copy(kCli, program));
+    writeBytes(path("Kabuledger.ini"), ini);
+    writeBytes(path("other.ini"), "[FORM]\r\nPOSITION.X=1\r\n");
+
+    for (const QStringList& extra : {QStringList{}, QStringList{"--ini", path("Kabuledger.ini")}}) {
+        CliRun run = runCli(QStringList{"import", path("export.csv")} + extra, program);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(holdingsLines(holdings()).at(1),
+                  QStringLiteral("1,トヨタ自動車,7203,100,2500,60,,,,"));
+    }
+    // A settings file without the keys gives the defaults; a missing one is not created.
+    CliRun run =
+        runCli({"import", path("export.csv"), "--ini", path("other.ini"), "--out", path("o.csv")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(holdingsLines(path("o.csv")).at(1),
+              QStringLiteral("1,7203,トヨタ自動車,100,2500,60,,,,"));
+    run = runCli({"import", path("export.csv"), "--ini", path("none.ini"), "--out", path("o.csv")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("none.ini")));
+    EXPECT_EQ(readBytes(path("Kabuledger.ini")), ini);
+}
+
+// East Asian wide characters take two cells, half-width katakana one.
+TEST_F(CliTest, ShowAlignsColumnsByDisplayCells) {
+    copyFixture("names.csv", holdings());
+    const CliRun run = runCli({"show", "--file", holdings()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    // Column widths in cells: 1, 6, 12, 8, 8, 11, 8, 6, 5, then two blanks between.
+    EXPECT_EQ(
+        run.out.split(u'\n'),
+        (QStringList{
+            "   銘柄No  銘柄          保有株数  取得単価  予想1株配当  予想配当  利回り  割合%",
+            "1  7203    トヨタ自動車  100       2500      60           6000      2.40    50.0",
+            "2  6758    ｿﾆｰG          10        12000     80           800       0.67    6.7",
+            "3  AAPL    Apple         5         150       1            5         0.67    0.0    "
+            "メモ",
+            ""}));
+}
+
+// A failing command prints the window's message, exits with 1 and writes nothing.
+TEST_F(CliTest, FailuresLeaveEveryFileAsItWas) {
+    copyFixture("names.csv", holdings());
+    // The fourth field of the export's data line is the last: position 4 lies beyond.
+    writeBytes(path("short.csv"), "header\r\na,b,c,d\r\n");
+    writeBytes(path("bad.csv"), "\xEF\xBB\xBF,a\r\n1,\xFF\r\n");
+    // Lines enough to be read and printed before the malformed byte is reached.
+    writeBytes(path("late_bad.csv"),
+               "\xEF\xBB\xBF" + QByteArray("1,a\r\n").repeated(1'000'000) + "\xFF");
+    writeBytes(path("text.csv"), "\xEF\xBB\xBF,h\r\n1,7203,x,100,2500,abc\r\n");
+    const QString missingFolder = path("none/out.csv");
+    struct Case {
+        QStringList arguments;
+        QString message;
+    };
+    const Case cases[] = {
+        {{"import", path("missing.csv")},
+         shownError(textio::CannotOpenError(path("missing.csv"), ENOENT))},
+        {{"import", path("short.csv")},
+         QStringLiteral(
+             "リストのインデックスが範囲を超えています (4).  TStringList 範囲は 0..3 です.\n"
+             "行 2: a,b,c,d\n")},
+        {{"calc", "--file", path("text.csv")},
+         QStringLiteral("空白行もしくは数字以外を取り除いてください:abc\n")},
+        {{"calc", "--out", missingFolder},
+         shownError(textio::CannotCreateError(missingFolder, ENOENT))},
+        {{"sort", "2", "--file", path("bad.csv")},
+         shownError(textio::UserError(textio::MalformedUtf8Message()))},
+        {{"sort", "6", "--file", path("missing.csv")},
+         shownError(textio::CannotOpenError(path("missing.csv"), ENOENT))},
+        {{"show", "--file", path("bad.csv")},
+         shownError(textio::UserError(textio::MalformedUtf8Message()))},
+        {{"show", "--format", "csv", "--file", path("late_bad.csv")},
+         shownError(textio::UserError(textio::MalformedUtf8Message()))},
+    };
+    const QStringList filesBefore = QDir(dir_.path()).entryList(QDir::Files);
+    const QByteArray holdingsBefore = readBytes(holdings());
+    const QByteArray textBefore = readBytes(path("text.csv"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        QStringList arguments = c.arguments;
+        if (!arguments.contains("--file"))
+            arguments << "--file" << holdings();
+        const CliRun run = runCli(arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_EQ(run.out, QString());
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), filesBefore);
+        EXPECT_EQ(readBytes(holdings()), holdingsBefore);
+        EXPECT_EQ(readBytes(path("text.csv")), textBefore);
+    }
+}
+
+// A command line that asks for nothing valid fails with 2 before any file is touched.
+TEST_F(CliTest, UsageErrorsExitWithTwo) {
+    copyFixture("names.csv", holdings());
+    const QByteArray before = readBytes(holdings());
+    const QStringList cases[] = {
+        {},
+        {"list"},
+        {"sort"},
+        {"sort", "10"},
+        {"sort", "-1"},
+        {"sort", "x"},
+        {"calc", "extra"},
+        {"show", "--format", "xml"},
+        {"show", "--out", holdings()},
+        {"calc", "--format", "csv"},
+        {"sort", "1", "--ini", holdings()},
+        {"calc", "--no-such-option"},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const CliRun run = runCli(arguments + QStringList{"--file", holdings()});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("kabuledger-cli: ")))
+            << run.err.toStdString();
+        EXPECT_EQ(run.out, QString());
+        EXPECT_EQ(readBytes(holdings()), before);
+    }
+}
+
+TEST_F(CliTest, HelpAndVersion) {
+    CliRun run = runCli({"--version"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out,
+              QStringLiteral("kabuledger-cli %1\n").arg(QStringLiteral(KABULEDGER_VERSION)));
+    run = runCli({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* word :
+         {"import", "calc", "sort", "show", "--file", "--out", "--ini", "--format"})
+        EXPECT_TRUE(run.out.contains(QLatin1String(word))) << word;
+}
+
+}  // namespace
