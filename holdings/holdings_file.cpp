@@ -23,10 +23,9 @@ constexpr QByteArrayView kUtf8Mark("\xEF\xBB\xBF", 3);
 
 class BlockWriter {
 public:
-    explicit BlockWriter(QSaveFile& file) : file_(file) {
-        text_.reserve(kBlockUnits + 4096);
-        bytes_.reserve(kBlockUnits * 3 + 4096);
-    }
+    // The buffers grow to a block at most and keep that room from then on; a small
+    // grid never takes the room of a whole block.
+    explicit BlockWriter(QSaveFile& file) : file_(file) {}
 
     void appendLine(const QString& line) {
         text_ += line;
