@@ -44,7 +44,10 @@ void checkByMark(QByteArrayView bytes) {
         case TextEncoding::Utf8WithMark:
             fuzz::require(markLength == 3, "the UTF-8 mark is three bytes");
             fuzz::require(text.has_value() == body.isValidUtf8(), "strict UTF-8");
-            fuzz::require(!text || *text == QString::fromUtf8(body), "UTF-8 as Qt decodes it");
+            // The leading "a" keeps Qt from taking a second mark for its own.
+            fuzz::require(
+                !text || *text == QString::fromUtf8(QByteArray("a").append(body)).sliced(1),
+                "UTF-8 as Qt decodes it");
             break;
         case TextEncoding::Utf16LE:
         case TextEncoding::Utf16BE:
@@ -70,10 +73,23 @@ void checkCodePage932(QByteArrayView bytes) {
     const std::optional<QString> text = decoded(comparable);
     QStringDecoder system("CP932", QStringConverter::Flag::Stateless);
     fuzz::require(text == system.decode(comparable), "code page 932 as Qt decodes it");
-    // Every character the decoder gives, but U+FFFD for an unassigned pair, encodes back.
-    if (!text->contains(QChar(0xFFFD)))
-        fuzz::require(decoded(textio::EncodeCodePage932(*text)) == text,
-                      "decoded text encodes back to the same text");
+    // Every character the decoder gives encodes back, but U+FFFD for an unassigned
+    // pair, which the code page does not hold.
+    const QString held = QString(*text).replace(QChar(0xFFFD), u'?');
+    fuzz::require(decoded(textio::EncodeCodePage932(*text)) == held,
+                  "decoded text encodes back to the same text");
+}
+
+// Encoding keeps no state from one character to the next: a text cut in two, anywhere
+// but inside a surrogate pair, encodes as its two parts do.
+void checkEncodingInParts(const QString& text) {
+    qsizetype cut = text.size() / 2;
+    if (cut > 0 && text[cut - 1].isHighSurrogate() && text[cut].isLowSurrogate())
+        ++cut;
+    fuzz::require(
+        textio::EncodeCodePage932(text) == textio::EncodeCodePage932(text.first(cut)) +
+                                               textio::EncodeCodePage932(text.sliced(cut)),
+        "a text encodes as its parts do");
 }
 
 std::vector<QString> linesOf(const QString& text) {
@@ -116,5 +132,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkByMark(bytes);
     checkCodePage932(bytes);
     checkChunkedRead(bytes);
+    checkEncodingInParts(fuzz::textOf(bytes));
     return 0;
 }
