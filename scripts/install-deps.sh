@@ -12,7 +12,8 @@ packages=(
     fonts-noto-cjk            # a Japanese font for the whole interface
 )
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth)
+    packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth
+               clang libclang-rt-14-dev)  # the fuzz targets: clang and libFuzzer
 fi
 
 missing=()
