@@ -33,9 +33,9 @@ std::unique_ptr<GridRow> rowFromLine(QStringView line) {
 
 }  // namespace
 
+// The buffers grow to a block at most and keep that room from then on; a small grid
+// never takes the room of a whole block.
 HoldingsFileEncoder::HoldingsFileEncoder(ByteSink sink) : sink_(std::move(sink)) {
-    text_.reserve(kBlockUnits + 4096);
-    bytes_.reserve(kBlockUnits * 3 + 4096);
     sink_(kUtf8Mark);
 }
 

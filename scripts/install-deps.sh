@@ -14,7 +14,8 @@ packages=(
 )
 if [[ "${1:-}" == "--tests" ]]; then
     packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth
-               desktop-file-utils)  # checks the installed menu entry
+               desktop-file-utils  # checks the installed menu entry
+               clang libclang-rt-14-dev)  # the fuzz targets: clang and libFuzzer
 fi
 
 missing=()

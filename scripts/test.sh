@@ -12,3 +12,6 @@ ctest --preset default -j"$(nproc)"
 cmake --preset asan
 cmake --build --preset asan -j"$(nproc)"
 ctest --preset asan -j"$(nproc)"
+
+# A short run of every fuzz target, after replaying the kept findings.
+bash tests/fuzz/run.sh 10

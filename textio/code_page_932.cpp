@@ -15,6 +15,10 @@ namespace textio {
 
 namespace {
 
+// What the system converter writes for a character it cannot encode; no character of
+// the code page is encoded so.
+constexpr QByteArrayView kConverterSubstitute("\xFC\xFC", 2);
+
 constexpr char16_t kReplacement = 0xFFFD;
 
 struct Tables {
@@ -137,12 +141,16 @@ QByteArray EncodeCodePage932(QStringView text) {
             ++i;
             continue;
         }
-        encoder.resetState();
         const QByteArray encoded = encoder.encode(text.sliced(i, 1));
-        if (encoder.hasError() || encoded.isEmpty())
+        // U+FFFD comes back as the substitute without an error.
+        if (encoder.hasError() || encoded.isEmpty() || encoded == kConverterSubstitute) {
             out += '?';
-        else
+            // The error stays set through resetState(), and would turn every later
+            // character into "?" as well: the next one gets a fresh encoder.
+            encoder = QStringEncoder("CP932", QStringConverter::Flag::Stateless);
+        } else {
             out += encoded;
+        }
     }
     return out;
 }

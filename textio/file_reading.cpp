@@ -89,6 +89,10 @@ void ReadTextLines(const QString& path, qsizetype chunkBytes,
                    const std::function<void(qsizetype lineNumber, QStringView line)>& onLine) {
     chunkBytes = std::max(chunkBytes, kMinChunkBytes);
     ReadOnlyFile file(path);
+    // A small file takes buffers of its own size, not of a whole chunk; the byte more
+    // lets the first read see the end.
+    if (const qsizetype size = file.sizeHint(); size > 0)
+        chunkBytes = std::min(chunkBytes, std::max(size + 1, kMinChunkBytes));
     QByteArray raw(chunkBytes, Qt::Uninitialized);
     QString text(maxDecodedLength(chunkBytes), Qt::Uninitialized);
     auto* textData = reinterpret_cast<char16_t*>(text.data());

@@ -294,6 +294,8 @@ TEST(EncodeCodePage932, EncodesWhatTheCodePageHolds) {
         {u16({0x20AC}), "?"},
         {u16({0xD83D, 0xDE00}), "?"},  // one character outside the BMP
         {u16({0xD83D, u'a'}), "?a"},   // a lone surrogate
+        // What follows a character the code page lacks is encoded as ever.
+        {u16({0x20AC, 0x6F22, 0xFFFD, 0x5B57}), "?\x8A\xBF?\x8E\x9A"},
     };
     for (const auto& [text, bytes] : cases) {
         EXPECT_EQ(EncodeCodePage932(text), bytes) << text.toStdString();

@@ -1,0 +1,103 @@
+// The broker import on any file: either the grid holds exactly the export's holdings,
+// or the import fails with the first bad line's message and the grid is as it was.
+#include <QStringList>
+#include <optional>
+
+#include "fuzz_support.h"
+#include "holdings/broker_import.h"
+#include "holdings/column_captions.h"
+#include "textio/file_error.h"
+#include "textio/text_decoding.h"
+
+namespace {
+
+constexpr int kFilledRows = 9;  // rows 7 and 8 hidden
+
+holdings::HoldingsGrid filledGrid() {
+    holdings::HoldingsGrid grid;
+    grid.setRowCount(7);
+    for (int row = 0; row < kFilledRows; ++row)
+        for (int col = 0; col < holdings::kGridColumnCount; ++col)
+            grid.setCells(col, row, QStringLiteral("r%1c%2").arg(row).arg(col));
+    grid.setSelection({2, 3, 4, 5});
+    return grid;
+}
+
+struct Outcome {
+    std::optional<holdings::HoldingsGrid> grid;  // the expected grid, when it succeeds
+    QString message;
+    QString detail;
+};
+
+// What the import must do, worked out from the whole file decoded at once and the take
+// of one line, which the strict split target checks on its own.
+Outcome expectedOutcome(const holdings::HoldingsGrid& before, QByteArrayView bytes,
+                        const holdings::BrokerColumns& columns) {
+    QString text;
+    try {
+        text = textio::DecodeText(bytes);
+    } catch (const textio::UserError& error) {
+        return {std::nullopt, error.message(), error.detail()};
+    }
+    holdings::HoldingsGrid grid = before;
+    int holdingCount = 0;
+    std::optional<Outcome> failure;
+    qsizetype lineNumber = 0;
+    textio::ForEachLine(text, [&](QStringView line) {
+        if (++lineNumber == 1)
+            return true;
+        holdings::GridRow row;
+        row[holdings::kColNumber] = QString::number(holdingCount + 1);
+        try {
+            holdings::TakeBrokerFields(line, columns, row);
+        } catch (const textio::UserError& error) {
+            const QString detail = QStringLiteral("行 %1: ").arg(lineNumber) + line.toString();
+            failure = Outcome{std::nullopt, error.message(), detail};
+            return false;
+        }
+        ++holdingCount;
+        for (int col = 0; col < holdings::kGridColumnCount; ++col)
+            grid.setCells(col, holdingCount, row[col]);
+        return true;
+    });
+    if (failure)
+        return *failure;
+    for (int row = holdingCount + 1; row < before.RowCount(); ++row)
+        grid.clearRow(row);
+    holdings::WriteColumnCaptions(grid);
+    grid.setRowCount(holdingCount + 1);
+    return {grid, {}, {}};
+}
+
+void checkImport(holdings::HoldingsGrid& grid, const QString& path, QByteArrayView bytes,
+                 const holdings::BrokerColumns& columns) {
+    const holdings::HoldingsGrid before = grid;
+    const Outcome expected = expectedOutcome(before, bytes, columns);
+    const int rowsToCompare = kFilledRows + static_cast<int>(bytes.size()) + 2;
+    try {
+        holdings::ImportBrokerExport(grid, path, columns);
+    } catch (const textio::UserError& error) {
+        fuzz::require(!expected.grid, "the import fails only where a line or the text is bad");
+        fuzz::require(error.message() == expected.message, "the failure's message");
+        fuzz::require(error.detail() == expected.detail, "the failure names the bad line");
+        fuzz::require(fuzz::sameGrid(grid, before, rowsToCompare),
+                      "a failed import changes nothing");
+        return;
+    }
+    fuzz::require(expected.grid.has_value(), "a bad line or text fails the import");
+    fuzz::require(fuzz::sameGrid(grid, *expected.grid, rowsToCompare),
+                  "the grid holds the export's holdings");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArrayView bytes = fuzz::bytesOf(data, size);
+    static const QString path = fuzz::scratchPath(QStringLiteral("export.csv"));
+    fuzz::writeScratchFile(path, bytes);
+    holdings::HoldingsGrid grid = filledGrid();
+    checkImport(grid, path, bytes, holdings::BrokerColumns{});
+    // Again on the result, with positions that short lines hold.
+    checkImport(grid, path, bytes, holdings::BrokerColumns{0, 1, 2, 3, 4});
+    return 0;
+}

@@ -1,0 +1,103 @@
+// The holdings file: loading any file, and saving any grid so that it loads back.
+#include <QStringList>
+#include <algorithm>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "holdings/holdings_file.h"
+#include "textio/file_error.h"
+#include "textio/text_decoding.h"
+
+namespace {
+
+constexpr int kFilledRows = 7;  // rows 5 and 6 hidden
+
+holdings::HoldingsGrid filledGrid() {
+    holdings::HoldingsGrid grid;
+    for (int row = 0; row < kFilledRows; ++row)
+        for (int col = 0; col < holdings::kGridColumnCount; ++col)
+            grid.setCells(col, row, QStringLiteral("r%1c%2").arg(row).arg(col));
+    grid.setSelection({2, 1, 3, 4});
+    return grid;
+}
+
+// Loading the input as a file: each line's comma text in a row of its own and the row
+// count set to the number of lines, or a failure that leaves the grid as it was.
+void checkLoad(QByteArrayView bytes, const QString& path) {
+    fuzz::writeScratchFile(path, bytes);
+    const holdings::HoldingsGrid before = filledGrid();
+    holdings::HoldingsGrid grid = before;
+    std::vector<QString> lines;
+    bool decodes = true;
+    try {
+        textio::ForEachLine(textio::DecodeText(bytes), [&](QStringView line) {
+            lines.push_back(line.toString());
+            return true;
+        });
+    } catch (const textio::UserError&) {
+        decodes = false;
+    }
+    const int lineCount = static_cast<int>(lines.size());
+    const int rowsToCompare = std::max(lineCount, kFilledRows) + 1;
+    try {
+        holdings::LoadGridFromCsv(grid, path);
+    } catch (const textio::UserError& error) {
+        fuzz::require(!decodes, "only a text that does not decode fails the load");
+        fuzz::require(error.message() == textio::MalformedUtf8Message(), "the failure's message");
+        fuzz::require(fuzz::sameGrid(grid, before, rowsToCompare), "a failed load changes nothing");
+        return;
+    }
+    fuzz::require(decodes, "a text that does not decode fails the load");
+    holdings::HoldingsGrid expected = before;
+    expected.setRowCount(lineCount);
+    for (int row = 0; row < lineCount; ++row)
+        expected.setRowCommaText(row, lines[row]);
+    fuzz::require(fuzz::sameGrid(grid, expected, rowsToCompare), "each line in its row");
+}
+
+// A grid from the text: rows at LF, cells at CR (so no cell holds a line break), NUL
+// left out, and the last row hidden so that it must not reach the file.
+holdings::HoldingsGrid gridOf(const QString& text) {
+    holdings::HoldingsGrid grid;
+    const QStringList rows = QString(text).remove(QChar(u'\0')).split(u'\n');
+    for (int row = 0; row < rows.size(); ++row) {
+        const QStringList cells = rows[row].split(u'\r');
+        for (int col = 0; col < std::min<int>(cells.size(), holdings::kGridColumnCount); ++col)
+            grid.setCells(col, row, cells[col]);
+    }
+    grid.setRowCount(std::max<int>(1, rows.size() - 1));
+    return grid;
+}
+
+// Saved and loaded again, every shown cell comes back as it was, an empty one as a
+// single blank; a further save and load changes nothing at all.
+void checkRoundTrip(const QString& text, const QString& path) {
+    const holdings::HoldingsGrid saved = gridOf(text);
+    holdings::SaveGridToCsv(saved, path);
+    holdings::HoldingsGrid loaded = filledGrid();
+    holdings::LoadGridFromCsv(loaded, path);
+    const int rowsToCompare = std::max(saved.RowCount(), kFilledRows) + 1;
+    fuzz::require(loaded.RowCount() == saved.RowCount(), "the row count comes back");
+    for (int row = 0; row < saved.RowCount(); ++row) {
+        for (int col = 0; col < holdings::kGridColumnCount; ++col) {
+            const QString& cell = saved.Cells(col, row);
+            const QString expected = cell.isEmpty() ? QStringLiteral(" ") : cell;
+            fuzz::require(loaded.Cells(col, row) == expected, "a cell comes back");
+        }
+    }
+    holdings::SaveGridToCsv(loaded, path);
+    holdings::HoldingsGrid reloaded = filledGrid();
+    holdings::LoadGridFromCsv(reloaded, path);
+    fuzz::require(fuzz::sameGrid(reloaded, loaded, rowsToCompare), "a second save is stable");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArrayView bytes = fuzz::bytesOf(data, size);
+    static const QString path = fuzz::scratchPath(QStringLiteral("Kabuledger.csv"));
+    checkLoad(bytes, path);
+    // UTF-8 cannot carry a lone surrogate; what the file holds must be whole characters.
+    checkRoundTrip(QString::fromUtf8(fuzz::textOf(bytes).toUtf8()), path);
+    return 0;
+}

@@ -1,0 +1,75 @@
+// The INI store on any file: what it read, written back and read again, gives the same
+// sections, keys and values.
+#include <QStringList>
+#include <functional>
+
+#include "fuzz_support.h"
+#include "settings/ini_store.h"
+#include "textio/file_error.h"
+#include "textio/text_decoding.h"
+
+namespace {
+
+using settings::IniEncoding;
+
+// What a text becomes once written in the file's encoding and read again: code page 932
+// writes "?" for what it cannot hold, the other encodings keep every character.
+std::function<QString(const QString&)> throughEncoding(IniEncoding encoding) {
+    if (encoding != IniEncoding::CodePage932 && encoding != IniEncoding::None)
+        return [](const QString& text) { return text; };
+    return [](const QString& text) { return textio::DecodeText(textio::EncodeCodePage932(text)); };
+}
+
+// Every section's name, keys and stored entries, in order, each through `convert`.
+QStringList contentOf(const settings::IniStore& store,
+                      const std::function<QString(const QString&)>& convert) {
+    QStringList content;
+    for (const QString& section : store.readSections()) {
+        content << QStringLiteral("[section]") << convert(section);
+        for (const QString& key : store.readSection(section))
+            content << QStringLiteral("key") << convert(key);
+        for (const QString& entry : store.readSectionValues(section))
+            content << QStringLiteral("entry") << convert(entry);
+    }
+    return content;
+}
+
+// The first entry of a section is the first of its key: its value is what a read gives.
+void checkFirstEntries(const settings::IniStore& store) {
+    const QString missing = QStringLiteral("\u0001missing");
+    for (const QString& section : store.readSections()) {
+        fuzz::require(store.sectionExists(section), "a listed section exists");
+        const QStringList entries = store.readSectionValues(section);
+        if (entries.isEmpty())
+            continue;
+        const QString key = store.readSection(section).first();
+        fuzz::require(store.valueExists(section, key), "a listed key exists");
+        const qsizetype equals = entries.first().indexOf(u'=');
+        const QString expected = equals < 0 ? missing : entries.first().sliced(equals + 1);
+        fuzz::require(store.readString(section, key, missing) == expected,
+                      "a read gives the first entry's value");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const QString path = fuzz::scratchPath(QStringLiteral("Kabuledger.ini"));
+    fuzz::writeScratchFile(path, fuzz::bytesOf(data, size));
+    std::optional<settings::IniStore> read;
+    try {
+        read.emplace(path);
+    } catch (const textio::UserError& error) {
+        fuzz::require(error.message() == textio::MalformedUtf8Message(),
+                      "only malformed UTF-8 fails the read");
+        return 0;
+    }
+    checkFirstEntries(*read);
+    read->updateFile();
+    const settings::IniStore reread(path);
+    fuzz::require(reread.encoding() == read->encoding(), "the encoding is kept");
+    fuzz::require(contentOf(reread, [](const QString& t) { return t; }) ==
+                      contentOf(*read, throughEncoding(read->encoding())),
+                  "sections, keys and values come back");
+    return 0;
+}

@@ -1,0 +1,137 @@
+// Decoding any bytes: the mark's encoding agrees with Qt's converters, and reading a
+// file in chunks gives the lines that decoding it whole gives.
+#include <QStringDecoder>
+#include <optional>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "textio/file_error.h"
+#include "textio/text_decoding.h"
+
+namespace {
+
+using textio::TextEncoding;
+
+std::optional<QString> decoded(QByteArrayView bytes, TextEncoding* encoding = nullptr) {
+    try {
+        return textio::DecodeText(bytes, encoding);
+    } catch (const textio::UserError& error) {
+        fuzz::require(error.message() == textio::MalformedUtf8Message(), "the decoding message");
+        return std::nullopt;
+    }
+}
+
+QString utf16Of(QByteArrayView body, bool bigEndian) {
+    QStringDecoder decoder(
+        bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
+        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(body.first(body.size() & ~qsizetype(1)));
+    if (body.size() % 2 != 0)
+        text += QChar(0xFFFD);
+    return text;
+}
+
+// The mark decides, and the text after it is what Qt's own converters make of it; a
+// file with the UTF-8 mark decodes exactly when it is valid UTF-8.
+void checkByMark(QByteArrayView bytes) {
+    int markLength = -1;
+    const TextEncoding detected = textio::DetectEncoding(bytes, &markLength);
+    TextEncoding reported{};
+    const std::optional<QString> text = decoded(bytes, &reported);
+    fuzz::require(!text || reported == detected, "decoding reports the detected encoding");
+    const QByteArrayView body = bytes.sliced(markLength);
+    switch (detected) {
+        case TextEncoding::Utf8WithMark:
+            fuzz::require(markLength == 3, "the UTF-8 mark is three bytes");
+            fuzz::require(text.has_value() == body.isValidUtf8(), "strict UTF-8");
+            // The leading "a" keeps Qt from taking a second mark for its own.
+            fuzz::require(
+                !text || *text == QString::fromUtf8(QByteArray("a").append(body)).sliced(1),
+                "UTF-8 as Qt decodes it");
+            break;
+        case TextEncoding::Utf16LE:
+        case TextEncoding::Utf16BE:
+            fuzz::require(markLength == 2, "a UTF-16 mark is two bytes");
+            fuzz::require(text == utf16Of(body, detected == TextEncoding::Utf16BE),
+                          "UTF-16 as Qt decodes it");
+            break;
+        case TextEncoding::CodePage932:
+            fuzz::require(markLength == 0 && text.has_value(), "code page 932 never fails");
+            break;
+    }
+}
+
+// Qt's converter turns the controls 1A, 1C and 7F round and drops a lead byte at the
+// very end; away from those the two decoders agree on any bytes.
+void checkCodePage932(QByteArrayView bytes) {
+    QByteArray comparable = "x";  // never a mark
+    for (char b : bytes) {
+        const bool rotated = b == 0x1A || b == 0x1C || b == 0x7F;
+        comparable += rotated ? static_cast<char>(0x80) : b;
+    }
+    comparable += 'x';
+    const std::optional<QString> text = decoded(comparable);
+    QStringDecoder system("CP932", QStringConverter::Flag::Stateless);
+    fuzz::require(text == system.decode(comparable), "code page 932 as Qt decodes it");
+    // Every character the decoder gives encodes back, but U+FFFD for an unassigned
+    // pair, which the code page does not hold.
+    const QString held = QString(*text).replace(QChar(0xFFFD), u'?');
+    fuzz::require(decoded(textio::EncodeCodePage932(*text)) == held,
+                  "decoded text encodes back to the same text");
+}
+
+// Encoding keeps no state from one character to the next: a text cut in two, anywhere
+// but inside a surrogate pair, encodes as its two parts do.
+void checkEncodingInParts(const QString& text) {
+    qsizetype cut = text.size() / 2;
+    if (cut > 0 && text[cut - 1].isHighSurrogate() && text[cut].isLowSurrogate())
+        ++cut;
+    fuzz::require(
+        textio::EncodeCodePage932(text) == textio::EncodeCodePage932(text.first(cut)) +
+                                               textio::EncodeCodePage932(text.sliced(cut)),
+        "a text encodes as its parts do");
+}
+
+std::vector<QString> linesOf(const QString& text) {
+    std::vector<QString> lines;
+    textio::ForEachLine(text, [&](QStringView line) {
+        lines.push_back(line.toString());
+        return true;
+    });
+    return lines;
+}
+
+// Reading the file in chunks of the size the first byte picks cuts marks, characters
+// and CR LF pairs at every place, and must change nothing.
+void checkChunkedRead(QByteArrayView bytes) {
+    static const QString path = fuzz::scratchPath(QStringLiteral("text.txt"));
+    fuzz::writeScratchFile(path, bytes);
+    const qsizetype chunk = bytes.isEmpty() ? 4 : 4 + static_cast<uchar>(bytes[0]) % 29;
+    std::vector<QString> lines;
+    qsizetype lastNumber = 0;
+    bool failed = false;
+    try {
+        textio::ReadTextLines(path, chunk, [&](qsizetype number, QStringView line) {
+            fuzz::require(number == ++lastNumber, "lines are numbered from 1 in order");
+            lines.push_back(line.toString());
+        });
+    } catch (const textio::UserError& error) {
+        fuzz::require(error.message() == textio::MalformedUtf8Message(), "the reading message");
+        failed = true;
+    }
+    const std::optional<QString> whole = decoded(bytes);
+    fuzz::require(failed == !whole.has_value(), "chunks fail exactly where the whole text does");
+    if (whole)
+        fuzz::require(lines == linesOf(*whole), "chunks give the lines of the whole text");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArrayView bytes = fuzz::bytesOf(data, size);
+    checkByMark(bytes);
+    checkCodePage932(bytes);
+    checkChunkedRead(bytes);
+    checkEncodingInParts(fuzz::textOf(bytes));
+    return 0;
+}
