@@ -382,8 +382,8 @@ TEST_F(HoldingsFileTest, SaveOnAReadOnlyFileSystemCannotCreate) {
             return QStringLiteral("could not remount read-only");
         return failureOf([&] { SaveGridToCsv(sampleGrid(), path()); });
     });
-    if (result == textio::test::kNotPossibleHere)
-        GTEST_SKIP() << "mounting a small file system needs root";
+    ASSERT_NE(result, textio::test::kNotPossibleHere)
+        << "this system allows no file system of a test's own";
     EXPECT_EQ(result,
               createFailure(path(), QStringLiteral("メディアは書き込み禁止になっています。")));
 }

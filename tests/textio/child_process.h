@@ -58,10 +58,30 @@ inline bool dropRootPrivileges() {
            ::setuid(nobody->pw_uid) == 0;
 }
 
+// Writes text to a file of /proc; false when it cannot.
+inline bool writeProcFile(const char* path, const QByteArray& text) {
+    QFile file(QString::fromLatin1(path));
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+// In a child without the right to mount: enters a user namespace of its own, where it
+// may mount file systems that only it sees, and stays the same user in there.
+inline bool enterOwnUserNamespace() {
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    return ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 &&
+           writeProcFile("/proc/self/setgroups", "deny") &&
+           writeProcFile("/proc/self/uid_map",
+                         QByteArray::number(uid) + ' ' + QByteArray::number(uid) + " 1") &&
+           writeProcFile("/proc/self/gid_map",
+                         QByteArray::number(gid) + ' ' + QByteArray::number(gid) + " 1");
+}
+
 // In a child: mounts a tmpfs with the given options over dir, seen by this process
-// only. Returns false when the system does not allow it (no right to mount).
+// only. Returns false when the system allows neither a mount namespace nor a user
+// namespace of its own.
 inline bool mountPrivateTmpfs(const QString& dir, const char* options) {
-    return ::unshare(CLONE_NEWNS) == 0 &&
+    return (::unshare(CLONE_NEWNS) == 0 || enterOwnUserNamespace()) &&
            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
            ::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, options) == 0;
 }
