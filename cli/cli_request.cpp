@@ -158,7 +158,10 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments, const QString& 
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("このヘルプを表示します"));
     parser.addOption(help);
-    const QCommandLineOption version = parser.addVersionOption();
+    // Our own version option too, so that its line reads like the others.
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("バージョン情報を表示します"));
+    parser.addOption(version);
     parser.addOptions({o.file, o.out, o.ini, o.format});
     parser.addPositionalArgument(QStringLiteral("COMMAND"),
                                  QStringLiteral("import, calc, sort, show のどれか"),
