@@ -7,15 +7,21 @@
 
 namespace {
 
-// Takes line breaks out of whatever enters the editor, keeping the caret in place
+// Characters a cell cannot carry through the holdings file: a line break ends its
+// record, and a NUL ends the line when it is read back.
+bool isUnstorable(QChar c) {
+    return c == u'\r' || c == u'\n' || c == u'\0';
+}
+
+// Takes those characters out of whatever enters the editor, keeping the caret in place
 // relative to the text around it.
-class LineBreakStripper : public QValidator {
+class UnstorableCharStripper : public QValidator {
 public:
     using QValidator::QValidator;
 
     State validate(QString& input, int& pos) const override {
         for (qsizetype i = input.size() - 1; i >= 0; --i) {
-            if (input[i] == QLatin1Char('\r') || input[i] == QLatin1Char('\n')) {
+            if (isUnstorable(input[i])) {
                 input.remove(i, 1);
                 if (i < pos)
                     --pos;
@@ -30,7 +36,7 @@ public:
 CellEditor::CellEditor(QWidget* parent) : QLineEdit(parent) {
     setObjectName(QStringLiteral("inplaceEditor"));
     setFrame(false);
-    setValidator(new LineBreakStripper(this));
+    setValidator(new UnstorableCharStripper(this));
 }
 
 void CellEditor::keyPressEvent(QKeyEvent* event) {

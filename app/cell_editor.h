@@ -4,10 +4,11 @@
 
 class QKeyEvent;
 
-// The in-place editor of a grid cell. A cell's text is one line, so carriage returns
-// and line feeds never get into the editor's text, however they arrive (typed or
-// pasted). Enter and Escape ask to close the editor; the row keys (Up, Down, Page Up,
-// Page Down, Shift included) are handed to the grid instead of the line edit.
+// The in-place editor of a grid cell. A cell's text is one line that the holdings file
+// must give back whole, so carriage returns, line feeds and NUL characters never get
+// into the editor's text, however they arrive (typed or pasted). Enter and Escape ask to close the
+// editor; the row keys (Up, Down, Page Up, Page Down, Shift included) are handed to the grid
+// instead of the line edit.
 class CellEditor : public QLineEdit {
     Q_OBJECT
 public:

@@ -374,10 +374,12 @@ private slots:
         QCOMPARE(grid().Cells(2, 2), QStringLiteral("z"));
     }
 
-    void pastedLineBreaksAreDropped() {
+    // A line break would end the cell's record in the holdings file, a NUL its line.
+    void pastedLineBreaksAndNulsAreDropped() {
         grid().setCells(2, 2, QStringLiteral("old"));
         selectCell(2, 2);
-        QGuiApplication::clipboard()->setText(QStringLiteral("12\r\n34\n"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("12\r\n3") + QChar(u'\0') +
+                                              QStringLiteral("4\n"));
         keys({{Qt::Key_F2, kNone}, {Qt::Key_V, kCtrl}}).simulate(nullptr);
         QCOMPARE(grid().Cells(2, 2), QStringLiteral("old1234"));
     }
