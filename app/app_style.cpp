@@ -6,6 +6,7 @@
 
 #include "app_resources.h"
 #include "error_box.h"
+#include "plain_message_box.h"
 
 QString appStylePath(const QString& name) {
     return QStringLiteral(":/styles/%1.qss").arg(name);
@@ -15,9 +16,9 @@ bool applyAppStyle(const QString& name) {
     ensureAppResources();
     QFile file(appStylePath(name));
     if (!file.open(QIODevice::ReadOnly)) {
-        QMessageBox box(QMessageBox::Critical, applicationTitle(),
-                        QStringLiteral("スタイル '%1' が見つかりません").arg(name),
-                        QMessageBox::Close);
+        PlainMessageBox box(QMessageBox::Critical, applicationTitle(),
+                            QStringLiteral("スタイル '%1' が見つかりません").arg(name),
+                            QMessageBox::Close);
         box.exec();
         return false;
     }

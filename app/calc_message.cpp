@@ -3,9 +3,10 @@
 #include <QMessageBox>
 
 #include "error_box.h"
+#include "plain_message_box.h"
 
 void showCalculationMessage(const QString& text) {
     // Without a parent the box is centred on the screen; exec() makes it modal.
-    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok);
+    PlainMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok);
     box.exec();
 }

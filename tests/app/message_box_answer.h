@@ -15,6 +15,7 @@ struct MessageBoxSeen {
     QString title;
     QString text;
     QString detailedText;
+    Qt::TextFormat textFormat = Qt::AutoText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     QString defaultButton;
@@ -67,6 +68,7 @@ private:
         seen_.title = box->windowTitle();
         seen_.text = box->text();
         seen_.detailedText = box->detailedText();
+        seen_.textFormat = box->textFormat();
         seen_.icon = box->icon();
         for (QAbstractButton* b : box->buttons())
             seen_.buttons << b->text();
