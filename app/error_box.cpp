@@ -4,11 +4,13 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "plain_message_box.h"
+
 namespace {
 
 void showCriticalBox(const QString& title, const QString& text, QWidget* parent,
                      const QString& detail = {}) {
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+    PlainMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
     box.setDetailedText(detail);
     box.exec();
 }
@@ -36,6 +38,6 @@ void showErrorBox(const QString& message, QWidget* parent, const QString& detail
     showCriticalBox(applicationTitle(), errorBoxText(message), parent, detail);
 }
 
-void showApplicationError(const QString& message) {
-    showCriticalBox(QStringLiteral("アプリケーションエラー"), message, nullptr);
+void showApplicationError(const QString& message, const QString& detail) {
+    showCriticalBox(QStringLiteral("アプリケーションエラー"), message, nullptr, detail);
 }

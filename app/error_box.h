@@ -28,8 +28,9 @@ QString errorBoxText(const QString& message);
 void showErrorBox(const QString& message, QWidget* parent = nullptr, const QString& detail = {});
 
 // Shows a failure that stops the program before its window exists: caption
-// "アプリケーションエラー", the critical icon, one OK button and the message.
-void showApplicationError(const QString& message);
+// "アプリケーションエラー", the critical icon, one OK button and the message; a
+// non-empty detail (the file at fault) goes into the box's details.
+void showApplicationError(const QString& message, const QString& detail = {});
 
 // Runs body() and shows any std::exception that escapes it in the error box (its
 // what() is read as UTF-8), so that no exception reaches Qt's event loop, which

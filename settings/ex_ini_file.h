@@ -70,8 +70,8 @@ public:
     // used unchanged (a relative one is relative to the working folder); any other name
     // ("/" does not count as a folder part) is placed in the BaseDir folder, joined
     // with "/"; under bdNone it is used unchanged. An empty name gives the folder itself
-    // (an empty store). Throws textio::UserError CannotOpenError(path, errno) when the
-    // file exists but cannot be read, and an error when bdAppData finds no folder; then
+    // (an empty store). Throws as IniStore's constructor when the file exists but cannot
+    // be read or decoded, and an error when bdAppData finds no folder; then
     // nothing changes: the old store, FileName and BaseDir stay.
     TBaseDir BaseDir() const { return FBaseDir; }
     void setBaseDir(TBaseDir value);

@@ -159,7 +159,14 @@ void IniStore::readFile() {
     if (!info.exists() || info.isDir())
         return;
     textio::TextEncoding detected = textio::TextEncoding::CodePage932;
-    const QString text = textio::DecodeText(textio::ReadWholeFile(fullPath(path_)), &detected);
+    const QByteArray bytes = textio::ReadWholeFile(fullPath(path_));
+    QString text;
+    try {
+        text = textio::DecodeText(bytes, &detected);
+    } catch (const textio::UserError& error) {
+        // The message names no file; the detail tells which one to mend.
+        throw textio::UserError(error.message(), fullPath(path_));
+    }
     encoding_ = iniEncodingOf(detected);
 
     qsizetype current = -1;  // the section that takes entries; -1 before the first header

@@ -26,8 +26,8 @@ public:
     // Reads the file at `path` when one exists (an empty path, a missing file or a
     // folder gives an empty store). Throws textio::UserError CannotOpenError(path, errno)
     // when the file exists but cannot be read (the message names the path made absolute),
-    // and textio::UserError MalformedUtf8Message() when a file with the UTF-8 mark holds
-    // a malformed sequence.
+    // and textio::UserError MalformedUtf8Message(), with the absolute path as its detail,
+    // when a file with the UTF-8 mark holds a malformed sequence.
     explicit IniStore(const QString& path);
 
     const QString& path() const;

@@ -143,6 +143,19 @@ private slots:
         QVERIFY(!form_->isVisible());
     }
 
+    // The message of a file that cannot be decoded names no file: the details do.
+    void aSettingsFileThatCannotBeDecodedStopsTheStartNamingTheFile() {
+        writeBytes(iniPath(), "\xEF\xBB\xBF[FORM]\r\nPOSITION.X=\xC3\x28\r\n");
+        NextMessageBox answer(NextMessageBox::pressOk());
+        const std::unique_ptr<TForm1> form = createMainWindow(dir_->path());
+        QVERIFY(!form);
+        QVERIFY(answer.seen().shown);
+        QCOMPARE(answer.seen().title, QStringLiteral("アプリケーションエラー"));
+        QCOMPARE(answer.seen().text, textio::MalformedUtf8Message());
+        QCOMPARE(answer.seen().detailedText, QDir(iniPath()).absolutePath());
+        QCOMPARE(answer.seen().icon, QMessageBox::Critical);
+    }
+
     void aSettingsFileThatCannotBeReadStopsTheStart() {
         writeBytes(iniPath(), "[FORM]\r\n");
         QVERIFY(QFile::setPermissions(iniPath(), QFileDevice::Permissions()));
