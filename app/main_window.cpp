@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
+#include <optional>
 
 #include "app_resources.h"
 #include "calc_message.h"
@@ -166,7 +167,8 @@ void TForm1::FormCreate() {
     runGuarded(this, [this] {
         LoadSettings();
         csvfilename = QDir(dataDir_).filePath(QString::fromUtf16(holdings::kHoldingsFileName));
-        if (QFileInfo::exists(csvfilename)) {
+        // Only a file is the holdings file: a folder of that name is none.
+        if (QFileInfo(csvfilename).isFile()) {
             loadHoldingsFile();
             return;
         }
@@ -228,12 +230,18 @@ void TForm1::CalcBtnClick() {
 
 void TForm1::ReadCsvBtnClick() {
     runGuarded(this, [this] {
+        std::optional<holdings::BrokerLineError> unreadLine;
         if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty()) {
-            holdings::ImportBrokerExport(StringGrid1->grid(), OpenDialog1->selectedFiles().first(),
-                                         {no, name, kabusu, tanka, haitou});
+            unreadLine = holdings::ImportBrokerExport(StringGrid1->grid(),
+                                                      OpenDialog1->selectedFiles().first(),
+                                                      {no, name, kabusu, tanka, haitou})
+                             .unreadLine;
         }
-        // Also after a cancelled dialog; a failed import leaves before this.
+        // Also after a cancelled dialog and after an export that ended early; an import
+        // that changed nothing leaves before this.
         fitColumnWidths();
+        if (unreadLine)
+            throw *unreadLine;
     });
 }
 
@@ -249,4 +257,15 @@ void TForm1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange)
         holdings::readNumberFormat(QLocale::system());
     QWidget::changeEvent(event);
+}
+
+std::unique_ptr<TForm1> createMainWindow(const QString& dataDir) {
+    try {
+        return std::make_unique<TForm1>(dataDir);
+    } catch (const textio::UserError& e) {
+        showApplicationError(e.message(), e.detail());
+    } catch (const std::exception& e) {
+        showApplicationError(QString::fromUtf8(e.what()));
+    }
+    return nullptr;
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 #include "settings/ex_ini_file.h"
 
@@ -37,8 +38,8 @@ public:
 
 public slots:
     // Creation sequence: applies the stored settings, fixes csvfilename; loads the holdings file
-    // found there and fits the columns, or, when there is none, writes the column captions into row
-    // 0.
+    // found there and fits the columns, or, when there is no such file (a folder is none),
+    // writes the column captions into row 0.
     void FormCreate();
     // Close sequence: stores the window's position and size and the broker column
     // mapping. A failure is shown once; the window closes all the same.
@@ -55,8 +56,10 @@ public slots:
     // bottom bar; a cell that is no number stops it with a message naming the row's
     // dividend per share.
     void CalcBtnClick();
-    // Lets the user pick the broker's export and fills the table from it; a file that
-    // fails leaves the table as it was. Fits the columns, also after a cancel.
+    // Lets the user pick the broker's export and fills the table from it, then fits the
+    // columns (also after a cancel). A file that cannot be read, or whose first holding
+    // cannot, leaves the table as it was; a later unreadable line ends the export there,
+    // keeping the holdings before it, and is shown in the error box.
     void ReadCsvBtnClick();
     // Sorts the rows by the clicked cell's column, largest first, and renumbers them.
     void StringGrid1FixedCellClick(int ACol, int ARow);
@@ -87,3 +90,10 @@ private:
     QLabel* Panel1 = nullptr;
     QFileDialog* OpenDialog1 = nullptr;
 };
+
+// Builds the main window over dataDir as the program starts it. When the program cannot
+// start (the settings file exists but cannot be read or decoded), shows the failure in
+// the "アプリケーションエラー" box, with its detail (such as the file's full path), and
+// returns null.
+std::unique_ptr<TForm1> createMainWindow(
+    const QString& dataDir = QCoreApplication::applicationDirPath());

@@ -23,7 +23,8 @@ const QString kDescription = QStringLiteral(
     "  show               表を表示します\n"
     "\n"
     "保有株ファイルは実行ファイルと同じフォルダーの Kabuledger.csv です。\n"
-    "失敗したときはメッセージを標準エラーに出し、ファイルは書き換えません。\n"
+    "失敗したときはメッセージを標準エラーに出し、ファイルは書き換えません\n"
+    "(import --partial は読めなかった行の前までを保存します)。\n"
     "終了コード: 0 成功、1 失敗、2 コマンドラインの誤り");
 
 struct Options {
@@ -37,6 +38,9 @@ struct Options {
                            QStringLiteral("import が列の対応を読む設定ファイル (既定は実行"
                                           "ファイルと同じフォルダーの Kabuledger.ini)"),
                            QStringLiteral("FILE")};
+    QCommandLineOption partial{
+        QStringLiteral("partial"),
+        QStringLiteral("import で読めない行があっても、その前までの保有株を保存します")};
     QCommandLineOption format{QStringLiteral("format"),
                               QStringLiteral("show の出力形式: table (既定), csv, tsv, json"),
                               QStringLiteral("FORMAT"), QStringLiteral("table")};
@@ -72,6 +76,8 @@ std::optional<UsageError> misplacedOption(const QCommandLineParser& parser, cons
         return onlyFor(QStringLiteral("out"), "import, calc, sort");
     if (parser.isSet(o.ini) && command != Command::Import)
         return onlyFor(QStringLiteral("ini"), "import");
+    if (parser.isSet(o.partial) && command != Command::Import)
+        return onlyFor(QStringLiteral("partial"), "import");
     if (parser.isSet(o.format) && command != Command::Show)
         return onlyFor(QStringLiteral("format"), "show");
     return std::nullopt;
@@ -127,6 +133,7 @@ ParsedCommandLine requestFrom(const QCommandLineParser& parser, const Options& o
     switch (request.command) {
         case Command::Import:
             request.exportPath = absolute(words.at(1));
+            request.partial = parser.isSet(o.partial);
             break;
         case Command::Sort:
             if (std::optional<int> col = sortColumn(words.at(1)))
@@ -162,7 +169,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments, const QString& 
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("バージョン情報を表示します"));
     parser.addOption(version);
-    parser.addOptions({o.file, o.out, o.ini, o.format});
+    parser.addOptions({o.file, o.out, o.ini, o.partial, o.format});
     parser.addPositionalArgument(QStringLiteral("COMMAND"),
                                  QStringLiteral("import, calc, sort, show のどれか"),
                                  QStringLiteral("COMMAND [ARGUMENT]"));

@@ -16,6 +16,7 @@ struct Request {
     QString outPath;       // where the holdings file is saved; holdingsPath unless --out
     QString iniPath;       // import only: the settings file; empty for the one beside us
     QString exportPath;    // import only: the broker export
+    bool partial = false;  // import only: keep the holdings before an unreadable line
     int sortColumn = 0;    // sort only
     ShowFormat format = ShowFormat::Table;  // show only
 };

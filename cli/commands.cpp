@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include <QFileInfo>
 #include <vector>
 
 #include "holdings/broker_import.h"
@@ -25,23 +26,45 @@ holdings::BrokerColumns readBrokerColumns(const QString& iniPath) {
     return holdings::ReadBrokerColumns(ini);
 }
 
+// Row 0 of the table that the import fills: what the window holds there when it
+// imports, that is the holdings file's header row, or an empty row where there is no
+// such file or it cannot be read (the window reports that at start).
+holdings::GridRow headerRowBeforeImport(const QString& holdingsPath, Notices& notices) {
+    // Only a file is the holdings file; a folder of that name is none.
+    if (!QFileInfo(holdingsPath).isFile())
+        return {};
+    try {
+        return holdings::ReadHeaderRow(holdingsPath);
+    } catch (const textio::UserError& error) {
+        notices.push_back(error);
+        return {};
+    }
+}
+
 // The import goes straight from the export to the new file's bytes, row by row, never
-// holding the table: the file equals what the window saves after an import into a new
-// table (captions in row 0, one row per holding), and it is written only once the
-// whole export has been read.
-void importExport(const Request& request) {
+// holding the table: the file equals what the window saves after the same import, and
+// it is written only once the export has been read.
+void importExport(const Request& request, Notices& notices) {
     const holdings::BrokerColumns columns = readBrokerColumns(request.iniPath);
+    holdings::GridRow header = headerRowBeforeImport(request.holdingsPath, notices);
+    holdings::WriteColumnCaptions(header);
     // Kept as the encoder's blocks: one growing buffer would be copied again each time
     // it grew.
     std::vector<QByteArray> blocks;
     holdings::HoldingsFileEncoder encoder(
         [&blocks](QByteArrayView piece) { blocks.emplace_back(piece.data(), piece.size()); });
-    holdings::HoldingsGrid header;
-    holdings::WriteColumnCaptions(header);
-    encoder.appendLine(header.rowCommaText(0));
-    holdings::ForEachBrokerHolding(request.exportPath, columns, [&encoder](holdings::GridRow& row) {
-        encoder.appendLine(holdings::FormatCommaText(row));
-    });
+    encoder.appendLine(holdings::FormatCommaText(header));
+    try {
+        holdings::ForEachBrokerHolding(request.exportPath, columns,
+                                       [&encoder](holdings::GridRow& row) {
+                                           encoder.appendLine(holdings::FormatCommaText(row));
+                                       });
+    } catch (const holdings::BrokerLineError& error) {
+        // What the window keeps of such an export, it saves.
+        if (!request.partial || error.holdingsBefore() == 0)
+            throw;
+        notices.push_back(error);
+    }
     encoder.finish();
     holdings::ReplaceHoldingsFile(request.outPath, [&blocks](const holdings::ByteSink& sink) {
         for (const QByteArray& block : blocks)
@@ -93,10 +116,11 @@ bool printCommaTextLines(const Request& request, OutputSink& out) {
 
 }  // namespace
 
-void RunCommand(const Request& request, holdings::HoldingsGrid& table, OutputSink& out) {
+Notices RunCommand(const Request& request, holdings::HoldingsGrid& table, OutputSink& out) {
+    Notices notices;
     switch (request.command) {
         case Command::Import:
-            importExport(request);
+            importExport(request, notices);
             break;
         case Command::Calc:
             calculate(request, table, out);
@@ -111,6 +135,7 @@ void RunCommand(const Request& request, holdings::HoldingsGrid& table, OutputSin
             }
             break;
     }
+    return notices;
 }
 
 }  // namespace cli

@@ -25,12 +25,17 @@ void printError(const QString& text, const QString& detail = {}) {
     std::fputs(shown.toUtf8().constData(), stderr);
 }
 
+void printError(const textio::UserError& error) {
+    printError(textio::ShownMessageText(error.message()), error.detail());
+}
+
 int run(const cli::Request& request, holdings::HoldingsGrid& table) {
     cli::OutputSink out(stdout);
     try {
-        cli::RunCommand(request, table, out);
+        for (const textio::UserError& notice : cli::RunCommand(request, table, out))
+            printError(notice);
     } catch (const textio::UserError& e) {
-        printError(textio::ShownMessageText(e.message()), e.detail());
+        printError(e);
         return kExitFailure;
     } catch (const cli::PlainFailure& e) {
         printError(e.text());

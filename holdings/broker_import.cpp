@@ -170,6 +170,11 @@ void TakeBrokerFields(QStringView line, const BrokerColumns& columns, GridRow& r
             throw textio::UserError(listIndexMessage(position, index));
 }
 
+BrokerLineError::BrokerLineError(const textio::UserError& fieldError, qsizetype lineNumber,
+                                 QStringView line, qsizetype holdingsBefore)
+    : textio::UserError(fieldError.message(), lineDetail(lineNumber, line)),
+      holdingsBefore_(holdingsBefore) {}
+
 void ForEachBrokerHolding(const QString& path, const BrokerColumns& columns,
                           const std::function<void(GridRow& row)>& onHolding) {
     qsizetype holdings = 0;
@@ -178,30 +183,42 @@ void ForEachBrokerHolding(const QString& path, const BrokerColumns& columns,
         if (lineNumber == 1)
             return;
         GridRow row;
-        row[kColNumber] = QString::number(++holdings);
+        row[kColNumber] = QString::number(holdings + 1);
         try {
             TakeBrokerFields(line, columns, row);
         } catch (const textio::UserError& error) {
-            throw textio::UserError(error.message(), lineDetail(lineNumber, line));
+            throw BrokerLineError(error, lineNumber, line, holdings);
         }
+        ++holdings;
         onHolding(row);
     });
 }
 
-void ImportBrokerExport(HoldingsGrid& grid, const QString& path, const BrokerColumns& columns) {
+BrokerImportResult ImportBrokerExport(HoldingsGrid& grid, const QString& path,
+                                      const BrokerColumns& columns) {
     std::vector<std::unique_ptr<GridRow>> staged;
-    ForEachBrokerHolding(path, columns, [&staged](GridRow& row) {
-        staged.push_back(std::make_unique<GridRow>(std::move(row)));
-    });
+    BrokerImportResult result;
+    try {
+        ForEachBrokerHolding(path, columns, [&staged](GridRow& row) {
+            staged.push_back(std::make_unique<GridRow>(std::move(row)));
+        });
+    } catch (const BrokerLineError& error) {
+        // A trailer (a total line, an empty last line) must not cost the holdings above
+        // it; a file whose very first holding is unreadable is no export to take.
+        if (staged.empty())
+            throw;
+        result.unreadLine = error;
+    }
 
     // Only now is the grid touched. adoptRows goes first: it is the one step that can
     // fail (for want of memory), and it fails before it has changed anything.
-    const int holdingCount = static_cast<int>(staged.size());
+    result.holdings = static_cast<int>(staged.size());
     const int oldRowCount = grid.RowCount();
     grid.adoptRows(1, std::move(staged));
-    grid.clearRows(holdingCount + 1, oldRowCount);
+    grid.clearRows(result.holdings + 1, oldRowCount);
     WriteColumnCaptions(grid);
-    grid.setRowCount(holdingCount + 1);
+    grid.setRowCount(result.holdings + 1);
+    return result;
 }
 
 }  // namespace holdings

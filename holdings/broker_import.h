@@ -4,8 +4,10 @@
 #include <QStringList>
 #include <QStringView>
 #include <functional>
+#include <optional>
 
 #include "holdings_grid.h"
+#include "textio/file_error.h"
 
 // Filling the grid from the broker's holdings export.
 namespace holdings {
@@ -36,25 +38,49 @@ QStringList SplitStrictFields(QStringView line);
 // a line without fields; `row` may then be partly written.
 void TakeBrokerFields(QStringView line, const BrokerColumns& columns, GridRow& row);
 
+// A line of the export that lacks a field at one of the positions: the message of
+// TakeBrokerFields, the line's number and text as the detail ("行 N: <line>"), and how
+// many holdings the lines before it gave.
+class BrokerLineError : public textio::UserError {
+public:
+    BrokerLineError(const textio::UserError& fieldError, qsizetype lineNumber, QStringView line,
+                    qsizetype holdingsBefore);
+    qsizetype holdingsBefore() const { return holdingsBefore_; }
+
+private:
+    qsizetype holdingsBefore_;
+};
+
 // Reads the export and hands each holding, in file order, to onHolding as the row it
 // becomes: its number (1, 2, ...) in column 0, the fields at the five positions in
 // columns 1 to 5 (commas removed from the price only), columns 6 to 9 empty. The
 // first line is skipped unread. onHolding may move the texts out of the row. Throws
-// what ImportBrokerExport throws (the file cannot be opened, malformed UTF-8 after a
-// UTF-8 mark, a line without a field at a position, with its line number and text as
-// the detail), possibly after earlier holdings were handed over.
+// textio::UserError when the file cannot be opened (CannotOpenError) or holds malformed
+// UTF-8 after a UTF-8 mark, and BrokerLineError at the first line without a field at a
+// position; either possibly after earlier holdings were handed over.
 void ForEachBrokerHolding(const QString& path, const BrokerColumns& columns,
                           const std::function<void(GridRow& row)>& onHolding);
+
+// What an import made of the table.
+struct BrokerImportResult {
+    int holdings = 0;  // the rows 1..holdings it wrote
+    // The line that ended the import early, when holdings before it were kept.
+    std::optional<BrokerLineError> unreadLine;
+};
 
 // Replaces the data rows with the export's holdings. Every line after the first is one
 // holding; its fields at the five positions go into columns 1 to 5 (commas removed from
 // the price only), its number into column 0, and columns 6 to 9 of the rows written are
 // emptied. Row 0 gets the captions; RowCount becomes the number of holdings + 1.
-// The whole file is read, decoded and split first: on any failure (file cannot be
-// opened, malformed UTF-8 after a UTF-8 mark, a line without a field at a position)
-// the grid, its row count and its captions are left exactly as they were, and a
-// textio::UserError carries the message and, for a bad line, a detail naming its line
-// number in the file and its text.
-void ImportBrokerExport(HoldingsGrid& grid, const QString& path, const BrokerColumns& columns);
+// The export is read, decoded and split before the grid is touched, and then:
+// - a file that cannot be opened or decoded (malformed UTF-8 after a UTF-8 mark), or a
+//   first data line without a field at a position, leaves the grid, its row count and
+//   its captions exactly as they were and throws textio::UserError (BrokerLineError for
+//   the line);
+// - a later line without a field at a position ends the export there: the holdings of
+//   the lines before it become the table exactly as an import of those lines alone
+//   would make it, and the result carries the line's error, which the caller shows.
+BrokerImportResult ImportBrokerExport(HoldingsGrid& grid, const QString& path,
+                                      const BrokerColumns& columns);
 
 }  // namespace holdings

@@ -27,4 +27,9 @@ void WriteColumnCaptions(HoldingsGrid& grid) {
         grid.setCells(col, 0, QString::fromUtf16(caption));
 }
 
+void WriteColumnCaptions(GridRow& row) {
+    for (const auto& [col, caption] : kCaptions)
+        row[col] = QString::fromUtf16(caption);
+}
+
 }  // namespace holdings

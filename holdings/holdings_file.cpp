@@ -99,4 +99,13 @@ void LoadGridFromCsv(HoldingsGrid& grid, const QString& path) {
     grid.setRowCount(lineCount);
 }
 
+GridRow ReadHeaderRow(const QString& path) {
+    GridRow header;
+    textio::ReadTextLines(path, [&header](qsizetype lineNumber, QStringView line) {
+        if (lineNumber == 1)
+            header = RowFromCommaText(line);
+    });
+    return header;
+}
+
 }  // namespace holdings

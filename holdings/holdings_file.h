@@ -58,4 +58,9 @@ void ReplaceHoldingsFile(const QString& path, const std::function<void(const Byt
 // UTF-8 message) and then leaves the grid exactly as it was.
 void LoadGridFromCsv(HoldingsGrid& grid, const QString& path);
 
+// Row 0 as LoadGridFromCsv(grid, path) would leave it: the row of the file's first line,
+// or an empty row for a file without lines. The whole file is read and decoded, so it
+// fails exactly where the load fails, and throws as LoadGridFromCsv does.
+GridRow ReadHeaderRow(const QString& path);
+
 }  // namespace holdings

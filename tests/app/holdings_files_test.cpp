@@ -1,5 +1,7 @@
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
@@ -157,11 +159,11 @@ private slots:
         QCOMPARE(grid().ColWidths(9), 60);
     }
 
-    void aBrokenExportLeavesTheTableAsItWas() {
+    void anExportWhoseFirstHoldingIsUnreadableLeavesTheTableAsItWas() {
         const QString exportPath = dataDir_->filePath(QStringLiteral("export.csv"));
         const QString shortLine = exportLine({"1301", "x", "1", "2", "3"}, 35);
         writeBytes(exportPath, QStringLiteral("header\r\n%1\r\n%2\r\n")
-                                   .arg(exportLine({"7203", "t", "100", "2500", "60"}), shortLine)
+                                   .arg(shortLine, exportLine({"7203", "t", "100", "2500", "60"}))
                                    .toUtf8());
         openForm(dataDir_->path());
         fillCodes(grid(), 4);
@@ -176,13 +178,127 @@ private slots:
             answer.seen().text,
             QStringLiteral("リストのインデックスが範囲を超えています (35).  TStringList 範囲は "
                            "0..34 です."));
-        QVERIFY2(answer.seen().detailedText.contains(shortLine),
-                 qPrintable(answer.seen().detailedText));
-        QVERIFY(answer.seen().detailedText.contains(QStringLiteral("3")));
+        QCOMPARE(answer.seen().detailedText, QStringLiteral("行 2: ") + shortLine);
         QCOMPARE(grid().RowCount(), before.RowCount());
         for (int r = 0; r < before.RowCount(); ++r)
             QCOMPARE(rowTexts(grid(), r), rowTexts(before, r));
-        QCOMPARE(grid().ColWidths(9), 300);  // a failed import fits nothing
+        QCOMPARE(grid().ColWidths(9), 300);  // an import that changed nothing fits nothing
+    }
+
+    // An export that ends in a total line or an empty line still shows every holding
+    // above it, beside the message naming the line that ended it.
+    void anExportThatEndsInATrailerShowsTheHoldingsBeforeIt() {
+        const QString exportPath = dataDir_->filePath(QStringLiteral("export.csv"));
+        writeBytes(exportPath,
+                   "\xEF\xBB\xBF" + QStringLiteral("header\r\n%1\r\n%2\r\n合計,9800\r\n\r\n")
+                                        .arg(exportLine({"7203", "t", "100", "2500", "60"}),
+                                             exportLine({"9432", "n", "1000", "150", "5"}))
+                                        .toUtf8());
+        openForm(dataDir_->path());
+        fillCodes(grid(), 4);
+        grid().setCells(7, 2, QStringLiteral("stale"));
+        grid().setColWidths(9, 300);
+
+        NextFileDialog dialog(exportPath);
+        NextMessageBox answer(NextMessageBox::pressOk());
+        click("ReadCsvBtn");
+        QVERIFY(answer.seen().shown);
+        QCOMPARE(answer.seen().text,
+                 QStringLiteral("リストのインデックスが範囲を超えています (4).  TStringList "
+                                "範囲は 0..1 です."));
+        QCOMPARE(answer.seen().detailedText, QStringLiteral("行 4: 合計,9800"));
+        QCOMPARE(grid().RowCount(), 3);
+        QCOMPARE(grid().Cells(1, 0), QStringLiteral("銘柄No"));
+        QCOMPARE(rowTexts(grid(), 1),
+                 (QStringList{"1", "7203", "t", "100", "2500", "60", "", "", "", ""}));
+        QCOMPARE(rowTexts(grid(), 2),
+                 (QStringList{"2", "9432", "n", "1000", "150", "5", "", "", "", ""}));
+        QCOMPARE(rowTexts(grid(), 3), QStringList(10));  // the trailer is not shown
+        QCOMPARE(grid().ColWidths(9), 60);
+    }
+
+    // A path that looks like markup is shown as it is, not as bold type.
+    void messagesShowPathsAsPlainText() {
+        const QString exportPath = dataDir_->filePath(QStringLiteral("a<b>c.csv"));
+        writeBytes(exportPath, "header\r\n");
+        openForm(dataDir_->path());
+        // Gone by the time the import opens it.
+        NextFileDialog dialog(exportPath, [&] { QFile::remove(exportPath); });
+        NextMessageBox answer(NextMessageBox::pressOk());
+        click("ReadCsvBtn");
+        QVERIFY(answer.seen().shown);
+        const QString expected =
+            errorBoxText(textio::CannotOpenError(exportPath, ENOENT).message());
+        QVERIFY(Qt::mightBeRichText(expected));
+        QCOMPARE(answer.seen().text, expected);
+        QCOMPARE(answer.seen().textFormat, Qt::PlainText);
+    }
+
+    void aFolderNamedLikeTheHoldingsFileIsNoHoldingsFile() {
+        QVERIFY(QDir(dataDir_->path()).mkdir(QStringLiteral("Kabuledger.csv")));
+        NextMessageBox answer(NextMessageBox::pressOk());
+        openForm(dataDir_->path());
+        QVERIFY(!answer.seen().shown);
+        QCOMPARE(grid().RowCount(), 5);
+        QCOMPARE(rowTexts(grid(), 0),
+                 (QStringList{"", "銘柄No", "銘柄", "保有株数", "取得単価", "予想1株配当",
+                              "予想配当", "利回り", "割合%", ""}));
+    }
+
+    // After the same import of the same export into the same holdings file, the window
+    // and kabuledger-cli import --partial save the same bytes.
+    void theCommandLineImportSavesWhatTheWindowSaves_data() {
+        QTest::addColumn<QByteArray>("holdingsFile");
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("none") << QByteArray() << false;
+        QTest::newRow("saved by the program")
+            << QByteArray(
+                   "\xEF\xBB\xBF,銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,"
+                   "利回り,割合%,\r\n1,1301,x,1,2,3,,,,\r\n")
+            << false;
+        QTest::newRow("header edited by hand")
+            << QByteArray("\xEF\xBB\xBF#,a,b,c,d,e,f,g,h,\"my notes\"\r\n1,2,3\r\n4\r\n") << false;
+        QTest::newRow("malformed UTF-8") << QByteArray("\xEF\xBB\xBF#,a\r\n\xFF,memo\r\n") << true;
+    }
+
+    void theCommandLineImportSavesWhatTheWindowSaves() {
+        QFETCH(QByteArray, holdingsFile);
+        QFETCH(bool, unreadable);
+        const QString exportPath = dataDir_->filePath(QStringLiteral("export.csv"));
+        writeBytes(exportPath,
+                   "\xEF\xBB\xBF" + QStringLiteral("header\r\n%1\r\n合計\r\n")
+                                        .arg(exportLine({"7203", "t", "100", "\"2,500\"", "60"}))
+                                        .toUtf8());
+        QTemporaryDir cliDir;
+        const QString cliHoldings = cliDir.filePath(QStringLiteral("Kabuledger.csv"));
+        if (!holdingsFile.isNull()) {
+            writeBytes(holdingsPath(), holdingsFile);
+            writeBytes(cliHoldings, holdingsFile);
+        }
+
+        {
+            NextMessageBox loadError(NextMessageBox::pressOk());
+            openForm(dataDir_->path());
+            QCOMPARE(loadError.seen().shown, unreadable);
+        }
+        NextFileDialog dialog(exportPath);
+        NextMessageBox importError(NextMessageBox::pressOk());
+        click("ReadCsvBtn");
+        QVERIFY(importError.seen().shown);
+        click("SaveBtn");
+
+        QProcess cli;
+        cli.start(QStringLiteral(KABULEDGER_CLI_PATH),
+                  {QStringLiteral("import"), exportPath, QStringLiteral("--partial"),
+                   QStringLiteral("--file"), cliHoldings, QStringLiteral("--ini"),
+                   cliDir.filePath(QStringLiteral("none.ini"))});
+        QVERIFY(cli.waitForFinished(-1));
+        QCOMPARE(cli.exitCode(), 0);
+        const QString err = QString::fromUtf8(cli.readAllStandardError());
+        QVERIFY2(err.endsWith(importError.seen().text + QStringLiteral("\n") +
+                              importError.seen().detailedText + QStringLiteral("\n")),
+                 qPrintable(err));
+        QCOMPARE(readBytes(cliHoldings), readBytes(holdingsPath()));
     }
 };
 

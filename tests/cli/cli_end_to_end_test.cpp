@@ -120,19 +120,71 @@ TEST_F(CliTest, ImportCalcSortShowRunAsAPipeline) {
     EXPECT_EQ(table.at(0).toArray().size(), 10);
 }
 
-// The command writes the file that the window saves after importing into a new table.
+// The command writes the file that the window saves after the same import: the window
+// loads the holdings file at start (when it is a file that reads), imports, keeps the
+// holdings before an unreadable later line, and saves.
 TEST_F(CliTest, ImportSavesWhatTheWindowSavesAfterAnImport) {
     copyFixture("export_cp932.csv", path("export.csv"));
     writeBytes(path("header.csv"), "a,b,c\r\n");
     writeBytes(path("empty.csv"), "");
-    for (const char* name : {"export.csv", "header.csv", "empty.csv"}) {
-        SCOPED_TRACE(name);
-        holdings::HoldingsGrid grid;
-        holdings::ImportBrokerExport(grid, path(name), {});
-        holdings::SaveGridToCsv(grid, path("window.csv"));
-        const CliRun run = runCli({"import", path(name), "--file", holdings()});
-        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        EXPECT_EQ(readBytes(holdings()), readBytes(path("window.csv")));
+    writeBytes(path("trailer.csv"), readBytes(path("export.csv")) + "total,3\r\n");
+    const QByteArray holdingsFiles[] = {
+        {}, "\xEF\xBB\xBF,a,b,c,d,e,f,g,h,\r\n1,2\r\n", "#,x,,,,,,,,\"memo, kept\",dropped\r\n",
+        "", "\xEF\xBB\xBF#,memo\r\n\xFF\r\n",
+    };
+    for (const QByteArray& holdingsFile : holdingsFiles) {
+        for (const char* name : {"export.csv", "header.csv", "empty.csv", "trailer.csv"}) {
+            SCOPED_TRACE(testing::Message() << name << " into " << holdingsFile.toStdString());
+            holdings::HoldingsGrid grid;
+            QFile::remove(holdings());
+            if (!holdingsFile.isNull()) {
+                writeBytes(holdings(), holdingsFile);
+                try {
+                    holdings::LoadGridFromCsv(grid, holdings());
+                } catch (const textio::UserError&) {
+                }
+            }
+            holdings::ImportBrokerExport(grid, path(name), {});
+            holdings::SaveGridToCsv(grid, path("window.csv"));
+            const CliRun run = runCli({"import", path(name), "--partial", "--file", holdings()});
+            ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_EQ(readBytes(holdings()), readBytes(path("window.csv")));
+        }
+    }
+}
+
+// With --partial an unreadable later line is reported and the holdings before it are
+// saved; without it, or with no holding before the line, nothing is written.
+TEST_F(CliTest, PartialImportKeepsTheHoldingsBeforeAnUnreadableLine) {
+    writeBytes(path("trailer.csv"), "h\r\n1,2,3,4,5,6\r\nTOTAL,9\r\n");
+    writeBytes(path("first_bad.csv"), "h\r\nTOTAL,9\r\n1,2,3,4,5,6\r\n");
+    const QString message = QStringLiteral(
+        "リストのインデックスが範囲を超えています (2).  TStringList 範囲は 0..1 です.\n");
+    const QStringList firstFive = {"--ini", path("first_five.ini")};
+    writeBytes(
+        path("first_five.ini"),
+        textio::EncodeCodePage932(QStringLiteral(
+            "[SBI]\r\n銘柄No=0\r\n銘柄=1\r\n保有株数=2\r\n取得単価=3\r\n予想1株配当=4\r\n")));
+
+    CliRun run = runCli(
+        QStringList{"import", path("trailer.csv"), "--partial", "--file", holdings()} + firstFive);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, message + QStringLiteral("行 3: TOTAL,9\n"));
+    EXPECT_EQ(holdingsLines(holdings()),
+              (QStringList{",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,",
+                           "1,1,2,3,4,5,,,,"}));
+
+    const QByteArray before = readBytes(holdings());
+    const QStringList failing[] = {
+        QStringList{"import", path("trailer.csv")} + firstFive,
+        QStringList{"import", path("first_bad.csv"), "--partial"} + firstFive,
+    };
+    for (const QStringList& arguments : failing) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        run = runCli(arguments + QStringList{"--file", holdings()});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.startsWith(message)) << run.err.toStdString();
+        EXPECT_EQ(readBytes(holdings()), before);
     }
 }
 
@@ -277,6 +329,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         {"calc", "--format", "csv"},
         {"sort", "1", "--ini", holdings()},
         {"calc", "--no-such-option"},
+        {"calc", "--partial"},
     };
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
@@ -297,7 +350,7 @@ TEST_F(CliTest, HelpAndVersion) {
     run = runCli({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     for (const char* word :
-         {"import", "calc", "sort", "show", "--file", "--out", "--ini", "--format"})
+         {"import", "calc", "sort", "show", "--file", "--out", "--ini", "--partial", "--format"})
         EXPECT_TRUE(run.out.contains(QLatin1String(word))) << word;
 }
 

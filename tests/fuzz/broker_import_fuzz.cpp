@@ -1,5 +1,6 @@
-// The broker import on any file: either the grid holds exactly the export's holdings,
-// or the import fails with the first bad line's message and the grid is as it was.
+// The broker import on any file: the grid holds exactly the holdings of the lines before
+// the first bad one (all of them when there is none), and that line's message comes with
+// it; a text that cannot be decoded, or a bad first holding, leaves the grid as it was.
 #include <QStringList>
 #include <optional>
 
@@ -24,8 +25,8 @@ holdings::HoldingsGrid filledGrid() {
 }
 
 struct Outcome {
-    std::optional<holdings::HoldingsGrid> grid;  // the expected grid, when it succeeds
-    QString message;
+    std::optional<holdings::HoldingsGrid> grid;  // the expected grid, when the table changes
+    QString message;                             // of the failure, if any
     QString detail;
 };
 
@@ -60,13 +61,15 @@ Outcome expectedOutcome(const holdings::HoldingsGrid& before, QByteArrayView byt
             grid.setCells(col, holdingCount, row[col]);
         return true;
     });
-    if (failure)
+    if (failure && holdingCount == 0)
         return *failure;
     for (int row = holdingCount + 1; row < before.RowCount(); ++row)
         grid.clearRow(row);
     holdings::WriteColumnCaptions(grid);
     grid.setRowCount(holdingCount + 1);
-    return {grid, {}, {}};
+    Outcome outcome = failure ? *failure : Outcome{};
+    outcome.grid = grid;
+    return outcome;
 }
 
 void checkImport(holdings::HoldingsGrid& grid, const QString& path, QByteArrayView bytes,
@@ -74,8 +77,9 @@ void checkImport(holdings::HoldingsGrid& grid, const QString& path, QByteArrayVi
     const holdings::HoldingsGrid before = grid;
     const Outcome expected = expectedOutcome(before, bytes, columns);
     const int rowsToCompare = kFilledRows + static_cast<int>(bytes.size()) + 2;
+    holdings::BrokerImportResult result;
     try {
-        holdings::ImportBrokerExport(grid, path, columns);
+        result = holdings::ImportBrokerExport(grid, path, columns);
     } catch (const textio::UserError& error) {
         fuzz::require(!expected.grid, "the import fails only where a line or the text is bad");
         fuzz::require(error.message() == expected.message, "the failure's message");
@@ -84,9 +88,15 @@ void checkImport(holdings::HoldingsGrid& grid, const QString& path, QByteArrayVi
                       "a failed import changes nothing");
         return;
     }
-    fuzz::require(expected.grid.has_value(), "a bad line or text fails the import");
+    fuzz::require(expected.grid.has_value(), "a bad first line or text fails the import");
     fuzz::require(fuzz::sameGrid(grid, *expected.grid, rowsToCompare),
-                  "the grid holds the export's holdings");
+                  "the grid holds the holdings before the first bad line");
+    fuzz::require(result.unreadLine.has_value() == !expected.message.isEmpty(),
+                  "a bad later line is reported");
+    if (result.unreadLine) {
+        fuzz::require(result.unreadLine->message() == expected.message, "the bad line's message");
+        fuzz::require(result.unreadLine->detail() == expected.detail, "it names the bad line");
+    }
 }
 
 }  // namespace

@@ -308,8 +308,10 @@ TEST_F(BrokerImport, WritesHoldings) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         HoldingsGrid grid = preparedGrid();
-        ImportBrokerExport(grid, writeFile(c.file), c.columns);
+        const BrokerImportResult result = ImportBrokerExport(grid, writeFile(c.file), c.columns);
         const int n = static_cast<int>(c.holdings.size());
+        EXPECT_EQ(result.holdings, n);
+        EXPECT_FALSE(result.unreadLine.has_value());
         EXPECT_EQ(grid.RowCount(), n + 1);
         EXPECT_EQ(grid.FixedRows(), 1);
         EXPECT_EQ(grid.rowTexts(0), kCaptionRow);
@@ -378,6 +380,7 @@ struct FailureCase {
     std::optional<QString> detail;
 };
 
+// A file that cannot be read, or whose first holding cannot, is no export to take.
 TEST_F(BrokerImport, FailureLeavesGridUntouched) {
     const QString line35 = numberedLine(35);
     QByteArray longFile = utf8WithMark("header\n");
@@ -386,15 +389,13 @@ TEST_F(BrokerImport, FailureLeavesGridUntouched) {
     longFile += "f0,f1,\xC3(,f3\r\n";
 
     const std::vector<FailureCase> cases = {
-        {"a line of 35 fields, after a good one",
-         ("header\r\n" + numberedLine(40) + "\r\n" + line35 + "\r\n" + numberedLine(40)).toLatin1(),
+        {"a first holding of 35 fields",
+         ("header\r\n" + line35 + "\r\n" + numberedLine(40)).toLatin1(),
          {},
          "リストのインデックスが範囲を超えています (35).  TStringList 範囲は 0..34 です",
-         "行 3: " + line35},
+         "行 2: " + line35},
         {"empty line after the header", "header\r\n\r\na,b,c,d,e\r\n", kFirstFive,
          "リストのインデックスが範囲を超えています (0).  TStringList は空です", "行 2: "},
-        {"second line break at the end", "header\na,b,c,d,e\n\n", kFirstFive,
-         "リストのインデックスが範囲を超えています (0).  TStringList は空です", "行 3: "},
         {"negative position",
          "header\na,b,c,d,e\n",
          {0, 1, -2, 3, 4},
@@ -424,6 +425,52 @@ TEST_F(BrokerImport, FailureLeavesGridUntouched) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         expectFailure(writeFile(c.file), c.columns, c.message, c.detail);
+    }
+}
+
+struct TrailerCase {
+    const char* what;
+    QByteArray goodLines;  // the header and the holdings before the bad line
+    QByteArray rest;       // the bad line and what follows it
+    BrokerColumns columns;
+    QString message;
+    QString detail;
+};
+
+// A bad line after the first holding ends the export there: the holdings before it make
+// the table exactly as an export of those lines alone does, and its error comes along.
+TEST_F(BrokerImport, ALaterBadLineKeepsTheHoldingsBeforeIt) {
+    const QString line35 = numberedLine(35);
+    const std::vector<TrailerCase> cases = {
+        {"an empty last line (a doubled break at the end)", "header\na,b,c,d,e\n", "\n", kFirstFive,
+         "リストのインデックスが範囲を超えています (0).  TStringList は空です", "行 3: "},
+        {"a total line",
+         "h\r\n1,a,2,3,4\r\n2,b,5,6,7\r\n",
+         textio::EncodeCodePage932(u"合計,1000\r\n"),
+         {1, 0, 2, 3, 4},
+         "リストのインデックスが範囲を超えています (2).  TStringList 範囲は 0..1 です",
+         "行 4: 合計,1000"},
+        {"a short line between good ones; nothing after it is read",
+         ("header\r\n" + numberedLine(40) + "\r\n").toLatin1(),
+         (line35 + "\r\n" + numberedLine(40) + "\r\n").toLatin1(),
+         {},
+         "リストのインデックスが範囲を超えています (35).  TStringList 範囲は 0..34 です",
+         "行 3: " + line35},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HoldingsGrid expected = preparedGrid();
+        ImportBrokerExport(expected, writeFile(c.goodLines), c.columns);
+
+        HoldingsGrid grid = preparedGrid();
+        const BrokerImportResult result =
+            ImportBrokerExport(grid, writeFile(c.goodLines + c.rest), c.columns);
+        EXPECT_EQ(stateOf(grid, 8), stateOf(expected, 8));
+        EXPECT_EQ(result.holdings, expected.RowCount() - 1);
+        ASSERT_TRUE(result.unreadLine.has_value());
+        EXPECT_EQ(result.unreadLine->message(), c.message);
+        EXPECT_EQ(result.unreadLine->detail(), c.detail);
+        EXPECT_EQ(result.unreadLine->holdingsBefore(), result.holdings);
     }
 }
 
