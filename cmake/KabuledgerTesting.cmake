@@ -19,3 +19,16 @@ function(kabuledger_add_qtest name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# kabuledger_add_xvfb_qtest(<name> SOURCES <files...> LIBS <targets...>)
+# A GUI test about real top-level windows (popups, the keyboard focus moving between
+# windows, where the window system sends a click), which the offscreen platform only
+# imitates: it runs on the xcb platform against an Xvfb server of its own, with no
+# window manager (run_with_xvfb.sh).
+set(KABULEDGER_XVFB_RUNNER "${CMAKE_CURRENT_LIST_DIR}/run_with_xvfb.sh")
+function(kabuledger_add_xvfb_qtest name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
+    add_test(NAME ${name} COMMAND bash ${KABULEDGER_XVFB_RUNNER} $<TARGET_FILE:${name}>)
+endfunction()
