@@ -15,6 +15,7 @@
 #include "app_resources.h"
 #include "calc_message.h"
 #include "cell_text_width.h"
+#include "completer_popups.h"
 #include "delete_confirmation.h"
 #include "error_box.h"
 #include "holdings/broker_import.h"
@@ -116,6 +117,9 @@ void TForm1::createControls() {
     OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
     OpenDialog1->setFileMode(QFileDialog::ExistingFile);
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    // A path typed key by key can leave the file name field's completion list open
+    // when the dialog closes; it would swallow the next click in the window.
+    closeCompleterPopupsWhenFinished(*OpenDialog1);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
