@@ -1,14 +1,10 @@
 #include "holdings_file.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringEncoder>
-#include <cerrno>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "textio/file_error.h"
 #include "textio/text_decoding.h"
 
 namespace holdings {
@@ -61,21 +57,7 @@ void HoldingsFileEncoder::flush() {
 }
 
 void ReplaceHoldingsFile(const QString& path, const std::function<void(const ByteSink&)>& write) {
-    // The save file would only say that a folder is in the way, without a reason.
-    if (QFileInfo(path).isDir())
-        throw textio::CannotCreateError(path, EISDIR);
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw textio::CannotCreateError(path, errno);
-    write([&file](QByteArrayView bytes) {
-        errno = 0;
-        if (file.write(bytes.data(), bytes.size()) != bytes.size())
-            throw textio::WriteError(errno);
-    });
-    errno = 0;
-    if (!file.commit())
-        throw textio::WriteError(errno);
+    textio::ReplaceFile(path, write, textio::WriteFailure::WriteError);
 }
 
 void SaveGridToCsv(const HoldingsGrid& grid, const QString& path) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "holdings_grid.h"
+#include "textio/file_replacement.h"
 
 // The holdings file "Kabuledger.csv": the grid's shown rows as comma text.
 namespace holdings {
@@ -21,7 +22,7 @@ inline constexpr char16_t kHoldingsFileName[] = u"Kabuledger.csv";
 void SaveGridToCsv(const HoldingsGrid& grid, const QString& path);
 
 // Where the bytes of a holdings file go, piece by piece, in order.
-using ByteSink = std::function<void(QByteArrayView bytes)>;
+using ByteSink = textio::ByteSink;
 
 // Produces the bytes of a holdings file line by line: the mark EF BB BF first, then
 // every line's text followed by CR LF, in UTF-8. The text is encoded in blocks of about

@@ -3,11 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringEncoder>
+#include <cerrno>
 #include <utility>
 
 #include "regional_format.h"
-#include "textio/atomic_write.h"
 #include "textio/file_error.h"
+#include "textio/file_replacement.h"
 #include "textio/text_decoding.h"
 
 namespace settings {
@@ -445,7 +446,13 @@ QByteArray IniStore::encodedFile() const {
 }
 
 void IniStore::updateFile() const {
-    textio::WriteFileAtomically(fullPath(path_), encodedFile());
+    // An empty path names no file; the message says so, as for a missing folder.
+    if (path_.isEmpty())
+        throw textio::CannotCreateError(path_, ENOENT);
+    const QByteArray bytes = encodedFile();
+    textio::ReplaceFile(
+        fullPath(path_), [&bytes](const textio::ByteSink& sink) { sink(bytes); },
+        textio::WriteFailure::CannotCreate);
 }
 
 }  // namespace settings

@@ -1,4 +1,4 @@
-#include "atomic_write.h"
+#include "file_replacement.h"
 
 #include <unistd.h>
 
@@ -11,9 +11,16 @@
 
 namespace textio {
 
-void WriteFileAtomically(const QString& path, QByteArrayView bytes) {
-    if (path.isEmpty())
-        throw CannotCreateError(path, ENOENT);
+namespace {
+
+UserError failureAfterOpening(const QString& path, int errnoValue, WriteFailure reportAs) {
+    return reportAs == WriteFailure::CannotCreate ? CannotCreateError(path, errnoValue)
+                                                  : WriteError(errnoValue);
+}
+
+}  // namespace
+
+void ReplaceFile(const QString& path, const ByteWriter& write, WriteFailure reportAs) {
     // The save file would only say that a folder is in the way, without a reason.
     if (QFileInfo(path).isDir())
         throw CannotCreateError(path, EISDIR);
@@ -22,16 +29,19 @@ void WriteFileAtomically(const QString& path, QByteArrayView bytes) {
     const QByteArray nativePath = QFile::encodeName(path);
     if (::access(nativePath.constData(), F_OK) == 0 && ::access(nativePath.constData(), W_OK) != 0)
         throw CannotCreateError(path, errno);
+
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw CannotCreateError(path, errno);
-    errno = 0;
-    if (file.write(bytes.data(), bytes.size()) != bytes.size())
-        throw CannotCreateError(path, errno);
+    write([&](QByteArrayView bytes) {
+        errno = 0;
+        if (file.write(bytes.data(), bytes.size()) != bytes.size())
+            throw failureAfterOpening(path, errno, reportAs);
+    });
     errno = 0;
     if (!file.commit())
-        throw CannotCreateError(path, errno);
+        throw failureAfterOpening(path, errno, reportAs);
 }
 
 }  // namespace textio

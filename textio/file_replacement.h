@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <functional>
+
+// Replacing a file's whole content through a new file that takes the old one's place.
+namespace textio {
+
+// Where a file's bytes go, piece by piece, in order. A piece is read during the call only.
+using ByteSink = std::function<void(QByteArrayView bytes)>;
+// Hands all of a file's bytes to the sink, in order.
+using ByteWriter = std::function<void(const ByteSink& sink)>;
+
+// How a failure is reported once the file has been opened for writing (writing it,
+// putting it in place): each caller keeps its own convention.
+enum class WriteFailure {
+    CannotCreate,  // CannotCreateError(path, errno), as when it cannot be opened
+    WriteError,    // WriteError(errno)
+};
+
+// Replaces the file at path with the bytes that write() hands to its sink, or creates it.
+// The bytes go to a temporary file in the same folder as they come, so memory stays
+// bounded by what write() holds; the temporary file takes the file's place only once
+// write() has returned, so a failure at any point leaves an existing file whole, and a
+// replaced file keeps its permissions.
+// Throws textio::UserError CannotCreateError(path, errno) when path is a folder (EISDIR),
+// when an existing file may not be written by this process, or when the temporary file
+// cannot be created; an empty path fails the same way, without a reason. A failure after
+// opening is reported as reportAs says. Whatever write() throws passes through, the file
+// left as it was.
+void ReplaceFile(const QString& path, const ByteWriter& write, WriteFailure reportAs);
+
+}  // namespace textio
