@@ -17,8 +17,11 @@ inline constexpr char16_t kHoldingsFileName[] = u"Kabuledger.csv";
 // Writes rows 0..RowCount-1, each as the comma text of its 10 cells followed by CR LF,
 // in UTF-8 after the mark EF BB BF. The file is replaced only once the whole text is
 // written (a temporary file in the same folder, then a rename), so on any failure the
-// previous file stays whole. Throws textio::UserError: CannotCreateError(path, errno)
-// when the file cannot be created, WriteError(errno) when writing or replacing fails.
+// previous file stays whole. In a folder that takes no new file, the user's own file is
+// written in place instead (textio::ReplaceFile): a full disk still leaves it whole, an
+// I/O error while writing may not. Throws textio::UserError: CannotCreateError(path,
+// errno) when the file cannot be created or opened, WriteError(errno) when writing,
+// making room or replacing fails.
 void SaveGridToCsv(const HoldingsGrid& grid, const QString& path);
 
 // Where the bytes of a holdings file go, piece by piece, in order.
@@ -49,7 +52,8 @@ private:
 // Replaces the file at path with what write() hands to its sink, the way SaveGridToCsv
 // does: the bytes go to a temporary file that takes the file's place only once
 // write() has returned, so when write() or anything else fails the previous file
-// stays whole. Throws as SaveGridToCsv, and whatever write() throws.
+// stays whole. Where the file is written in place, write() runs first and all its
+// bytes are held in memory. Throws as SaveGridToCsv, and whatever write() throws.
 void ReplaceHoldingsFile(const QString& path, const std::function<void(const ByteSink&)>& write);
 
 // Reads and decodes the whole file (by its byte-order mark, code page 932 without one)

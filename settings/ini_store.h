@@ -89,9 +89,11 @@ public:
     // Writes the whole file: for each section "[name]", its entries, an empty line;
     // CR LF after every line; in the remembered encoding with its mark (code page 932
     // without a mark when none was remembered). The file is replaced only once it is
-    // whole, so a failure leaves the old file intact. Throws textio::UserError
-    // CannotCreateError(path, errno) when it cannot be written (the message names the
-    // path made absolute); memory keeps the values.
+    // whole, so a failure leaves the old file intact; in a folder that takes no new file
+    // the user's own file is written in place (textio::ReplaceFile), where a full disk
+    // still leaves it intact. Throws textio::UserError CannotCreateError(path, errno) when
+    // it cannot be written (the message names the path made absolute); memory keeps the
+    // values.
     void updateFile() const;
 
 private:

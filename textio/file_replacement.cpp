@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
+#include <vector>
 
 #include "file_error.h"
+#include "in_place_write.h"
 
 namespace textio {
 
@@ -16,6 +18,18 @@ namespace {
 UserError failureAfterOpening(const QString& path, int errnoValue, WriteFailure reportAs) {
     return reportAs == WriteFailure::CannotCreate ? CannotCreateError(path, errnoValue)
                                                   : WriteError(errnoValue);
+}
+
+// The whole content is gathered first: the room for it is reserved before any old byte
+// is overwritten. The pieces are copied, since a writer may reuse its buffer.
+void replaceInPlace(const QString& path, const ByteWriter& write, WriteFailure reportAs) {
+    std::vector<QByteArray> blocks;
+    write([&blocks](QByteArrayView bytes) { blocks.emplace_back(bytes.data(), bytes.size()); });
+    if (const auto failure = WriteInPlace(path, blocks)) {
+        if (!failure->opened)
+            throw CannotCreateError(path, failure->errnoValue);
+        throw failureAfterOpening(path, failure->errnoValue, reportAs);
+    }
 }
 
 }  // namespace
@@ -32,8 +46,13 @@ void ReplaceFile(const QString& path, const ByteWriter& write, WriteFailure repo
 
     QSaveFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw CannotCreateError(path, errno);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const int createErrno = errno;
+        if (!MayWriteInPlace(path, createErrno))
+            throw CannotCreateError(path, createErrno);
+        replaceInPlace(path, write, reportAs);
+        return;
+    }
     write([&](QByteArrayView bytes) {
         errno = 0;
         if (file.write(bytes.data(), bytes.size()) != bytes.size())

@@ -4,7 +4,8 @@
 #include <QString>
 #include <functional>
 
-// Replacing a file's whole content through a new file that takes the old one's place.
+// Replacing a file's whole content: through a new file that takes the old one's place
+// where the folder allows it, in place where only the file itself may be written.
 namespace textio {
 
 // Where a file's bytes go, piece by piece, in order. A piece is read during the call only.
@@ -12,8 +13,8 @@ using ByteSink = std::function<void(QByteArrayView bytes)>;
 // Hands all of a file's bytes to the sink, in order.
 using ByteWriter = std::function<void(const ByteSink& sink)>;
 
-// How a failure is reported once the file has been opened for writing (writing it,
-// putting it in place): each caller keeps its own convention.
+// How a failure is reported once the file has been opened for writing (writing, making
+// room, putting the file in place, flushing it): each caller keeps its own convention.
 enum class WriteFailure {
     CannotCreate,  // CannotCreateError(path, errno), as when it cannot be opened
     WriteError,    // WriteError(errno)
@@ -24,11 +25,16 @@ enum class WriteFailure {
 // bounded by what write() holds; the temporary file takes the file's place only once
 // write() has returned, so a failure at any point leaves an existing file whole, and a
 // replaced file keeps its permissions.
+// Where the folder takes no new file but the file is the user's own, this is done in
+// place (see MayWriteInPlace and WriteInPlace in in_place_write.h): write() is then run
+// first and all its bytes are held in memory, since the new length must be known before
+// anything is overwritten. A full disk still leaves the old file whole; a failure while
+// the bytes are written may not.
 // Throws textio::UserError CannotCreateError(path, errno) when path is a folder (EISDIR),
-// when an existing file may not be written by this process, or when the temporary file
-// cannot be created; an empty path fails the same way, without a reason. A failure after
-// opening is reported as reportAs says. Whatever write() throws passes through, the file
-// left as it was.
+// when an existing file may not be written by this process, or when neither a temporary
+// file (the reason given is its) nor, where allowed, the file itself can be opened; an
+// empty path fails the same way, without a reason. A failure after opening is reported
+// as reportAs says. Whatever write() throws passes through, the file left as it was.
 void ReplaceFile(const QString& path, const ByteWriter& write, WriteFailure reportAs);
 
 }  // namespace textio

@@ -58,6 +58,14 @@ inline bool dropRootPrivileges() {
            ::setuid(nobody->pw_uid) == 0;
 }
 
+// Makes the file or folder at path belong to the user whom dropRootPrivileges makes of a
+// child ("nobody"). Needs root; false when it cannot.
+inline bool giveToUnprivilegedUser(const QString& path) {
+    const passwd* nobody = ::getpwnam("nobody");
+    return nobody &&
+           ::chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid) == 0;
+}
+
 // Writes text to a file of /proc; false when it cannot.
 inline bool writeProcFile(const char* path, const QByteArray& text) {
     QFile file(QString::fromLatin1(path));

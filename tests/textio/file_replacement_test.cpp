@@ -1,0 +1,185 @@
+#include "textio/file_replacement.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+
+#include "child_process.h"
+#include "textio/file_error.h"
+
+// Lets failing comparisons of strings print readably.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace textio {
+namespace {
+
+// Shorter than the 64 bytes that a size limit lets a file grow to, and than a block.
+const QByteArray kOld = "[S]\r\nk=old\r\n\r\n";
+// Longer than both, so that it needs room that a full disk does not have.
+const QByteArray kLong = QByteArray("[S]\r\nk=") + QByteArray(10000, 'v') + "\r\n\r\n";
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+bool setMode(const QString& path, mode_t mode) {
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// The file's identity on its file system; 0 when there is no file.
+ino_t inodeOf(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+// Hands bytes over in small pieces through one reused buffer, as the holdings encoder
+// does, so that a piece is good only during the call.
+ByteWriter inPieces(const QByteArray& bytes) {
+    return [bytes](const ByteSink& sink) {
+        QByteArray buffer;
+        for (qsizetype at = 0; at < bytes.size(); at += 7) {
+            buffer.resize(0);
+            buffer.append(bytes.mid(at, 7));
+            sink(buffer);
+        }
+    };
+}
+
+QString failureOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const UserError& error) {
+        return error.message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+class FileReplacementTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    QString path() const { return dir_.filePath(QStringLiteral("Kabuledger.ini")); }
+    QString filesInDir() const {
+        QStringList files = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
+        files.removeAll(QStringLiteral("filler"));
+        return files.join(u',');
+    }
+
+    QTemporaryDir dir_;
+};
+
+// ---------------------------------------------------------------------------------
+TEST_F(FileReplacementTest,
+       OnlyTheUsersOwnFileIsWrittenInPlaceAndOnlyWhereTheFolderTakesNoNewFile) {
+    enum class Owner { NoFile, User, Root };
+    const QString refused = CannotCreateError(path(), EACCES).message();
+    const struct {
+        const char* what;
+        bool usersFolder;  // else root's, which the user may read but not add to
+        Owner fileOwner;
+        mode_t fileMode;
+        QByteArray bytes;
+        QString expected;  // failure|contents|which file|files in the folder
+    } cases[] = {
+        {"the user's own file, growing", false, Owner::User, 0644, kLong,
+         "<no error>|new|same file|Kabuledger.ini"},
+        {"the user's own file, shrinking", false, Owner::User, 0644, "[T]\r\n",
+         "<no error>|new|same file|Kabuledger.ini"},
+        {"the user's own file, emptied", false, Owner::User, 0644, "",
+         "<no error>|new|same file|Kabuledger.ini"},
+        {"the user's own file that they made read-only", false, Owner::User, 0444, kLong,
+         refused + "|old|same file|Kabuledger.ini"},
+        {"root's file that anyone may write", false, Owner::Root, 0666, kLong,
+         refused + "|old|same file|Kabuledger.ini"},
+        {"no file", false, Owner::NoFile, 0, kLong, refused + "|none|no file|"},
+        {"the user's own file in the user's own folder", true, Owner::User, 0644, kLong,
+         "<no error>|new|new file|Kabuledger.ini"},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(path());
+        ASSERT_TRUE(setMode(dir_.path(), 0755));
+        ASSERT_EQ(::chown(QFile::encodeName(dir_.path()).constData(), 0, 0), 0) << c.what;
+        if (c.usersFolder) {
+            ASSERT_TRUE(textio::test::giveToUnprivilegedUser(dir_.path())) << c.what;
+        }
+        if (c.fileOwner != Owner::NoFile) {
+            writeBytes(path(), kOld);
+            ASSERT_TRUE(setMode(path(), c.fileMode)) << c.what;
+            if (c.fileOwner == Owner::User) {
+                ASSERT_TRUE(textio::test::giveToUnprivilegedUser(path())) << c.what;
+            }
+        }
+        const ino_t before = inodeOf(path());
+        const QString result = textio::test::runInChild([&] {
+            if (!textio::test::dropRootPrivileges())
+                return QStringLiteral("could not drop privileges");
+            return failureOf(
+                [&] { ReplaceFile(path(), inPieces(c.bytes), WriteFailure::WriteError); });
+        });
+        const QByteArray now = readBytes(path());
+        const QString contents = !QFile::exists(path()) ? "none"
+                                 : now == c.bytes       ? "new"
+                                 : now == kOld          ? "old"
+                                                        : "changed";
+        const QString which = before == 0                 ? "no file"
+                              : inodeOf(path()) == before ? "same file"
+                                                          : "new file";
+        EXPECT_EQ(result + u'|' + contents + u'|' + which + u'|' + filesInDir(), c.expected)
+            << c.what;
+    }
+}
+
+TEST_F(FileReplacementTest, InPlaceOnAFullDiskFailsBeforeAnyOldByteIsOverwritten) {
+    const struct {
+        textio::test::FullDisk how;
+        WriteFailure reportAs;
+    } cases[] = {
+        {textio::test::FullDisk::SmallFileSystem, WriteFailure::WriteError},
+        {textio::test::FullDisk::SmallFileSystem, WriteFailure::CannotCreate},
+        {textio::test::FullDisk::FileSizeLimit, WriteFailure::WriteError},
+        {textio::test::FullDisk::FileSizeLimit, WriteFailure::CannotCreate},
+    };
+    for (const auto& c : cases) {
+        writeBytes(path(), kOld);
+        const QString result = textio::test::runInChild([&] {
+            const int reason = textio::test::fillDisk(dir_.path(), c.how);
+            if (reason == 0)
+                return QStringLiteral("the disk could not be filled");
+            // The folder (the small file system's too) is root's, the file the user's.
+            if (!setMode(dir_.path(), 0755) || !textio::test::giveToUnprivilegedUser(path()))
+                return QStringLiteral("could not give the file to the user");
+            if (!textio::test::dropRootPrivileges())
+                return QStringLiteral("could not drop privileges");
+            const QString failure =
+                failureOf([&] { ReplaceFile(path(), inPieces(kLong), c.reportAs); });
+            return QString::number(reason) + u'\n' + failure + u'\n' +
+                   (readBytes(path()) == kOld ? "old file whole" : "old file changed") + u'\n' +
+                   filesInDir();
+        });
+        const int reason = result.section(u'\n', 0, 0).toInt();
+        const QString error = c.reportAs == WriteFailure::CannotCreate
+                                  ? CannotCreateError(path(), reason).message()
+                                  : WriteError(reason).message();
+        EXPECT_EQ(result, QString::number(reason) + u'\n' + error +
+                              QStringLiteral("\nold file whole\nKabuledger.ini"));
+        // Without the right to mount, the size limit stands in for the small disk.
+        EXPECT_TRUE(reason == ENOSPC || reason == EFBIG) << reason;
+    }
+}
+
+}  // namespace
+}  // namespace textio
