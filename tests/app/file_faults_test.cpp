@@ -176,15 +176,20 @@ private slots:
             const char* what;
             mode_t folderMode;
             mode_t fileMode;
+            bool usersOwnFiles;  // else root's
             std::function<void(const QString& dir)> whileOpen;
-            int saveReason;
+            int saveReason;   // 0: the table is saved
             int closeReason;  // 0: the settings are written
             const char* tableFile;
             const char* settingsFile;
         } cases[] = {
-            {"read-only folder", 0555, 0644, [](const QString&) {}, EACCES, EACCES, "whole",
+            {"read-only folder", 0555, 0644, false, [](const QString&) {}, EACCES, EACCES, "whole",
              "whole"},
+            // As an administrator installs the program for a user: they are written in place.
+            {"root's folder with the user's own files", 0755, 0644, true, [](const QString&) {}, 0,
+             0, "new", "new"},
             {"the table file is replaced by a read-only one while the window is open", 0777, 0666,
+             false,
              [](const QString& dir) {
                  const QString path = dir + QStringLiteral("/Kabuledger.csv");
                  QFile::remove(path);
@@ -201,6 +206,11 @@ private slots:
             writeBytes(csvPath(), kOldTable);
             writeBytes(iniPath(), kOldSettings);
             QVERIFY(setMode(csvPath(), c.fileMode) && setMode(iniPath(), c.fileMode));
+            for (const QString& file : {csvPath(), iniPath()}) {
+                QVERIFY(c.usersOwnFiles ? textio::test::giveToUnprivilegedUser(file)
+                                        : ::chown(QFile::encodeName(file).constData(), ::getuid(),
+                                                  ::getgid()) == 0);
+            }
             QVERIFY(setMode(dir_->path(), c.folderMode));
             // As a user whom permission bits bind, as the program's users are.
             const QString result = textio::test::runInChild([&] {
@@ -211,9 +221,11 @@ private slots:
             const QString closeMessage =
                 c.closeReason == 0 ? QString()
                                    : textio::CannotCreateError(iniPath(), c.closeReason).message();
+            const QString saveMessage =
+                c.saveReason == 0 ? QString()
+                                  : textio::CannotCreateError(csvPath(), c.saveReason).message();
             QCOMPARE(result,
-                     expectedSeen(textio::CannotCreateError(csvPath(), c.saveReason).message(),
-                                  closeMessage, QString::fromLatin1(c.tableFile),
+                     expectedSeen(saveMessage, closeMessage, QString::fromLatin1(c.tableFile),
                                   QString::fromLatin1(c.settingsFile)));
         }
     }

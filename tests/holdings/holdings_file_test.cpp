@@ -334,6 +334,24 @@ TEST_F(HoldingsFileTest, SaveIntoAReadOnlyFolderLeavesTheOldFile) {
     EXPECT_EQ(filesInDir(), (QStringList{"Kabuledger.csv", "other.csv"}));
 }
 
+TEST_F(HoldingsFileTest, SaveWhereTheFolderTakesNoNewFileWritesTheUsersOwnFileInPlace) {
+    QTemporaryDir reference;
+    ASSERT_TRUE(reference.isValid());
+    SaveGridToCsv(sampleGrid(), reference.filePath(QStringLiteral("Kabuledger.csv")));
+    writeBytes(path(), kUtf8Mark + "old,,,,,,,,,\r\n");
+    // The folder is root's, as an administrator leaves it; the file is the user's.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+    ASSERT_TRUE(textio::test::giveToUnprivilegedUser(path()));
+    const QString failure = textio::test::runInChild([&] {
+        if (!textio::test::dropRootPrivileges())
+            return QStringLiteral("could not drop privileges");
+        return failureOf([&] { SaveGridToCsv(sampleGrid(), path()); });
+    });
+    EXPECT_EQ(failure, QString());
+    EXPECT_EQ(readBytes(path()), readBytes(reference.filePath(QStringLiteral("Kabuledger.csv"))));
+    EXPECT_EQ(filesInDir(), QStringList{"Kabuledger.csv"});
+}
+
 // A grid whose file is far larger than the small disk used below.
 HoldingsGrid largeGrid() {
     HoldingsGrid grid;

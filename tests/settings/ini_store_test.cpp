@@ -545,6 +545,23 @@ TEST_F(IniStoreTest, FailedWriteLeavesTheOldFileAndKeepsTheValueInMemory) {
     EXPECT_EQ(filesInDir(), (QStringList{"readonly.ini", "writable.ini"}));
 }
 
+TEST_F(IniStoreTest, WhereTheFolderTakesNoNewFileTheUsersOwnFileIsWrittenInPlace) {
+    writeBytes(path(), "[S]\r\nk=old\r\n\r\n");
+    // The folder is root's, as an administrator leaves it; the file is the user's.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+    ASSERT_TRUE(textio::test::giveToUnprivilegedUser(path()));
+    const QString result = asUnprivilegedUser([&] {
+        IniStore store(path());
+        store.writeString("S", "k", "a longer new value");
+        store.writeString("T", "j", "1");
+        return failureOf([&] { store.updateFile(); });
+    });
+    EXPECT_EQ(result, QStringLiteral("<no error>"));
+    EXPECT_EQ(readBytes(path()),
+              QByteArray("[S]\r\nk=a longer new value\r\n\r\n[T]\r\nj=1\r\n\r\n"));
+    EXPECT_EQ(filesInDir(), QStringList{"Kabuledger.ini"});
+}
+
 TEST_F(IniStoreTest, WriteOnAFullDiskLeavesTheOldFile) {
     const QByteArray old = "[S]\r\nk=old\r\n\r\n";
     writeBytes(path("full.ini"), old);
