@@ -59,10 +59,8 @@ bool MayWriteInPlace(const QString& path, int createErrno) {
         return false;
     const QByteArray nativePath = QFile::encodeName(path);
     struct stat status {};
-    // Someone else's file the user may write (shared, say) is still not theirs to
-    // overwrite without the safety of a new file.
     return ::stat(nativePath.constData(), &status) == 0 && S_ISREG(status.st_mode) &&
-           status.st_uid == ::geteuid() && ::access(nativePath.constData(), W_OK) == 0;
+           ::access(nativePath.constData(), W_OK) == 0;
 }
 
 std::optional<InPlaceWriteFailure> WriteInPlace(const QString& path,

@@ -11,8 +11,7 @@ namespace textio {
 // Whether the file at path may be overwritten in place after a new file beside it
 // could not be created, with createErrno the reason. True only when the folder refused
 // the new file (EACCES or EPERM; not EROFS, where writing the file fails as well) and
-// path (a link followed) is an existing regular file that belongs to this process's
-// user and that this process may write.
+// path (a link followed) is an existing regular file that this process may write.
 bool MayWriteInPlace(const QString& path, int createErrno);
 
 // Why a write in place failed: the step and the system's reason.

@@ -317,10 +317,10 @@ TEST_F(HoldingsFileTest, SaveIntoAReadOnlyFolderLeavesTheOldFile) {
     const QByteArray old = kUtf8Mark + "old,,,,,,,,,\r\n";
     writeBytes(path(), old);
     writeBytes(path("other.csv"), old);
-    ASSERT_EQ(::chmod(QFile::encodeName(path("other.csv")).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("other.csv")).constData(), 0444), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0555), 0);
-    // As a user whom the permission bits bind: the old file itself is not writable for
-    // that user, the other one is, but the folder takes no new file.
+    // As a user whom the permission bits bind: neither old file is writable for that
+    // user, and the folder takes no new file.
     for (const QString& target : {path(), path("other.csv"), path("new.csv")}) {
         const QString failure = textio::test::runInChild([&] {
             if (!textio::test::dropRootPrivileges())

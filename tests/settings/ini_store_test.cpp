@@ -519,7 +519,7 @@ TEST_F(IniStoreTest, FailedWriteLeavesTheOldFileAndKeepsTheValueInMemory) {
         mode_t fileMode;  // 0: no file
         mode_t folderMode;
     } cases[] = {
-        {path("writable.ini"), 0666, 0555},
+        {path("others.ini"), 0644, 0555},
         {path("new.ini"), 0, 0555},
         {path("readonly.ini"), 0444, 0777},
     };
@@ -542,7 +542,7 @@ TEST_F(IniStoreTest, FailedWriteLeavesTheOldFileAndKeepsTheValueInMemory) {
                       QStringLiteral("\" を作成できません。アクセスが拒否されました。|new"));
         EXPECT_EQ(readBytes(c.file), c.fileMode != 0 ? old : QByteArray("<unreadable>"));
     }
-    EXPECT_EQ(filesInDir(), (QStringList{"readonly.ini", "writable.ini"}));
+    EXPECT_EQ(filesInDir(), (QStringList{"others.ini", "readonly.ini"}));
 }
 
 TEST_F(IniStoreTest, WhereTheFolderTakesNoNewFileTheUsersOwnFileIsWrittenInPlace) {

@@ -84,7 +84,7 @@ protected:
 
 // ---------------------------------------------------------------------------------
 TEST_F(FileReplacementTest,
-       OnlyTheUsersOwnFileIsWrittenInPlaceAndOnlyWhereTheFolderTakesNoNewFile) {
+       OnlyAFileTheUserMayWriteIsWrittenInPlaceAndOnlyWhereTheFolderTakesNoNewFile) {
     enum class Owner { NoFile, User, Root };
     const QString refused = CannotCreateError(path(), EACCES).message();
     const struct {
@@ -104,6 +104,8 @@ TEST_F(FileReplacementTest,
         {"the user's own file that they made read-only", false, Owner::User, 0444, kLong,
          refused + "|old|same file|Kabuledger.ini"},
         {"root's file that anyone may write", false, Owner::Root, 0666, kLong,
+         "<no error>|new|same file|Kabuledger.ini"},
+        {"root's file that only root may write", false, Owner::Root, 0644, kLong,
          refused + "|old|same file|Kabuledger.ini"},
         {"no file", false, Owner::NoFile, 0, kLong, refused + "|none|no file|"},
         {"the user's own file in the user's own folder", true, Owner::User, 0644, kLong,
