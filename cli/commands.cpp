@@ -12,7 +12,7 @@
 #include "holdings/holdings_file.h"
 #include "holdings/row_editing.h"
 #include "settings/program_settings.h"
-#include "textio/text_decoding.h"
+#include "textio/file_reading.h"
 
 namespace cli {
 

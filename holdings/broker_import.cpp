@@ -9,7 +9,7 @@
 #include "column_captions.h"
 #include "grid_columns.h"
 #include "textio/file_error.h"
-#include "textio/text_decoding.h"
+#include "textio/file_reading.h"
 
 namespace holdings {
 

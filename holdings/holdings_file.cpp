@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "textio/text_decoding.h"
+#include "textio/file_reading.h"
 
 namespace holdings {
 

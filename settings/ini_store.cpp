@@ -8,7 +8,9 @@
 
 #include "regional_format.h"
 #include "textio/file_error.h"
+#include "textio/file_reading.h"
 #include "textio/file_replacement.h"
+#include "textio/line_splitting.h"
 #include "textio/text_decoding.h"
 
 namespace settings {

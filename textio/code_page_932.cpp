@@ -9,7 +9,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "text_decoding.h"
 
 namespace textio {
 

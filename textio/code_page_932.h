@@ -22,4 +22,8 @@ struct DecodedPart {
 // REQUIRES: out has room for bytes.size() code units.
 DecodedPart decodeCodePage932Part(QByteArrayView bytes, bool atEnd, char16_t* out);
 
+
+// Encodes text in code page 932; characters it cannot hold become "?".
+QByteArray EncodeCodePage932(QStringView text);
+
 }  // namespace textio

@@ -53,12 +53,6 @@ QString SystemErrorText(int errnoValue) {
     }
 }
 
-QString ShownMessageText(const QString& message) {
-    if (!message.isEmpty() && message.back().unicode() > u'.')
-        return message + QLatin1Char('.');
-    return message;
-}
-
 UserError CannotOpenError(const QString& path, int errnoValue) {
     return UserError(
         QStringLiteral("ファイル %1 は開けません。 %2 ").arg(path, SystemErrorText(errnoValue)));

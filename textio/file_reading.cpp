@@ -1,3 +1,5 @@
+#include "file_reading.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "decoding_part.h"
 #include "file_error.h"
 #include "line_splitting.h"
 #include "text_decoding.h"

@@ -4,7 +4,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "text_decoding.h"
 
 namespace textio {
 

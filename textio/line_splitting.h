@@ -2,9 +2,16 @@
 
 #include <QString>
 #include <QStringView>
+#include <functional>
 
 // Cutting text into lines at CR LF, CR or LF, also when the text arrives in pieces.
 namespace textio {
+
+// Calls onLine for every line of the text, in order, without the break. A CR directly
+// followed by LF is one break; a break at the very end adds no line; an empty text
+// gives no line; an empty line between others is a line. Returning false from onLine
+// stops the walk.
+void ForEachLine(QStringView text, const std::function<bool(QStringView line)>& onLine);
 
 // The position of the first CR or LF in text at or after from, or text.size().
 qsizetype findLineBreak(QStringView text, qsizetype from);

@@ -3,8 +3,7 @@
 #include <QStringDecoder>
 #include <QtEndian>
 
-#include "decoding_part.h"
-#include "file_error.h"
+#include "user_error.h"
 
 namespace textio {
 

@@ -4,11 +4,12 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
-#include <functional>
 
-// Reading text files the way every file of the program is read: the byte-order mark
-// decides the encoding, code page 932 (the Japanese ANSI code page) stands in when
-// there is none, and lines end at CR LF, CR or LF.
+#include "code_page_932.h"
+
+// Decoding text files the way every file of the program is decoded: the byte-order mark
+// decides the encoding, and code page 932 (the Japanese ANSI code page) stands in when
+// there is none.
 namespace textio {
 
 enum class TextEncoding {
@@ -29,29 +30,18 @@ TextEncoding DetectEncoding(QByteArrayView bytes, int* markLength = nullptr);
 // encoding, when given, receives the detected encoding.
 QString DecodeText(QByteArrayView bytes, TextEncoding* encoding = nullptr);
 
-// Encodes text in code page 932; characters it cannot hold become "?".
-QByteArray EncodeCodePage932(QStringView text);
+// Decoding a piece of a file at a time, for readers that hold only part of it.
 
-// Calls onLine for every line of the text, in order, without the break. A CR directly
-// followed by LF is one break; a break at the very end adds no line; an empty text
-// gives no line; an empty line between others is a line. Returning false from onLine
-// stops the walk.
-void ForEachLine(QStringView text, const std::function<bool(QStringView line)>& onLine);
+// The most code units that decodePart writes for byteCount bytes.
+inline qsizetype maxDecodedLength(qsizetype byteCount) {
+    return byteCount + 1;
+}
 
-// Reads the whole file. Throws UserError CannotOpenError(path, errno) when it cannot
-// be opened or read.
-QByteArray ReadWholeFile(const QString& path);
-
-// Reads, decodes and splits a whole file, calling onLine(lineNumber, line) for each line
-// (numbers from 1). Reads the file in chunks so that a large file is never held both as
-// bytes and as text; a malformed UTF-8 sequence anywhere fails before or while lines are
-// delivered (callers that must change nothing on failure collect the lines first).
-// Throws UserError as ReadWholeFile and DecodeText do.
-void ReadTextLines(const QString& path,
-                   const std::function<void(qsizetype lineNumber, QStringView line)>& onLine);
-// As above, reading chunkBytes bytes at a time (at least 4); memory stays within a few
-// times chunkBytes plus the longest line.
-void ReadTextLines(const QString& path, qsizetype chunkBytes,
-                   const std::function<void(qsizetype lineNumber, QStringView line)>& onLine);
+// Decodes bytes (without the mark) in the given encoding into out. Unless atEnd, a
+// character cut at the end of the bytes is left unconsumed for the next call, which
+// must pass those bytes again in front of the following ones. Throws UserError with
+// MalformedUtf8Message() for a malformed UTF-8 sequence, also one cut off by the end.
+// REQUIRES: out has room for maxDecodedLength(bytes.size()) code units.
+DecodedPart decodePart(TextEncoding encoding, QByteArrayView bytes, bool atEnd, char16_t* out);
 
 }  // namespace textio

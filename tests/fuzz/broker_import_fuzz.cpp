@@ -8,6 +8,7 @@
 #include "holdings/broker_import.h"
 #include "holdings/column_captions.h"
 #include "textio/file_error.h"
+#include "textio/line_splitting.h"
 #include "textio/text_decoding.h"
 
 namespace {

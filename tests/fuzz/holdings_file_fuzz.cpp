@@ -6,6 +6,7 @@
 #include "fuzz_support.h"
 #include "holdings/holdings_file.h"
 #include "textio/file_error.h"
+#include "textio/line_splitting.h"
 #include "textio/text_decoding.h"
 
 namespace {

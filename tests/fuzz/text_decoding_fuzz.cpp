@@ -6,6 +6,8 @@
 
 #include "fuzz_support.h"
 #include "textio/file_error.h"
+#include "textio/file_reading.h"
+#include "textio/line_splitting.h"
 #include "textio/text_decoding.h"
 
 namespace {

@@ -1,4 +1,6 @@
 #include "textio/text_decoding.h"
+#include "textio/file_reading.h"
+#include "textio/line_splitting.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace textio {
+
+// A failure the user must see: the exact message text and, where it helps to find
+// the cause, a detail such as the number and text of a line in a file.
+// what() gives the message in UTF-8.
+class UserError : public std::runtime_error {
+public:
+    explicit UserError(const QString& message, const QString& detail = {})
+        : std::runtime_error(message.toStdString()), message_(message), detail_(detail) {}
+
+    const QString& message() const { return message_; }
+    const QString& detail() const { return detail_; }
+
+private:
+    QString message_;
+    QString detail_;
+};
+
+// The text under which a message reaches the user, in a box or on a terminal: the
+// message with "." appended when the code of its last character lies above that of "."
+// (0x2E), so that a Japanese message always ends with a point. An empty message stays
+// empty.
+QString ShownMessageText(const QString& message);
+
+}  // namespace textio
