@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "calc_message.h"
 #include "plain_message_box.h"
 
 namespace {
@@ -36,6 +37,13 @@ QString errorBoxText(const QString& message) {
 
 void showErrorBox(const QString& message, QWidget* parent, const QString& detail) {
     showCriticalBox(applicationTitle(), errorBoxText(message), parent, detail);
+}
+
+void showUserError(const textio::UserError& error, QWidget* parent) {
+    if (error.shown() == textio::UserError::Shown::AsMessage)
+        showCalculationMessage(error.message());
+    else
+        showErrorBox(error.message(), parent, error.detail());
 }
 
 void showApplicationError(const QString& message, const QString& detail) {

@@ -3,7 +3,7 @@
 #include <QString>
 #include <exception>
 
-#include "textio/file_error.h"
+#include "textio/user_error.h"
 
 class QWidget;
 
@@ -32,6 +32,10 @@ void showErrorBox(const QString& message, QWidget* parent = nullptr, const QStri
 // non-empty detail (the file at fault) goes into the box's details.
 void showApplicationError(const QString& message, const QString& detail = {});
 
+// Shows the error as its kind wants: in the error box (message and detail), or as the
+// operation's own message (showCalculationMessage).
+void showUserError(const textio::UserError& error, QWidget* parent = nullptr);
+
 // Runs body() and shows any std::exception that escapes it in the error box (its
 // what() is read as UTF-8), so that no exception reaches Qt's event loop, which
 // cannot carry one. Returns normally in every case.
@@ -40,7 +44,7 @@ void runGuarded(QWidget* parent, Body&& body) {
     try {
         body();
     } catch (const textio::UserError& e) {
-        showErrorBox(e.message(), parent, e.detail());
+        showUserError(e, parent);
     } catch (const std::exception& e) {
         showErrorBox(QString::fromUtf8(e.what()), parent);
     }

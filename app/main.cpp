@@ -2,14 +2,12 @@
 #include <memory>
 
 #include "app_style.h"
-#include "holdings/number_format.h"
 #include "main_window.h"
-#include "qt_translations.h"
+#include "ledger/qt_translations.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    installQtTranslations(app);
-    holdings::readNumberFormat(QLocale::system());
+    ledger::installQtTranslations(app);
     applyAppStyle(QStringLiteral("Glossy"));
     const std::unique_ptr<TForm1> form = createMainWindow();
     if (!form)

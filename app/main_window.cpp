@@ -18,15 +18,10 @@
 #include "completer_popups.h"
 #include "delete_confirmation.h"
 #include "error_box.h"
-#include "holdings/broker_import.h"
-#include "holdings/broker_settings.h"
-#include "holdings/column_captions.h"
-#include "holdings/column_sort.h"
-#include "holdings/dividend_calc.h"
 #include "holdings/holdings_file.h"
-#include "holdings/number_format.h"
 #include "holdings/row_editing.h"
-#include "settings/program_settings.h"
+#include "ledger/program_settings.h"
+#include "ledger/table_actions.h"
 #include "string_grid_view.h"
 #include "tool_bar.h"
 #include "window_bounds.h"
@@ -48,10 +43,6 @@ QFont windowFont() {
     return font;
 }
 
-void collapseSelection(holdings::HoldingsGrid& grid) {
-    grid.setSelection({grid.Col(), grid.Row(), grid.Col(), grid.Row()});
-}
-
 }  // namespace
 
 TForm1::TForm1(const QString& dataDir, QWidget* parent) : QWidget(parent), dataDir_(dataDir) {
@@ -65,6 +56,7 @@ TForm1::TForm1(const QString& dataDir, QWidget* parent) : QWidget(parent), dataD
     // The window opens where it was designed, not where the window system would centre it.
     move(0, 0);
     bounds_ = new WindowBounds(*this);
+    numberFormat_ = decimal::numberFormatFromLocale(QLocale::system());
     createSettings();
     FormCreate();
 }
@@ -130,25 +122,11 @@ void TForm1::createControls() {
 }
 
 void TForm1::createSettings() {
-    // The settings live beside the executable; a window given another data folder
-    // keeps them there, by full path.
-    const bool besideExecutable = QDir(dataDir_) == QDir(QCoreApplication::applicationDirPath());
-    settings::OpenProgramSettings(
-        Ini, besideExecutable
-                 ? QString()
-                 : QDir(dataDir_).filePath(QString::fromUtf16(settings::kProgramSettingsFileName)));
+    ledger::openProgramSettings(Ini, dataDir_);
 }
 
-namespace {
-
-const QString kFormSection = QStringLiteral("FORM");
-
-}  // namespace
-
 void TForm1::LoadSettings() {
-    Ini.ReadFormPos(kFormSection, QStringLiteral("POSITION"), *bounds_);
-    Ini.ReadFormSize(kFormSection, QStringLiteral("SIZE"), *bounds_);
-    const holdings::BrokerColumns columns = holdings::ReadBrokerColumns(Ini);
+    const holdings::BrokerColumns columns = ledger::loadProgramSettings(Ini, *bounds_);
     no = columns.no;
     name = columns.name;
     kabusu = columns.kabusu;
@@ -157,9 +135,7 @@ void TForm1::LoadSettings() {
 }
 
 void TForm1::SaveSettings() {
-    Ini.WriteFormPos(kFormSection, QStringLiteral("POSITION"), *bounds_);
-    Ini.WriteFormSize(kFormSection, QStringLiteral("SIZE"), *bounds_);
-    holdings::WriteBrokerColumns(Ini, {no, name, kabusu, tanka, haitou});
+    ledger::saveProgramSettings(Ini, *bounds_, {no, name, kabusu, tanka, haitou});
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -171,18 +147,9 @@ void TForm1::FormCreate() {
     runGuarded(this, [this] {
         LoadSettings();
         csvfilename = QDir(dataDir_).filePath(QString::fromUtf16(holdings::kHoldingsFileName));
-        // Only a file is the holdings file: a folder of that name is none.
-        if (QFileInfo(csvfilename).isFile()) {
-            loadHoldingsFile();
-            return;
-        }
-        holdings::WriteColumnCaptions(StringGrid1->grid());
+        if (ledger::loadTableAtStart(StringGrid1->grid(), csvfilename))
+            fitColumnWidths();
     });
-}
-
-void TForm1::loadHoldingsFile() {
-    holdings::LoadGridFromCsv(StringGrid1->grid(), csvfilename);
-    fitColumnWidths();
 }
 
 void TForm1::fitColumnWidths() {
@@ -196,50 +163,33 @@ void TForm1::FormClose() {
 }
 
 void TForm1::SaveBtnClick() {
-    runGuarded(this, [this] { holdings::SaveGridToCsv(StringGrid1->grid(), csvfilename); });
+    runGuarded(this, [this] { ledger::saveTable(StringGrid1->grid(), csvfilename); });
 }
 
 void TForm1::DelBtnClick() {
     runGuarded(this, [this] {
-        if (!confirmRowDeletion())
-            return;
-        holdings::HoldingsGrid& grid = StringGrid1->grid();
-        const holdings::GridRect selection = grid.Selection();
-        holdings::DeleteRows(grid, selection.Top, selection.Bottom - selection.Top + 1);
-        collapseSelection(grid);
-        holdings::RenumberRows(grid);
+        if (confirmRowDeletion())
+            ledger::deleteSelectedRows(StringGrid1->grid());
     });
 }
 
 void TForm1::InsertBtnClick() {
-    runGuarded(this, [this] {
-        holdings::HoldingsGrid& grid = StringGrid1->grid();
-        const holdings::GridRect selection = grid.Selection();
-        holdings::InsertRows(grid, selection.Bottom - selection.Top + 1);
-        collapseSelection(grid);
-        holdings::RenumberRows(grid);
-    });
+    runGuarded(this, [this] { ledger::insertRowsAtSelection(StringGrid1->grid()); });
 }
 
 void TForm1::CalcBtnClick() {
     runGuarded(this, [this] {
-        const holdings::DividendCalcResult result =
-            holdings::CalculateDividends(StringGrid1->grid());
-        if (result.ok)
-            Panel1->setText(result.totalCaption);
-        else
-            showCalculationMessage(result.failureMessage);
+        Panel1->setText(ledger::calculateTable(StringGrid1->grid(), numberFormat_));
     });
 }
 
 void TForm1::ReadCsvBtnClick() {
     runGuarded(this, [this] {
-        std::optional<holdings::BrokerLineError> unreadLine;
+        std::optional<textio::UserError> unreadLine;
         if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty()) {
-            unreadLine = holdings::ImportBrokerExport(StringGrid1->grid(),
-                                                      OpenDialog1->selectedFiles().first(),
-                                                      {no, name, kabusu, tanka, haitou})
-                             .unreadLine;
+            unreadLine = ledger::importIntoTable(StringGrid1->grid(),
+                                                 OpenDialog1->selectedFiles().first(),
+                                                 {no, name, kabusu, tanka, haitou});
         }
         // Also after a cancelled dialog and after an export that ended early; an import
         // that changed nothing leaves before this.
@@ -251,15 +201,15 @@ void TForm1::ReadCsvBtnClick() {
 
 void TForm1::StringGrid1FixedCellClick(int ACol, int /*ARow*/) {
     runGuarded(this, [this, ACol] {
-        holdings::SortGridByColumn(StringGrid1->grid(), ACol);
-        holdings::RenumberRows(StringGrid1->grid());
+        if (const std::optional<holdings::GridColumn> column = holdings::columnAt(ACol))
+            ledger::sortTableByColumn(StringGrid1->grid(), *column, numberFormat_);
     });
 }
 
 void TForm1::changeEvent(QEvent* event) {
     // Numbers follow the user's regional settings as they are now.
     if (event->type() == QEvent::LocaleChange)
-        holdings::readNumberFormat(QLocale::system());
+        numberFormat_ = decimal::numberFormatFromLocale(QLocale::system());
     QWidget::changeEvent(event);
 }
 

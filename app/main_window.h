@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "decimal/number_format.h"
 #include "settings/ex_ini_file.h"
 
 class QFileDialog;
@@ -77,6 +78,8 @@ private:
     void fitColumnWidths();
 
     QString dataDir_;
+    // The user's regional number settings, as they are now.
+    decimal::NumberFormat numberFormat_;
     settings::TExIniFile Ini;
     WindowBounds* bounds_ = nullptr;
     QWidget* ToolBar1 = nullptr;

@@ -95,12 +95,10 @@ std::optional<ShowFormat> showFormat(const QString& name) {
     return std::nullopt;
 }
 
-std::optional<int> sortColumn(const QString& text) {
+std::optional<holdings::GridColumn> sortColumn(const QString& text) {
     bool ok = false;
-    const int col = text.toInt(&ok);
-    if (!ok || col < 0 || col >= holdings::kGridColumnCount)
-        return std::nullopt;
-    return col;
+    const int index = text.toInt(&ok);
+    return ok ? holdings::columnAt(index) : std::nullopt;
 }
 
 // Messages name files by their full path, as the window's do.
@@ -136,7 +134,7 @@ ParsedCommandLine requestFrom(const QCommandLineParser& parser, const Options& o
             request.partial = parser.isSet(o.partial);
             break;
         case Command::Sort:
-            if (std::optional<int> col = sortColumn(words.at(1)))
+            if (std::optional<holdings::GridColumn> col = sortColumn(words.at(1)))
                 request.sortColumn = *col;
             else
                 return UsageError{

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <variant>
 
+#include "holdings/grid_columns.h"
+
 // What one run of kabuledger-cli is asked to do, as read from its command line.
 namespace cli {
 
@@ -17,7 +19,7 @@ struct Request {
     QString iniPath;       // import only: the settings file; empty for the one beside us
     QString exportPath;    // import only: the broker export
     bool partial = false;  // import only: keep the holdings before an unreadable line
-    int sortColumn = 0;    // sort only
+    holdings::GridColumn sortColumn = holdings::kColNumber;  // sort only
     ShowFormat format = ShowFormat::Table;  // show only
 };
 

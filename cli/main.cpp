@@ -9,8 +9,8 @@
 
 #include "cli_request.h"
 #include "commands.h"
-#include "holdings/number_format.h"
-#include "qt_translations.h"
+#include "decimal/number_format.h"
+#include "ledger/qt_translations.h"
 #include "textio/file_error.h"
 
 namespace {
@@ -26,19 +26,17 @@ void printError(const QString& text, const QString& detail = {}) {
 }
 
 void printError(const textio::UserError& error) {
-    printError(textio::ShownMessageText(error.message()), error.detail());
+    printError(error.shownText(), error.detail());
 }
 
 int run(const cli::Request& request, holdings::HoldingsGrid& table) {
     cli::OutputSink out(stdout);
+    const decimal::NumberFormat format = decimal::numberFormatFromLocale(QLocale::system());
     try {
-        for (const textio::UserError& notice : cli::RunCommand(request, table, out))
+        for (const textio::UserError& notice : cli::RunCommand(request, format, table, out))
             printError(notice);
     } catch (const textio::UserError& e) {
         printError(e);
-        return kExitFailure;
-    } catch (const cli::PlainFailure& e) {
-        printError(e.text());
         return kExitFailure;
     } catch (const std::exception& e) {
         printError(textio::ShownMessageText(QString::fromUtf8(e.what())));
@@ -57,8 +55,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kabuledger-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KABULEDGER_VERSION));
-    installQtTranslations(app);
-    holdings::readNumberFormat(QLocale::system());
+    ledger::installQtTranslations(app);
 
     const cli::ParsedCommandLine parsed = cli::ParseCommandLine(
         QCoreApplication::arguments(), QCoreApplication::applicationDirPath());

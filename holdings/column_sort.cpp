@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "decimal_text.h"
+#include "decimal/decimal_parse.h"
 
 namespace holdings {
 
@@ -30,7 +30,7 @@ void MergeSortRange(std::span<SortEntry> entries, int a, int n, std::span<SortEn
     std::copy_n(scratch.begin(), n, entries.begin() + a);
 }
 
-void SortGridByColumn(HoldingsGrid& grid, int col) {
+void SortGridByColumn(HoldingsGrid& grid, int col, const decimal::NumberFormat& format) {
     const int first = grid.FixedRows();
     const int count = grid.RowCount() - first;
     if (count <= 0)
@@ -38,7 +38,7 @@ void SortGridByColumn(HoldingsGrid& grid, int col) {
     // The key of a row never changes during the sort, so each is parsed once.
     std::vector<SortEntry> entries(count);
     for (int i = 0; i < count; ++i)
-        entries[i] = {ParseDecimalOrZero(grid.Cells(col, first + i)), i};
+        entries[i] = {decimal::ParseDecimalOrZero(grid.Cells(col, first + i), format), i};
     std::vector<SortEntry> scratch(count);
     MergeSortRange(entries, 0, count, scratch);
 

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "decimal/number_format.h"
 #include "holdings_grid.h"
 
 // Sorting the table by the numbers of one column, largest first.
@@ -20,9 +21,10 @@ struct SortEntry {
 // `scratch` must hold at least n entries. REQUIRES: n >= 1.
 void MergeSortRange(std::span<SortEntry> entries, int a, int n, std::span<SortEntry> scratch);
 
-// Reorders the rows FixedRows..RowCount-1 by the numbers in column `col`, largest
-// first (texts that are no number count as 0, see ParseDecimalOrZero). Hidden rows,
-// the current cell and the selection stay where they are.
-void SortGridByColumn(HoldingsGrid& grid, int col);
+// Reorders the rows FixedRows..RowCount-1 by the numbers in column `col`, read in
+// `format`, largest first (texts that are no number count as 0, see
+// ParseDecimalOrZero). Hidden rows, the current cell and the selection stay where they
+// are.
+void SortGridByColumn(HoldingsGrid& grid, int col, const decimal::NumberFormat& format);
 
 }  // namespace holdings

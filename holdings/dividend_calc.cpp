@@ -4,8 +4,11 @@
 #include <optional>
 #include <vector>
 
-#include "decimal_text.h"
+#include "decimal/decimal_format.h"
+#include "decimal/decimal_parse.h"
+#include "decimal/text_trim.h"
 #include "grid_columns.h"
+#include "textio/user_error.h"
 
 namespace holdings {
 
@@ -27,45 +30,47 @@ double sum(double a, double b) {
     return static_cast<double>(static_cast<long double>(a) + b);
 }
 
-DividendCalcResult failure(const HoldingsGrid& grid, int row) {
-    return {false, {}, kFailurePrefix + grid.Cells(kColDividendPerShare, row)};
+textio::UserError failure(const HoldingsGrid& grid, int row) {
+    return textio::UserError(kFailurePrefix + grid.Cells(kColDividendPerShare, row), {},
+                             textio::UserError::Shown::AsMessage);
 }
 
 // The price may carry thousands separators; the cell keeps them, only the parsed
 // copy loses them. The copy stays on the stack for every ordinary price.
-std::optional<double> parseWithoutCommas(const QString& text) {
+std::optional<double> parseWithoutCommas(const QString& text,
+                                         const decimal::NumberFormat& format) {
     if (!text.contains(u','))
-        return ParseDecimal(text);
+        return decimal::ParseDecimal(text, format);
     QVarLengthArray<char16_t, 64> digits;
     for (QChar c : text) {
         if (c != u',')
             digits.append(c.unicode());
     }
-    return ParseDecimal(QStringView(digits.data(), digits.size()));
+    return decimal::ParseDecimal(QStringView(digits.data(), digits.size()), format);
 }
 
 // Pass 1 for one row; false when a cell is not a number.
-bool calculateRow(HoldingsGrid& grid, int r) {
+bool calculateRow(HoldingsGrid& grid, int r, const decimal::NumberFormat& format) {
     const QString& perShareText = grid.Cells(kColDividendPerShare, r);
-    if (QString trimmed = TrimText(perShareText); trimmed.size() != perShareText.size())
+    if (QString trimmed = decimal::TrimText(perShareText); trimmed.size() != perShareText.size())
         grid.setCells(kColDividendPerShare, r, trimmed);
-    const std::optional<double> perShare = ParseDecimal(grid.Cells(kColDividendPerShare, r));
+    const std::optional<double> perShare = decimal::ParseDecimal(grid.Cells(kColDividendPerShare, r), format);
     if (!perShare)
         return false;
-    const std::optional<double> shares = ParseDecimal(grid.Cells(kColShares, r));
+    const std::optional<double> shares = decimal::ParseDecimal(grid.Cells(kColShares, r), format);
     if (!shares)
         return false;
-    grid.setCells(kColExpectedDividend, r, FormatDecimalGeneral(product(*perShare, *shares)));
-    const std::optional<double> price = parseWithoutCommas(grid.Cells(kColUnitPrice, r));
+    grid.setCells(kColExpectedDividend, r, decimal::FormatDecimalGeneral(product(*perShare, *shares), format));
+    const std::optional<double> price = parseWithoutCommas(grid.Cells(kColUnitPrice, r), format);
     if (!price)
         return false;
-    grid.setCells(kColYield, r, FormatDecimalFixed(percentOf(*perShare, *price), 2));
+    grid.setCells(kColYield, r, decimal::FormatDecimalFixed(percentOf(*perShare, *price), 2, format));
     return true;
 }
 
 }  // namespace
 
-DividendCalcResult CalculateDividends(HoldingsGrid& grid) {
+QString CalculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& format) {
     const int rowCount = grid.RowCount();
     // The total adds the expected dividends as written, after their rounding to 15
     // digits, and the shares divide those same values. Each expected dividend is read
@@ -77,11 +82,11 @@ DividendCalcResult CalculateDividends(HoldingsGrid& grid) {
     double total = +0.0;
     int unreadableRow = 0;
     for (int r = 1; r < rowCount; ++r) {
-        if (!calculateRow(grid, r))
-            return failure(grid, r);
+        if (!calculateRow(grid, r, format))
+            throw failure(grid, r);
         if (unreadableRow != 0)
             continue;
-        const std::optional<double> value = ParseDecimal(grid.Cells(kColExpectedDividend, r));
+        const std::optional<double> value = decimal::ParseDecimal(grid.Cells(kColExpectedDividend, r), format);
         if (!value) {
             unreadableRow = r;
             continue;
@@ -90,12 +95,12 @@ DividendCalcResult CalculateDividends(HoldingsGrid& grid) {
         total = sum(total, *value);
     }
     if (unreadableRow != 0)
-        return failure(grid, unreadableRow);
+        throw failure(grid, unreadableRow);
 
     for (int r = 1; r < rowCount; ++r)
         grid.setCells(kColShareOfTotal, r,
-                      FormatDecimalFixed(percentOf(expected[r - 1], total), 1));
-    return {true, kTotalPrefix + FormatDecimalGrouped(total), {}};
+                      decimal::FormatDecimalFixed(percentOf(expected[r - 1], total), 1, format));
+    return kTotalPrefix + decimal::FormatDecimalGrouped(total, format);
 }
 
 }  // namespace holdings

@@ -6,12 +6,14 @@
 #include <limits>
 #include <vector>
 
+#include "decimal/number_format.h"
 #include "grid_test_util.h"
-#include "holdings/decimal_text.h"
 #include "holdings/row_editing.h"
 
 namespace holdings {
 namespace {
+
+const decimal::NumberFormat kDot{u'.', u','};
 
 // A grid whose data rows hold `keys` in column 7 and their original position
 // ("r1", "r2", ...) in column 9, so the order after a sort is easy to read.
@@ -44,27 +46,27 @@ TEST(SortGridByColumn, DescendingAndStable) {
     };
     for (const auto& c : cases) {
         HoldingsGrid grid = gridWithKeys(c.keys);
-        SortGridByColumn(grid, 7);
+        SortGridByColumn(grid, 7, kDot);
         EXPECT_EQ(test::column(grid, 9), c.order) << c.what;
     }
 }
 
 TEST(SortGridByColumn, SortingTwiceKeepsTheFirstOrder) {
     HoldingsGrid grid = gridWithKeys({"1", "3", "1", "2", "3"});
-    SortGridByColumn(grid, 7);
+    SortGridByColumn(grid, 7, kDot);
     const QStringList first = test::column(grid, 9);
-    SortGridByColumn(grid, 7);
+    SortGridByColumn(grid, 7, kDot);
     EXPECT_EQ(test::column(grid, 9), first);
 }
 
 TEST(SortGridByColumn, ByTheNumberColumnReversesAndRenumberingRestores) {
     HoldingsGrid grid = gridWithKeys({"a", "b", "c", "d"});
     RenumberRows(grid);
-    SortGridByColumn(grid, 0);
+    SortGridByColumn(grid, 0, kDot);
     RenumberRows(grid);
     EXPECT_EQ(test::column(grid, 9), (QStringList{"r4", "r3", "r2", "r1"}));
     EXPECT_EQ(test::column(grid, 0), (QStringList{"1", "2", "3", "4"}));
-    SortGridByColumn(grid, 0);
+    SortGridByColumn(grid, 0, kDot);
     EXPECT_EQ(test::column(grid, 9), (QStringList{"r1", "r2", "r3", "r4"}));
 }
 
@@ -73,7 +75,7 @@ TEST(SortGridByColumn, LeavesHeaderHiddenRowsAndCurrentCellAlone) {
     grid.setCells(7, 0, QStringLiteral("利回り"));
     grid.setRowCount(4);  // the row with 99 is hidden now
     grid.setSelection({2, 1, 2, 1});
-    SortGridByColumn(grid, 7);
+    SortGridByColumn(grid, 7, kDot);
     EXPECT_EQ(test::column(grid, 9), (QStringList{"r3", "r2", "r1"}));
     EXPECT_EQ(grid.Cells(7, 0), QStringLiteral("利回り"));
     EXPECT_EQ(grid.Cells(9, 4), "r4");
@@ -85,7 +87,7 @@ TEST(SortGridByColumn, WithoutAFixedRowTheCaptionRowTakesPart) {
     grid.setCells(7, 0, "caption");
     grid.setRowCount(1);
     grid.setRowCount(3);
-    SortGridByColumn(grid, 7);
+    SortGridByColumn(grid, 7, kDot);
     EXPECT_EQ(grid.Cells(7, 0), "2");
     EXPECT_EQ(grid.Cells(7, 1), "1");
     EXPECT_EQ(grid.Cells(7, 2), "caption");

@@ -4,22 +4,34 @@
 
 #include <vector>
 
+#include "decimal/number_format.h"
 #include "grid_test_util.h"
-#include "holdings/decimal_text.h"
-#include "holdings/number_format.h"
+#include "textio/user_error.h"
 
 namespace holdings {
 namespace {
 
 const QString kFailure = QStringLiteral("空白行もしくは数字以外を取り除いてください:");
 
+// What the user is shown after a calculation: the total bar's caption, or the message.
+struct Outcome {
+    bool ok = false;
+    QString caption;
+    QString message;
+};
+
 class DividendCalc : public testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = numberFormat();
-        setNumberFormat({u'.', u','});
+    static Outcome calculate(HoldingsGrid& grid,
+                             const decimal::NumberFormat& format = {u'.', u','}) {
+        try {
+            return {true, CalculateDividends(grid, format), {}};
+        } catch (const textio::UserError& error) {
+            // The calculation's message is its own, not the error box's.
+            EXPECT_EQ(error.shown(), textio::UserError::Shown::AsMessage);
+            return {false, {}, error.message()};
+        }
     }
-    void TearDown() override { setNumberFormat(saved_); }
 
     // Rows of (shares, price, dividend per share) in columns 3, 4 and 5.
     static HoldingsGrid gridOf(const std::vector<std::array<QString, 3>>& rows) {
@@ -30,9 +42,6 @@ protected:
                 grid.setCells(3 + c, i + 1, rows[i][c]);
         return grid;
     }
-
-private:
-    NumberFormat saved_;
 };
 
 struct RowCase {
@@ -50,7 +59,7 @@ TEST_F(DividendCalc, OneRow) {
     };
     for (const auto& c : cases) {
         HoldingsGrid grid = gridOf({{c.shares, c.price, c.perShare}});
-        const DividendCalcResult result = CalculateDividends(grid);
+        const Outcome result = calculate(grid);
         ASSERT_TRUE(result.ok) << c.shares.toStdString() << " " << c.perShare.toStdString();
         EXPECT_EQ(grid.Cells(6, 1), c.expectedDividend);
         EXPECT_EQ(grid.Cells(7, 1), c.yield);
@@ -76,15 +85,15 @@ TEST_F(DividendCalc, FailuresNameColumnFive) {
     };
     for (const auto& c : cases) {
         HoldingsGrid grid = gridOf({{c.shares, c.price, c.perShare}});
-        const DividendCalcResult result = CalculateDividends(grid);
+        const Outcome result = calculate(grid);
         EXPECT_FALSE(result.ok) << c.what;
-        EXPECT_EQ(result.failureMessage, kFailure + c.message) << c.what;
+        EXPECT_EQ(result.message, kFailure + c.message) << c.what;
     }
 }
 
 TEST_F(DividendCalc, TrimsColumnFiveInPlace) {
     HoldingsGrid grid = gridOf({{"10", "100", " 12.5\t"}});
-    ASSERT_TRUE(CalculateDividends(grid).ok);
+    ASSERT_TRUE(calculate(grid).ok);
     EXPECT_EQ(grid.Cells(5, 1), "12.5");
 }
 
@@ -106,9 +115,9 @@ TEST_F(DividendCalc, SharesAndTotal) {
     };
     for (const auto& c : cases) {
         HoldingsGrid grid = gridOf(c.rows);
-        const DividendCalcResult result = CalculateDividends(grid);
+        const Outcome result = calculate(grid);
         ASSERT_TRUE(result.ok) << c.caption.toStdString();
-        EXPECT_EQ(result.totalCaption, c.caption);
+        EXPECT_EQ(result.caption, c.caption);
         EXPECT_EQ(test::column(grid, 8), c.shares);
     }
 }
@@ -116,9 +125,9 @@ TEST_F(DividendCalc, SharesAndTotal) {
 TEST_F(DividendCalc, NoDataRowGivesAZeroTotal) {
     HoldingsGrid grid;
     grid.setRowCount(1);
-    const DividendCalcResult result = CalculateDividends(grid);
+    const Outcome result = calculate(grid);
     ASSERT_TRUE(result.ok);
-    EXPECT_EQ(result.totalCaption, QStringLiteral("合計配当金額 = 0"));
+    EXPECT_EQ(result.caption, QStringLiteral("合計配当金額 = 0"));
 }
 
 TEST_F(DividendCalc, AFailureKeepsWhatWasWrittenAndNothingMore) {
@@ -132,9 +141,9 @@ TEST_F(DividendCalc, AFailureKeepsWhatWasWrittenAndNothingMore) {
         grid.setCells(7, r, "old7");
         grid.setCells(8, r, "old8");
     }
-    const DividendCalcResult result = CalculateDividends(grid);
+    const Outcome result = calculate(grid);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.failureMessage, kFailure + "3");
+    EXPECT_EQ(result.message, kFailure + "3");
     EXPECT_EQ(test::column(grid, 6), (QStringList{"10", "40", "90", "old6", "old6"}));
     EXPECT_EQ(test::column(grid, 7), (QStringList{"1.00", "2.00", "old7", "old7", "old7"}));
     EXPECT_EQ(test::column(grid, 8), (QStringList{"old8", "old8", "old8", "old8", "old8"}));
@@ -145,24 +154,23 @@ TEST_F(DividendCalc, AFailureKeepsWhatWasWrittenAndNothingMore) {
 // row is calculated; a later row that is no number is therefore reported first.
 TEST_F(DividendCalc, AnUnreadableProductIsReportedAfterEveryRow) {
     HoldingsGrid grid = gridOf({{"1e200", "1", "1e200"}, {"1", "1", "1"}, {"", "1", "7"}});
-    DividendCalcResult result = CalculateDividends(grid);
-    EXPECT_EQ(result.failureMessage, kFailure + "7");
+    Outcome result = calculate(grid);
+    EXPECT_EQ(result.message, kFailure + "7");
 
     grid.setCells(3, 3, "2");
-    result = CalculateDividends(grid);
-    EXPECT_EQ(result.failureMessage, kFailure + "1e200");
+    result = calculate(grid);
+    EXPECT_EQ(result.message, kFailure + "1e200");
     EXPECT_EQ(test::column(grid, 6), (QStringList{"INF", "1", "14"}));
     EXPECT_EQ(test::column(grid, 8), (QStringList{"", "", ""}));
 }
 
 TEST_F(DividendCalc, FollowsTheDecimalSeparator) {
-    setNumberFormat({u',', u'.'});
     HoldingsGrid grid = gridOf({{"3", "800", "0,1"}, {"1000", "1", "1234,5"}});
-    const DividendCalcResult result = CalculateDividends(grid);
+    const Outcome result = calculate(grid, {u',', u'.'});
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(test::column(grid, 6), (QStringList{"0,3", "1234500"}));
     EXPECT_EQ(grid.Cells(7, 1), "0,01");
-    EXPECT_EQ(result.totalCaption, QStringLiteral("合計配当金額 = 1.234.500"));
+    EXPECT_EQ(result.caption, QStringLiteral("合計配当金額 = 1.234.500"));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "holdings/decimal_text.h"
+#include "decimal/decimal_parse.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "grid_test_util.h"
-#include "holdings/decimal_digits.h"
-#include "holdings/number_format.h"
-#include "holdings/power_of_ten.h"
+#include "decimal/decimal_digits.h"
+#include "decimal/decimal_format.h"
+#include "decimal/number_format.h"
+#include "decimal/power_of_ten.h"
+#include "decimal/text_trim.h"
 
-namespace holdings {
+namespace decimal {
 
 inline void PrintTo(const DecimalDigits& d, std::ostream* os) {
     *os << "0." << d.significand << "e" << d.exponent;
@@ -46,18 +47,8 @@ std::string digitsOf(long double v) {
     return exact(v) + " (" + std::to_string(static_cast<double>(v)) + ")";
 }
 
-// Every test starts from "." and "," and leaves the process-wide settings as it found them.
-class DecimalTextTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = numberFormat();
-        setNumberFormat({u'.', u','});
-    }
-    void TearDown() override { setNumberFormat(saved_); }
-
-private:
-    NumberFormat saved_;
-};
+// The settings most tests read and write numbers with.
+const NumberFormat kDot{u'.', u','};
 
 struct ParseCase {
     QString text;
@@ -65,15 +56,15 @@ struct ParseCase {
     long double lenient;
 };
 
-void expectParses(const std::vector<ParseCase>& cases) {
+void expectParses(const std::vector<ParseCase>& cases, const NumberFormat& format = kDot) {
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(exact(ParseDecimal(c.text)), exact(c.strict));
-        EXPECT_EQ(exact(ParseDecimalOrZero(c.text)), exact(c.lenient));
+        EXPECT_EQ(exact(ParseDecimal(c.text, format)), exact(c.strict));
+        EXPECT_EQ(exact(ParseDecimalOrZero(c.text, format)), exact(c.lenient));
     }
 }
 
-TEST_F(DecimalTextTest, ParsesTheAcceptedSyntax) {
+TEST(DecimalText, ParsesTheAcceptedSyntax) {
     const std::optional<double> invalid;
     expectParses({
         {"12", 12.0, 12.0L},
@@ -108,7 +99,7 @@ TEST_F(DecimalTextTest, ParsesTheAcceptedSyntax) {
     });
 }
 
-TEST_F(DecimalTextTest, SpecialWordsOnlyInTheLenientParse) {
+TEST(DecimalText, SpecialWordsOnlyInTheLenientParse) {
     const std::optional<double> invalid;
     expectParses({
         {"   inf", invalid, kInf},
@@ -123,7 +114,7 @@ TEST_F(DecimalTextTest, SpecialWordsOnlyInTheLenientParse) {
     });
 }
 
-TEST_F(DecimalTextTest, ExponentDigitsStopAt500) {
+TEST(DecimalText, ExponentDigitsStopAt500) {
     const std::optional<double> invalid;
     const auto power = [](const char* text) { return std::strtold(text, nullptr); };
     expectParses({
@@ -141,7 +132,7 @@ TEST_F(DecimalTextTest, ExponentDigitsStopAt500) {
     });
 }
 
-TEST_F(DecimalTextTest, StrictParseKeepsTheDoubleRange) {
+TEST(DecimalText, StrictParseKeepsTheDoubleRange) {
     const std::optional<double> invalid;
     expectParses({
         // The extended value of the first is DBL_MAX itself, that of the second just above.
@@ -161,7 +152,7 @@ TEST_F(DecimalTextTest, StrictParseKeepsTheDoubleRange) {
 
 // The value is value * 10 + digit per digit and one scaling, each rounded in extended
 // precision, then rounded to double: not always the nearest double to the text.
-TEST_F(DecimalTextTest, FollowsTheExtendedAccumulation) {
+TEST(DecimalText, FollowsTheExtendedAccumulation) {
     struct Case {
         const char* text;
         long double accumulated;
@@ -174,41 +165,42 @@ TEST_F(DecimalTextTest, FollowsTheExtendedAccumulation) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const double expected = static_cast<double>(c.accumulated);
-        EXPECT_EQ(exact(ParseDecimal(QString::fromLatin1(c.text))), exact(expected));
+        EXPECT_EQ(exact(ParseDecimal(QString::fromLatin1(c.text), kDot)), exact(expected));
         EXPECT_NE(std::strtod(c.text, nullptr), expected);
     }
 
     // Past 2^64 every step rounds.
     const long double beyond64 = (2307413207671831467.0L * 10 + 7) * 10 + 5;
-    EXPECT_EQ(exact(ParseDecimalOrZero(u"230741320767183146775")), exact(beyond64));
+    EXPECT_EQ(exact(ParseDecimalOrZero(u"230741320767183146775", kDot)), exact(beyond64));
     EXPECT_NE(beyond64, std::strtold("230741320767183146775", nullptr));
 }
 
-TEST_F(DecimalTextTest, OverflowWhileAccumulatingIsInvalid) {
+TEST(DecimalText, OverflowWhileAccumulatingIsInvalid) {
     const QString ten4932 = "1" + QString(4932, u'0');
-    EXPECT_GT(ParseDecimalOrZero(ten4932 + "e-10"), 1e4921L);
+    EXPECT_GT(ParseDecimalOrZero(ten4932 + "e-10", kDot), 1e4921L);
     // Same value, but the digits alone pass the extended range.
-    EXPECT_EQ(exact(ParseDecimalOrZero(ten4932 + "0e-11")), exact(0.0L));
+    EXPECT_EQ(exact(ParseDecimalOrZero(ten4932 + "0e-11", kDot)), exact(0.0L));
 }
 
 // 10^4999 overflows, the quotient 10^-4900 does not.
-TEST_F(DecimalTextTest, DivisionByAnOverflowingPowerStaysSound) {
+TEST(DecimalText, DivisionByAnOverflowingPowerStaysSound) {
     const QString text = "1" + QString(99, u'0') + "e-4999";
     const long double reference = std::strtold("1e-4900", nullptr);
-    EXPECT_NEAR(static_cast<double>(ParseDecimalOrZero(text) / reference), 1.0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(ParseDecimalOrZero(text, kDot) / reference), 1.0, 1e-15);
 }
 
-TEST_F(DecimalTextTest, ParsesWithTheCommaAsDecimalSeparator) {
-    setNumberFormat({u',', u'.'});
+TEST(DecimalText, ParsesWithTheCommaAsDecimalSeparator) {
     const std::optional<double> invalid;
-    expectParses({
-        {"12,5", 12.5, 12.5L},
-        {" ,5 ", 0.5, 0.5L},
-        {"1,000", 1.0, 1.0L},
-        {"2,5E-3", 0.0025, 25.0L / 1e4L},
-        {"12.5", invalid, 0.0L},
-        {"1.000", invalid, 0.0L},
-    });
+    expectParses(
+        {
+            {"12,5", 12.5, 12.5L},
+            {" ,5 ", 0.5, 0.5L},
+            {"1,000", 1.0, 1.0L},
+            {"2,5E-3", 0.0025, 25.0L / 1e4L},
+            {"12.5", invalid, 0.0L},
+            {"1.000", invalid, 0.0L},
+        },
+        NumberFormat{u',', u'.'});
 }
 
 TEST(PowerOfTen, IsTheNearestLongDouble) {
@@ -294,22 +286,21 @@ QString localized(const QString& text, const NumberFormat& format) {
     return out;
 }
 
-TEST_F(DecimalTextTest, FormatsWithEverySeparatorSetting) {
+TEST(DecimalText, FormatsWithEverySeparatorSetting) {
     const std::vector<NumberFormat> formats = {
         {u'.', u','}, {u',', u'.'}, {u',', u' '}, {u'.', QChar(0)}};
     for (const NumberFormat& format : formats) {
-        setNumberFormat(format);
         for (const FormatCase& c : formatCases()) {
             SCOPED_TRACE(testing::PrintToString(format) + " " + c.what);
-            EXPECT_EQ(FormatDecimalGeneral(c.value), localized(c.general, format));
-            EXPECT_EQ(FormatDecimalFixed(c.value, 2), localized(c.fixed2, format));
-            EXPECT_EQ(FormatDecimalFixed(c.value, 1), localized(c.fixed1, format));
-            EXPECT_EQ(FormatDecimalGrouped(c.value), localized(c.grouped, format));
+            EXPECT_EQ(FormatDecimalGeneral(c.value, format), localized(c.general, format));
+            EXPECT_EQ(FormatDecimalFixed(c.value, 2, format), localized(c.fixed2, format));
+            EXPECT_EQ(FormatDecimalFixed(c.value, 1, format), localized(c.fixed1, format));
+            EXPECT_EQ(FormatDecimalGrouped(c.value, format), localized(c.grouped, format));
         }
     }
 }
 
-TEST_F(DecimalTextTest, FixedTakesZeroToEighteenDecimals) {
+TEST(DecimalText, FixedTakesZeroToEighteenDecimals) {
     struct Case {
         long double value;
         int decimals;
@@ -327,18 +318,18 @@ TEST_F(DecimalTextTest, FixedTakesZeroToEighteenDecimals) {
         {1.5, -1, "2"},                     // clamped to 0
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FormatDecimalFixed(c.value, c.decimals), c.expected)
+        EXPECT_EQ(FormatDecimalFixed(c.value, c.decimals, kDot), c.expected)
             << digitsOf(c.value) << " N=" << c.decimals;
 }
 
 // The calculation reads back what FormatDecimalGeneral wrote, in every layout.
-TEST_F(DecimalTextTest, StrictParseReadsFormattedTexts) {
+TEST(DecimalText, StrictParseReadsFormattedTexts) {
     const std::vector<long double> values = {7650, 0.13L, -1234.5L, 1e15L, 2.0 / 3, -1.5e-7L};
     for (const NumberFormat& format : {NumberFormat{u'.', u','}, NumberFormat{u',', u'.'}}) {
-        setNumberFormat(format);
         for (const long double v : values) {
-            const QString text = FormatDecimalGeneral(v);
-            EXPECT_EQ(FormatDecimalGeneral(ParseDecimal(text).value_or(kNaN)), text) << digitsOf(v);
+            const QString text = FormatDecimalGeneral(v, format);
+            EXPECT_EQ(FormatDecimalGeneral(ParseDecimal(text, format).value_or(kNaN), format), text)
+                << digitsOf(v);
         }
     }
 }
@@ -388,17 +379,16 @@ TEST(NumberFormat, ComesFromTheLocaleSymbols) {
             << c.decimal.toStdString() << " / " << c.group.toStdString();
 }
 
-TEST_F(DecimalTextTest, ReadingALocaleChangesEveryLaterCall) {
-    readNumberFormat(QLocale(QStringLiteral("de_DE")));
-    EXPECT_EQ(numberFormat(), (NumberFormat{u',', u'.'}));
-    EXPECT_EQ(exact(ParseDecimal(u"1,5")), exact(1.5));
-    EXPECT_EQ(FormatDecimalGrouped(1234567), "1.234.567");
-    readNumberFormat(QLocale::c());
-    EXPECT_EQ(exact(ParseDecimal(u"1,5")), exact(std::nullopt));
-    EXPECT_EQ(FormatDecimalFixed(1.5, 1), "1.5");
+// A locale's settings reach every parse and format that is given them.
+TEST(DecimalText, ALocalesSettingsDecideEveryCall) {
+    const NumberFormat german = numberFormatFromLocale(QLocale(QStringLiteral("de_DE")));
+    EXPECT_EQ(exact(ParseDecimal(u"1,5", german)), exact(1.5));
+    EXPECT_EQ(FormatDecimalGrouped(1234567, german), "1.234.567");
+    const NumberFormat c = numberFormatFromLocale(QLocale::c());
+    EXPECT_EQ(exact(ParseDecimal(u"1,5", c)), exact(std::nullopt));
+    EXPECT_EQ(FormatDecimalFixed(1.5, 1, c), "1.5");
 }
 
-// The values the dividend calculation produces must take the integer path.
 TEST(DecimalDigits, FastPathCoversEverydayValues) {
     const std::vector<long double> values = {7650,    0.125L,  2.0 / 3, 1234567.5L, 0.01L,
                                              86.25,   1e15L,   1.5e18L, 3e38L,      1e-20L,
@@ -463,4 +453,4 @@ TEST(DecimalDigits, FastPathMatchesThePrintedDigits) {
 }
 
 }  // namespace
-}  // namespace holdings
+}  // namespace decimal

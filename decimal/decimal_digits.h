@@ -5,7 +5,7 @@
 #include <optional>
 
 // The first step of formatting a number: its magnitude as 18 significant decimal digits.
-namespace holdings {
+namespace decimal {
 
 inline constexpr int kSignificantDigits = 18;
 
@@ -45,4 +45,4 @@ std::optional<DecimalDigits> toDecimalDigitsFast(long double magnitude);
 // for every magnitude but several times slower.
 DecimalDigits toDecimalDigitsPrinted(long double magnitude);
 
-}  // namespace holdings
+}  // namespace decimal

@@ -4,8 +4,9 @@
 #include <QLocale>
 #include <QStringView>
 
-// The number format settings that every decimal text parse and format follows.
-namespace holdings {
+// The user's regional number settings, which every decimal text parse and format
+// follows. The programs read them from the system's locale and pass them down.
+namespace decimal {
 
 // DecimalSeparator separates the integer and fraction digits; ThousandSeparator
 // goes between groups of three integer digits, and QChar(0) means no grouping.
@@ -16,12 +17,6 @@ struct NumberFormat {
     friend bool operator==(const NumberFormat&, const NumberFormat&) = default;
 };
 
-// The process-wide settings, "." and "," until they are set. Every parse and format
-// reads them at the moment of its call. Not synchronised: read and set them on one
-// thread only.
-const NumberFormat& numberFormat();
-void setNumberFormat(const NumberFormat& format);
-
 // The settings for a locale's decimal symbol and digit-grouping symbol: the first
 // character of each. A decimal symbol that is empty or longer than two characters
 // gives "."; a grouping symbol longer than two characters gives ","; an empty
@@ -31,8 +26,4 @@ NumberFormat numberFormatFromSymbols(QStringView decimalSymbol, QStringView grou
 // numberFormatFromSymbols() of the locale's decimal point and group separator.
 NumberFormat numberFormatFromLocale(const QLocale& locale);
 
-// Replaces the process-wide settings with those of the locale. The application calls
-// it with QLocale::system() at start-up and whenever the system locale changes.
-void readNumberFormat(const QLocale& locale);
-
-}  // namespace holdings
+}  // namespace decimal

@@ -1,12 +1,12 @@
-// The formatters of decimal text; the parses are in decimal_text.cpp.
+#include "decimal_format.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "holdings/decimal_digits.h"
-#include "holdings/decimal_text.h"
+#include "decimal_digits.h"
 
-namespace holdings {
+namespace decimal {
 
 namespace {
 
@@ -125,10 +125,10 @@ void putIntegerPart(TextBuffer& out, const Rounded& r, int places) {
 
 }  // namespace
 
-QString FormatDecimalGeneral(long double value) {
+QString FormatDecimalGeneral(long double value, const NumberFormat& format) {
     if (std::optional<QString> text = nonFiniteText(value))
         return *text;
-    const QChar separator = numberFormat().DecimalSeparator;
+    const QChar separator = format.DecimalSeparator;
     const Rounded r = roundValue(value, [](int) { return kGeneralDigits; });
     if (r.count == 0)
         return QStringLiteral("0");
@@ -153,10 +153,10 @@ QString FormatDecimalGeneral(long double value) {
     return out.toString();
 }
 
-QString FormatDecimalFixed(long double value, int decimals) {
+QString FormatDecimalFixed(long double value, int decimals, const NumberFormat& format) {
     if (std::optional<QString> text = nonFiniteText(value))
         return *text;
-    const QChar separator = numberFormat().DecimalSeparator;
+    const QChar separator = format.DecimalSeparator;
     decimals = std::clamp(decimals, 0, kMaxDecimals);
     const Rounded r = roundValue(value, [decimals](int e) { return e + decimals; });
 
@@ -183,15 +183,15 @@ QString FormatDecimalFixed(long double value, int decimals) {
     return out.toString();
 }
 
-QString FormatDecimalGrouped(long double value) {
+QString FormatDecimalGrouped(long double value, const NumberFormat& format) {
     if (std::optional<QString> text = nonFiniteText(value))
         return *text;
-    const QChar separator = numberFormat().ThousandSeparator;
+    const QChar separator = format.ThousandSeparator;
     const Rounded r = roundValue(value, [](int e) { return e; });
     if (r.count == 0)
         return QStringLiteral("0");
     if (r.exponent > kMaxPlainExponent)
-        return FormatDecimalGeneral(value);
+        return FormatDecimalGeneral(value, format);
 
     TextBuffer out;
     if (r.negative)
@@ -204,4 +204,4 @@ QString FormatDecimalGrouped(long double value) {
     return out.toString();
 }
 
-}  // namespace holdings
+}  // namespace decimal

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-namespace holdings {
+namespace decimal {
 
 namespace {
 
@@ -173,4 +173,4 @@ DecimalDigits toDecimalDigits(long double magnitude) {
     return toDecimalDigitsPrinted(magnitude);
 }
 
-}  // namespace holdings
+}  // namespace decimal

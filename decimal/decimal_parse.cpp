@@ -1,14 +1,13 @@
-// The parses of decimal text and TrimText; the formatters are in decimal_format.cpp.
-#include "decimal_text.h"
+#include "decimal_parse.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "holdings/power_of_ten.h"
+#include "power_of_ten.h"
 
-namespace holdings {
+namespace decimal {
 
 namespace {
 
@@ -123,47 +122,16 @@ std::optional<long double> readDecimal(QStringView text, char16_t decimalSeparat
 
 }  // namespace
 
-std::optional<double> ParseDecimal(QStringView text) {
-    const std::optional<long double> value =
-        readDecimal(text, numberFormat().DecimalSeparator.unicode());
+std::optional<double> ParseDecimal(QStringView text, const NumberFormat& format) {
+    const std::optional<long double> value = readDecimal(text, format.DecimalSeparator.unicode());
     // Written so that NaN fails the test too.
     if (!value || !(std::fabs(*value) <= static_cast<long double>(DBL_MAX)))
         return std::nullopt;
     return static_cast<double>(*value);
 }
 
-long double ParseDecimalOrZero(QStringView text) {
-    return readDecimal(text, numberFormat().DecimalSeparator.unicode()).value_or(0.0L);
+long double ParseDecimalOrZero(QStringView text, const NumberFormat& format) {
+    return readDecimal(text, format.DecimalSeparator.unicode()).value_or(0.0L);
 }
 
-namespace {
-
-bool isTrimmed(QChar c) {
-    return c.unicode() <= u' ';
-}
-
-std::pair<qsizetype, qsizetype> trimmedRange(QStringView text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isTrimmed(text[begin]))
-        ++begin;
-    while (end > begin && isTrimmed(text[end - 1]))
-        --end;
-    return {begin, end};
-}
-
-}  // namespace
-
-QString TrimText(QStringView text) {
-    const auto [begin, end] = trimmedRange(text);
-    return text.sliced(begin, end - begin).toString();
-}
-
-QString TrimText(const QString& text) {
-    const auto [begin, end] = trimmedRange(text);
-    if (begin == 0 && end == text.size())
-        return text;
-    return text.sliced(begin, end - begin);
-}
-
-}  // namespace holdings
+}  // namespace decimal

@@ -4,6 +4,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+namespace ledger {
+
 void installQtTranslations(QCoreApplication& app) {
     auto* translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_ja"),
@@ -13,3 +15,5 @@ void installQtTranslations(QCoreApplication& app) {
         delete translator;
     }
 }
+
+}  // namespace ledger

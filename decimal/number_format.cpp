@@ -1,24 +1,14 @@
 #include "number_format.h"
 
-namespace holdings {
+namespace decimal {
 
 namespace {
-
-NumberFormat gNumberFormat;
 
 // A symbol longer than two characters does not fit the settings and counts as
 // unreadable, as an empty decimal symbol does.
 constexpr qsizetype kMaxSymbolLength = 2;
 
 }  // namespace
-
-const NumberFormat& numberFormat() {
-    return gNumberFormat;
-}
-
-void setNumberFormat(const NumberFormat& format) {
-    gNumberFormat = format;
-}
 
 NumberFormat numberFormatFromSymbols(QStringView decimalSymbol, QStringView groupSymbol) {
     NumberFormat format;
@@ -35,8 +25,4 @@ NumberFormat numberFormatFromLocale(const QLocale& locale) {
     return numberFormatFromSymbols(locale.decimalPoint(), locale.groupSeparator());
 }
 
-void readNumberFormat(const QLocale& locale) {
-    setNumberFormat(numberFormatFromLocale(locale));
-}
-
-}  // namespace holdings
+}  // namespace decimal

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // Powers of ten in the 80-bit extended format, for scaling decimal mantissas.
-namespace holdings {
+namespace decimal {
 
 // The largest k for which 10^k is finite in the extended format.
 inline constexpr int kMaxFinitePowerOfTen = 4932;
@@ -20,4 +20,4 @@ long double powerOfTen(std::int64_t k);
 // that keep the divisor finite; such quotients are rounded more than once.
 long double divideByPowerOfTen(long double value, std::int64_t n);
 
-}  // namespace holdings
+}  // namespace decimal

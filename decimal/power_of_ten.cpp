@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-namespace holdings {
+namespace decimal {
 
 namespace {
 
@@ -86,4 +86,4 @@ long double divideByPowerOfTen(long double value, std::int64_t n) {
     return value / powerOfTen(n);
 }
 
-}  // namespace holdings
+}  // namespace decimal

@@ -1,0 +1,77 @@
+#include "program_settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include "holdings/grid_columns.h"
+
+namespace ledger {
+
+namespace {
+
+const QString kFormSection = QStringLiteral("FORM");
+const QString kPositionItem = QStringLiteral("POSITION");
+const QString kSizeItem = QStringLiteral("SIZE");
+const QString kBrokerSection = QStringLiteral("SBI");
+
+// Each field of the mapping is kept under the caption of the column it fills.
+struct BrokerKey {
+    holdings::GridColumn column;
+    int holdings::BrokerColumns::*field;
+};
+constexpr BrokerKey kBrokerKeys[] = {
+    {holdings::kColCode, &holdings::BrokerColumns::no},
+    {holdings::kColName, &holdings::BrokerColumns::name},
+    {holdings::kColShares, &holdings::BrokerColumns::kabusu},
+    {holdings::kColUnitPrice, &holdings::BrokerColumns::tanka},
+    {holdings::kColDividendPerShare, &holdings::BrokerColumns::haitou},
+};
+
+}  // namespace
+
+void openProgramSettings(settings::TExIniFile& ini, const QString& folder) {
+    const bool besideExecutable = QDir(folder) == QDir(QCoreApplication::applicationDirPath());
+    openProgramSettingsFile(ini, besideExecutable
+                                     ? QString()
+                                     : QDir(folder).filePath(QString::fromUtf16(kSettingsFileName)));
+}
+
+void openProgramSettingsFile(settings::TExIniFile& ini, const QString& path) {
+    // The properties go in the order a stored window description assigns them.
+    if (path.isEmpty()) {
+        ini.setBaseDir(settings::bdApplication);
+        ini.setFileName(QString::fromUtf16(kSettingsFileName));
+    } else {
+        ini.setBaseDir(settings::bdNone);
+        ini.setFileName(path);
+    }
+    ini.setFence(settings::fcNone);
+    ini.setCaseSensitive(false);
+    ini.setAutoUpdate(true);
+}
+
+holdings::BrokerColumns loadProgramSettings(const settings::TExIniFile& ini,
+                                            settings::SettingsWindow& window) {
+    ini.ReadFormPos(kFormSection, kPositionItem, window);
+    ini.ReadFormSize(kFormSection, kSizeItem, window);
+    return readBrokerColumns(ini);
+}
+
+void saveProgramSettings(settings::TExIniFile& ini, const settings::SettingsWindow& window,
+                         const holdings::BrokerColumns& columns) {
+    ini.WriteFormPos(kFormSection, kPositionItem, window);
+    ini.WriteFormSize(kFormSection, kSizeItem, window);
+    for (const BrokerKey& k : kBrokerKeys)
+        ini.WriteInteger(kBrokerSection, holdings::columnCaption(k.column), columns.*k.field);
+}
+
+holdings::BrokerColumns readBrokerColumns(const settings::TExIniFile& ini) {
+    const holdings::BrokerColumns defaults;
+    holdings::BrokerColumns columns;
+    for (const BrokerKey& k : kBrokerKeys)
+        columns.*k.field =
+            ini.ReadInteger(kBrokerSection, holdings::columnCaption(k.column), defaults.*k.field);
+    return columns;
+}
+
+}  // namespace ledger

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include "holdings/broker_import.h"
+#include "settings/ex_ini_file.h"
+#include "settings/window_geometry.h"
+
+// The program's settings file "Kabuledger.ini": where it lives and its whole layout.
+//
+//   [FORM]  POSITION.X, POSITION.Y    the main window's left and top edge, in pixels
+//           SIZE.XSize, SIZE.YSize    its width and height (outer bounds, frame included)
+//   [SBI]   銘柄No, 銘柄, 保有株数,    the broker export's field positions of code, name,
+//           取得単価, 予想1株配当       shares, price and dividend (defaults 4, 5, 8, 10,
+//                                     35): the keys are those columns' captions
+//
+// Values are plain integers; a missing key or one that is no integer gives the default
+// (for the window: where it stands now). Names match without regard to letter case,
+// and the file is rewritten after every change.
+namespace ledger {
+
+inline constexpr char16_t kSettingsFileName[] = u"Kabuledger.ini";
+
+// Points `ini` at the settings file in `folder` and reads it: as a name beside the
+// executable when `folder` is the executable's folder, otherwise by its full path. An
+// absent file gives empty settings. Throws textio::UserError when the file exists but
+// cannot be read (CannotOpenError) or decoded (the malformed UTF-8 message, with the
+// file's full path as the detail); the program cannot start then.
+void openProgramSettings(settings::TExIniFile& ini, const QString& folder);
+
+// The same for a settings file named by path; an empty path is the file beside the
+// executable.
+void openProgramSettingsFile(settings::TExIniFile& ini, const QString& path);
+
+// Sets the window's left, top, width and height from [FORM], in this order, each
+// defaulting to the window's current value, and returns the mapping of [SBI]. Never
+// throws.
+holdings::BrokerColumns loadProgramSettings(const settings::TExIniFile& ini,
+                                            settings::SettingsWindow& window);
+
+// Writes the window's left, top, width and height, then the mapping, key by key in the
+// order of the layout; each write rewrites the file. Throws textio::UserError
+// CannotCreateError(path, errno) from the first write that fails; the later keys are
+// then not written.
+void saveProgramSettings(settings::TExIniFile& ini, const settings::SettingsWindow& window,
+                         const holdings::BrokerColumns& columns);
+
+// The broker column mapping alone, as loadProgramSettings gives it.
+holdings::BrokerColumns readBrokerColumns(const settings::TExIniFile& ini);
+
+}  // namespace ledger

@@ -1,0 +1,119 @@
+#include "table_actions.h"
+
+#include <QByteArray>
+#include <QFileInfo>
+
+#include "holdings/column_captions.h"
+#include "holdings/column_sort.h"
+#include "holdings/comma_text.h"
+#include "holdings/dividend_calc.h"
+#include "holdings/holdings_file.h"
+#include "holdings/row_editing.h"
+
+namespace ledger {
+
+namespace {
+
+// Only a file is the holdings file: a folder of that name is none.
+bool isHoldingsFile(const QString& path) {
+    return QFileInfo(path).isFile();
+}
+
+void collapseSelection(holdings::HoldingsGrid& grid) {
+    grid.setSelection({grid.Col(), grid.Row(), grid.Col(), grid.Row()});
+}
+
+int selectedRowCount(const holdings::HoldingsGrid& grid) {
+    const holdings::GridRect selection = grid.Selection();
+    return selection.Bottom - selection.Top + 1;
+}
+
+// Row 0 of the table that an import fills: the holdings file's header row, or an empty
+// row where there is no such file or it cannot be read.
+holdings::GridRow headerRowBeforeImport(const QString& holdingsPath, Notices& notices) {
+    if (!isHoldingsFile(holdingsPath))
+        return {};
+    try {
+        return holdings::ReadHeaderRow(holdingsPath);
+    } catch (const textio::UserError& error) {
+        notices.push_back(error);
+        return {};
+    }
+}
+
+}  // namespace
+
+bool loadTableAtStart(holdings::HoldingsGrid& grid, const QString& holdingsPath) {
+    if (!isHoldingsFile(holdingsPath)) {
+        holdings::WriteColumnCaptions(grid);
+        return false;
+    }
+    holdings::LoadGridFromCsv(grid, holdingsPath);
+    return true;
+}
+
+void saveTable(const holdings::HoldingsGrid& grid, const QString& holdingsPath) {
+    holdings::SaveGridToCsv(grid, holdingsPath);
+}
+
+std::optional<textio::UserError> importIntoTable(holdings::HoldingsGrid& grid,
+                                                 const QString& exportPath,
+                                                 const holdings::BrokerColumns& columns) {
+    holdings::BrokerImportResult result = holdings::ImportBrokerExport(grid, exportPath, columns);
+    if (!result.unreadLine)
+        return std::nullopt;
+    return std::move(*result.unreadLine);
+}
+
+Notices importIntoFile(const FileImport& import) {
+    Notices notices;
+    holdings::GridRow header = headerRowBeforeImport(import.holdingsPath, notices);
+    holdings::WriteColumnCaptions(header);
+    // Kept as the encoder's blocks: one growing buffer would be copied again each time
+    // it grew.
+    std::vector<QByteArray> blocks;
+    holdings::HoldingsFileEncoder encoder(
+        [&blocks](QByteArrayView piece) { blocks.emplace_back(piece.data(), piece.size()); });
+    encoder.appendLine(holdings::FormatCommaText(header));
+    try {
+        holdings::ForEachBrokerHolding(import.exportPath, import.columns,
+                                       [&encoder](holdings::GridRow& row) {
+                                           encoder.appendLine(holdings::FormatCommaText(row));
+                                       });
+    } catch (const holdings::BrokerLineError& error) {
+        // What the window keeps of such an export, it saves.
+        if (!import.partial || error.holdingsBefore() == 0)
+            throw;
+        notices.push_back(error);
+    }
+    encoder.finish();
+    holdings::ReplaceHoldingsFile(import.outPath, [&blocks](const holdings::ByteSink& sink) {
+        for (const QByteArray& block : blocks)
+            sink(block);
+    });
+    return notices;
+}
+
+QString calculateTable(holdings::HoldingsGrid& grid, const decimal::NumberFormat& format) {
+    return holdings::CalculateDividends(grid, format);
+}
+
+void sortTableByColumn(holdings::HoldingsGrid& grid, holdings::GridColumn column,
+                       const decimal::NumberFormat& format) {
+    holdings::SortGridByColumn(grid, column, format);
+    holdings::RenumberRows(grid);
+}
+
+void insertRowsAtSelection(holdings::HoldingsGrid& grid) {
+    holdings::InsertRows(grid, selectedRowCount(grid));
+    collapseSelection(grid);
+    holdings::RenumberRows(grid);
+}
+
+void deleteSelectedRows(holdings::HoldingsGrid& grid) {
+    holdings::DeleteRows(grid, grid.Selection().Top, selectedRowCount(grid));
+    collapseSelection(grid);
+    holdings::RenumberRows(grid);
+}
+
+}  // namespace ledger

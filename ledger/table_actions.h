@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "decimal/number_format.h"
+#include "holdings/broker_import.h"
+#include "holdings/grid_columns.h"
+#include "holdings/holdings_grid.h"
+#include "textio/user_error.h"
+
+// What a user does to the holdings table, in one place for both programs: each of the
+// window's handlers and each of kabuledger-cli's commands is one of these calls plus
+// what only that program does (showing, printing). Every failure is a
+// textio::UserError that carries the text the user is shown.
+namespace ledger {
+
+// Failures that did not stop an action, in the order they came: the window shows each
+// in its error box and goes on; the command line prints them.
+using Notices = std::vector<textio::UserError>;
+
+// Loading at start: when a file (not a folder) is at holdingsPath, fills the grid from
+// it (LoadGridFromCsv) and returns true, after which the window fits its columns;
+// otherwise writes the column captions into row 0 and returns false. Throws as
+// LoadGridFromCsv; the grid is then as it was.
+bool loadTableAtStart(holdings::HoldingsGrid& grid, const QString& holdingsPath);
+
+// Saving: the shown rows to the holdings file (SaveGridToCsv), replacing it only once the
+// new one is whole. Throws as SaveGridToCsv.
+void saveTable(const holdings::HoldingsGrid& grid, const QString& holdingsPath);
+
+// Importing the broker export into the open table (ImportBrokerExport). Returns the
+// error of a later line that ended the export early, the holdings above it kept; the
+// window shows it once the table is in place. Throws, the table unchanged, when
+// nothing could be imported.
+std::optional<textio::UserError> importIntoTable(holdings::HoldingsGrid& grid,
+                                                 const QString& exportPath,
+                                                 const holdings::BrokerColumns& columns);
+
+// Importing the broker export into a holdings file without holding the table: the file
+// at outPath gets exactly what the window saves after importing the same export into
+// the table of the holdings file at holdingsPath. Only the header's columns kColNumber
+// and kColFree outlive an import, so only that file's header row is read; a file that
+// cannot be read is a notice, and the import goes on as into a new table, as the
+// window does after such a file at start. A line of the export without the needed
+// fields fails the import; with `partial` a later one ends it instead, and the
+// holdings above it are saved with the line's error as a notice. Nothing is written
+// before the whole export has been read. Throws as ImportBrokerExport and saveTable.
+struct FileImport {
+    QString exportPath;
+    QString holdingsPath;
+    QString outPath;
+    holdings::BrokerColumns columns;
+    bool partial = false;
+};
+Notices importIntoFile(const FileImport& import);
+
+// Calculating: expected dividends, yields and shares of the total (CalculateDividends),
+// numbers read and written in `format`. Returns the total bar's caption. Throws the
+// calculation's message (shown AsMessage), the cells written so far kept.
+QString calculateTable(holdings::HoldingsGrid& grid, const decimal::NumberFormat& format);
+
+// Sorting as a click on the header cell of `column` does: the rows by that column's
+// numbers, largest first, then numbered anew.
+void sortTableByColumn(holdings::HoldingsGrid& grid, holdings::GridColumn column,
+                       const decimal::NumberFormat& format);
+
+// Inserting as many empty rows at the current row as the selection has rows; leaves a
+// one-cell selection at the current cell and numbers the rows anew.
+void insertRowsAtSelection(holdings::HoldingsGrid& grid);
+
+// Deleting the selected rows (the caller has asked the user first); leaves a one-cell
+// selection at the current cell and numbers the rows anew.
+void deleteSelectedRows(holdings::HoldingsGrid& grid);
+
+}  // namespace ledger
