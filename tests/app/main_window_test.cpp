@@ -1,15 +1,10 @@
-#include <QFile>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <memory>
 
 #include "error_box.h"
 #include "grid_test_helpers.h"
-#include "main_window.h"
-#include "message_box_answer.h"
-#include "string_grid_view.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -42,28 +37,8 @@ bool hasInk(const QPixmap& pixmap) {
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public WindowFixture {
     Q_OBJECT
-
-    QTemporaryDir dataDir_;
-    std::unique_ptr<TForm1> form_;
-
-    template <typename T = QWidget>
-    T* control(const char* objectName) {
-        T* widget = form_->findChild<T*>(QString::fromLatin1(objectName));
-        if (!widget)
-            qFatal("no control %s", objectName);
-        return widget;
-    }
-    StringGridView* gridView() { return control<StringGridView>("StringGrid1"); }
-    holdings::HoldingsGrid& grid() { return gridView()->grid(); }
-
-    void openForm() {
-        form_ = std::make_unique<TForm1>(dataDir_.path());
-        form_->show();
-        form_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    }
 
     // Ten data rows; rows `from` to `to` selected with Shift and the arrow keys, the
     // current cell ending in row `to`.
@@ -77,26 +52,23 @@ class MainWindowTest : public QObject {
     }
 
 private slots:
-    void init() {
-        QVERIFY(dataDir_.isValid());
-        QFile::remove(dataDir_.filePath(QStringLiteral("Kabuledger.csv")));
-    }
-    void cleanup() { form_.reset(); }
+    void init() { startInFreshFolder(); }
+    void cleanup() { removeWindowAndFolder(); }
 
     // --- Window and controls ------------------------------------------------------
 
     void windowAndLayout() {
-        openForm();
-        QCOMPARE(form_->objectName(), QStringLiteral("Form1"));
-        QCOMPARE(form_->windowTitle(), QStringLiteral("Kabuledger            Ver1.5"));
-        QCOMPARE(form_->size(), QSize(830, 520));
-        QCOMPARE(form_->pos(), QPoint(0, 0));
-        QVERIFY2(form_->testAttribute(Qt::WA_Moved),
+        openWindow();
+        QCOMPARE(form()->objectName(), QStringLiteral("Form1"));
+        QCOMPARE(form()->windowTitle(), QStringLiteral("Kabuledger            Ver1.5"));
+        QCOMPARE(form()->size(), QSize(830, 520));
+        QCOMPARE(form()->pos(), QPoint(0, 0));
+        QVERIFY2(form()->testAttribute(Qt::WA_Moved),
                  "placed by the program, not the window system");
-        QCOMPARE(form_->font().families(),
+        QCOMPARE(form()->font().families(),
                  (QStringList{QStringLiteral("Segoe UI"), QStringLiteral("Noto Sans CJK JP")}));
-        QCOMPARE(form_->font().pixelSize(), 12);
-        QVERIFY(hasInk(form_->windowIcon().pixmap(32, 32)));
+        QCOMPARE(form()->font().pixelSize(), 12);
+        QVERIFY(hasInk(form()->windowIcon().pixmap(32, 32)));
 
         QCOMPARE(control("ToolBar1")->geometry(), QRect(0, 0, 830, 44));
         QCOMPARE(gridView()->geometry(), QRect(0, 44, 830, 435));
@@ -106,7 +78,7 @@ private slots:
         QCOMPARE(panel->alignment(), Qt::AlignCenter);
         QCOMPARE(panel->frameShadow(), QFrame::Raised);
         QCOMPARE(panel->font().pixelSize(), 16);
-        QCOMPARE(panel->font().families(), form_->font().families());
+        QCOMPARE(panel->font().families(), form()->font().families());
     }
 
     void toolButtons_data() {
@@ -125,8 +97,8 @@ private slots:
         QFETCH(int, left);
         QFETCH(int, glyph);
         QFETCH(QString, hint);
-        openForm();
-        auto* button = control<QToolButton>(objectName.toLatin1().constData());
+        openWindow();
+        auto* button = control<QToolButton>(objectName);
         QCOMPARE(button->parentWidget(), control("ToolBar1"));
         QCOMPARE(button->x(), left);
         QCOMPARE(button->size(), QSize(31, 32));
@@ -137,14 +109,14 @@ private slots:
     }
 
     void separatorBetweenCalculateAndImport() {
-        openForm();
+        openWindow();
         QWidget* separator = control("ToolButton1");
         QCOMPARE(separator->x(), 124);
         QCOMPARE(separator->width(), 8);
     }
 
     void tabOrderRunsToolbarGridPanel() {
-        openForm();
+        openWindow();
         const QStringList expected{"SaveBtn",    "DelBtn",      "InsertBtn", "CalcBtn",
                                    "ReadCsvBtn", "StringGrid1", "Panel1"};
         QStringList order;
@@ -159,8 +131,8 @@ private slots:
     // --- Creation -------------------------------------------------------------------
 
     void withoutHoldingsFileTheCaptionsAreWritten() {
-        openForm();
-        QCOMPARE(form_->csvfilename, dataDir_.filePath(QStringLiteral("Kabuledger.csv")));
+        openWindow();
+        QCOMPARE(form()->csvfilename, holdingsPath());
         const QStringList captions{
             "",         "銘柄No", "銘柄",  "保有株数", "取得単価", "予想1株配当",
             "予想配当", "利回り", "割合%", ""};
@@ -174,17 +146,16 @@ private slots:
     }
 
     void anExistingHoldingsFileLeavesTheCaptionsOut() {
-        QFile file(dataDir_.filePath(QStringLiteral("Kabuledger.csv")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
-        openForm();
+        writeBytes(holdingsPath(), QByteArray());
+        openWindow();
         QCOMPARE(rowTexts(grid(), 0), QStringList(grid().ColCount(), QString()));
     }
 
     void brokerColumnDefaults() {
-        openForm();
-        QCOMPARE((QList<int>{form_->no, form_->name, form_->kabusu, form_->tanka, form_->haitou}),
-                 (QList<int>{4, 5, 8, 10, 35}));
+        openWindow();
+        QCOMPARE(
+            (QList<int>{form()->no, form()->name, form()->kabusu, form()->tanka, form()->haitou}),
+            (QList<int>{4, 5, 8, 10, 35}));
     }
 
     // --- Row insertion and deletion -------------------------------------------------
@@ -200,13 +171,13 @@ private slots:
     void deleteAsksFirst() {
         QFETCH(Answer, answer);
         QFETCH(bool, deleted);
-        openForm();
+        openWindow();
         selectRowsByKeyboard(3, 5);
         const QStringList before = columnTexts(grid(), 1);
         const holdings::GridRect selection = grid().Selection();
 
         NextMessageBox next(answerFor(answer));
-        QTest::mouseClick(control("DelBtn"), Qt::LeftButton);
+        click("DelBtn");
 
         const MessageBoxSeen& box = next.seen();
         QVERIFY(box.shown);
@@ -230,7 +201,7 @@ private slots:
     }
 
     void deletingTheOnlyDataRowEmptiesIt() {
-        openForm();
+        openWindow();
         fillCodes(grid(), 1);
         grid().setCells(9, 1, QStringLiteral("memo"));
         clickCell(*gridView(), 1, 1);
@@ -238,7 +209,7 @@ private slots:
         QTest::keyClick(gridView(), Qt::Key_Right, Qt::ShiftModifier);
 
         NextMessageBox next(NextMessageBox::pressOk());
-        QTest::mouseClick(control("DelBtn"), Qt::LeftButton);
+        click("DelBtn");
 
         QVERIFY(next.seen().shown);
         QCOMPARE(grid().RowCount(), 2);
@@ -257,13 +228,13 @@ private slots:
     void insertAddsOneRowPerSelectedRow() {
         QFETCH(int, from);
         QFETCH(int, to);
-        openForm();
+        openWindow();
         selectRowsByKeyboard(from, to);
         QStringList expected = columnTexts(grid(), 1);
         for (int i = 0; i < 3; ++i)
             expected.insert(to - 1, QString());
 
-        QTest::mouseClick(control("InsertBtn"), Qt::LeftButton);
+        click("InsertBtn");
 
         QCOMPARE(columnTexts(grid(), 1), expected);
         QCOMPARE(asPoint(grid().current()), QPoint(1, to));
@@ -272,12 +243,12 @@ private slots:
     }
 
     void toolbarOperationSeesTheTextBeingTyped() {
-        openForm();
+        openWindow();
         fillCodes(grid(), 5);
         clickCell(*gridView(), 2, 3);
         QTest::keyClicks(nullptr, QStringLiteral("7203"));
         QVERIFY(gridView()->isEditing());
-        QTest::mouseClick(control("InsertBtn"), Qt::LeftButton);
+        click("InsertBtn");
         QVERIFY(!gridView()->isEditing());
         QCOMPARE(grid().Cells(2, 4), QStringLiteral("7203"));
         QCOMPARE(grid().Cells(2, 3), QString());
@@ -294,9 +265,9 @@ private slots:
     }
 
     void calculateShowsTheTotal() {
-        openForm();
+        openWindow();
         fillHoldings({{"1000000", "2,000", "1"}, {"1", "100", "234567.5"}});
-        QTest::mouseClick(control("CalcBtn"), Qt::LeftButton);
+        click("CalcBtn");
         QCOMPARE(control<QLabel>("Panel1")->text(), QStringLiteral("合計配当金額 = 1,234,568"));
         QCOMPARE(columnTexts(grid(), 6), (QStringList{"1000000", "234567.5"}));
         QCOMPARE(columnTexts(grid(), 7), (QStringList{"0.05", "234567.50"}));
@@ -304,14 +275,14 @@ private slots:
     }
 
     void calculateStopsAtTheFirstRowThatIsNoNumber() {
-        openForm();
+        openWindow();
         fillHoldings({{"10", "100", "1"},
                       {"20", "100", "2"},
                       {"30", "1 000", " 3 "},
                       {"40", "100", "4"},
                       {"50", "100", "5"}});
         NextMessageBox answer(NextMessageBox::pressOk());
-        QTest::mouseClick(control("CalcBtn"), Qt::LeftButton);
+        click("CalcBtn");
 
         const MessageBoxSeen& box = answer.seen();
         QVERIFY(box.shown);
@@ -331,7 +302,7 @@ private slots:
     }
 
     void headerClickSortsThenNumberCellClickReverses() {
-        openForm();
+        openWindow();
         fillCodes(grid(), 3);
         grid().setCells(7, 1, "3.5");
         grid().setCells(7, 2, "4.25");
