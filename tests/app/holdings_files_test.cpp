@@ -1,79 +1,26 @@
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
-#include <memory>
 
 #include "error_box.h"
-#include "file_dialog_answer.h"
 #include "grid_test_helpers.h"
-#include "main_window.h"
-#include "message_box_answer.h"
-#include "string_grid_view.h"
 #include "textio/file_error.h"
 #include "textio/text_decoding.h"
-
-namespace {
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A broker export line with `fields` fields, "f<i>" each, and the five mapped fields
-// (positions 4, 5, 8, 10 and 35) set to the given texts.
-QString exportLine(const QStringList& mapped, int fields = 40) {
-    QStringList f;
-    for (int i = 0; i < fields; ++i)
-        f << QStringLiteral("f%1").arg(i);
-    const int positions[] = {4, 5, 8, 10, 35};
-    for (int i = 0; i < 5 && positions[i] < fields; ++i)
-        f[positions[i]] = mapped[i];
-    return f.join(u',');
-}
-
-}  // namespace
+#include "window_fixture.h"
 
 // Saving, loading at start and importing, driven through the window like a user.
-class HoldingsFilesTest : public QObject {
+class HoldingsFilesTest : public WindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dataDir_;
-    std::unique_ptr<TForm1> form_;
-
-    QString holdingsPath() const { return dataDir_->filePath(QStringLiteral("Kabuledger.csv")); }
-    StringGridView* gridView() { return form_->findChild<StringGridView*>("StringGrid1"); }
-    holdings::HoldingsGrid& grid() { return gridView()->grid(); }
-    void click(const char* button) {
-        QTest::mouseClick(form_->findChild<QWidget*>(QString::fromLatin1(button)), Qt::LeftButton);
-    }
-    void openForm(const QString& dir) {
-        form_ = std::make_unique<TForm1>(dir);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    }
-
 private slots:
-    void init() {
-        dataDir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dataDir_->isValid());
-    }
-    void cleanup() {
-        form_.reset();
-        dataDir_.reset();
-    }
+    void init() { startInFreshFolder(); }
+    void cleanup() { removeWindowAndFolder(); }
 
     void savedTableComesBackAtTheNextStart() {
-        openForm(dataDir_->path());
+        openWindow();
         fillCodes(grid(), 3);
         grid().setCells(2, 2, QStringLiteral("三菱ＵＦＪフィナンシャル・グループ"));
         grid().setCells(9, 3, QStringLiteral("memo, with \"quotes\""));
@@ -82,8 +29,8 @@ private slots:
         QVERIFY(saved.startsWith("\xEF\xBB\xBF,"));
         QVERIFY(saved.endsWith("\r\n"));
 
-        form_.reset();
-        openForm(dataDir_->path());
+        destroyWindow();
+        openWindow();
         QCOMPARE(grid().RowCount(), 4);
         QCOMPARE(grid().Cells(1, 0), QStringLiteral("銘柄No"));
         QCOMPARE(grid().Cells(0, 0), QStringLiteral(" "));  // an empty cell comes back as a blank
@@ -100,18 +47,18 @@ private slots:
         writeBytes(holdingsPath(), QByteArray("\xEF\xBB\xBF"
                                               "a,b\r\n\xC3\x28,c\r\n"));
         NextMessageBox answer(NextMessageBox::pressOk());
-        openForm(dataDir_->path());
+        openWindow();
         QVERIFY(answer.seen().shown);
         QCOMPARE(answer.seen().text, errorBoxText(textio::MalformedUtf8Message()));
         QCOMPARE(answer.seen().icon, QMessageBox::Critical);
         QCOMPARE(grid().RowCount(), 5);
         QCOMPARE(grid().Cells(1, 0), QString());  // no captions after a failed load
-        QVERIFY(form_->isVisible());
+        QVERIFY(form()->isVisible());
     }
 
     void savingIntoAMissingFolderShowsTheCreateMessage() {
-        const QString missing = dataDir_->filePath(QStringLiteral("gone"));
-        openForm(missing);
+        const QString missing = dataFile(QStringLiteral("gone"));
+        openWindow(missing);
         NextMessageBox answer(NextMessageBox::pressOk());
         click("SaveBtn");
         QVERIFY(answer.seen().shown);
@@ -122,7 +69,7 @@ private slots:
     }
 
     void importThroughTheFileDialog() {
-        const QString exportPath = dataDir_->filePath(QStringLiteral("export.csv"));
+        const QString exportPath = dataFile(QStringLiteral("export.csv"));
         const QString text =
             QStringLiteral("header\r\n") +
             exportLine({"7203", QStringLiteral("トヨタ自動車"), "100", "\"2,500\"", "60"}) +
@@ -131,7 +78,7 @@ private slots:
             QStringLiteral("\r\n");
         writeBytes(exportPath, textio::EncodeCodePage932(text));
 
-        openForm(dataDir_->path());
+        openWindow();
         grid().setColWidths(9, 300);
         NextFileDialog dialog(exportPath);
         click("ReadCsvBtn");
@@ -149,7 +96,7 @@ private slots:
     }
 
     void aCancelledImportOnlyFitsTheColumns() {
-        openForm(dataDir_->path());
+        openWindow();
         fillCodes(grid(), 2);
         grid().setColWidths(9, 300);
         NextFileDialog dialog(QString{});
@@ -160,12 +107,12 @@ private slots:
     }
 
     void anExportWhoseFirstHoldingIsUnreadableLeavesTheTableAsItWas() {
-        const QString exportPath = dataDir_->filePath(QStringLiteral("export.csv"));
+        const QString exportPath = dataFile(QStringLiteral("export.csv"));
         const QString shortLine = exportLine({"1301", "x", "1", "2", "3"}, 35);
         writeBytes(exportPath, QStringLiteral("header\r\n%1\r\n%2\r\n")
                                    .arg(shortLine, exportLine({"7203", "t", "100", "2500", "60"}))
                                    .toUtf8());
-        openForm(dataDir_->path());
+        openWindow();
         fillCodes(grid(), 4);
         grid().setColWidths(9, 300);
         const holdings::HoldingsGrid before = grid();
@@ -188,13 +135,13 @@ private slots:
     // An export that ends in a total line or an empty line still shows every holding
     // above it, beside the message naming the line that ended it.
     void anExportThatEndsInATrailerShowsTheHoldingsBeforeIt() {
-        const QString exportPath = dataDir_->filePath(QStringLiteral("export.csv"));
+        const QString exportPath = dataFile(QStringLiteral("export.csv"));
         writeBytes(exportPath,
                    "\xEF\xBB\xBF" + QStringLiteral("header\r\n%1\r\n%2\r\n合計,9800\r\n\r\n")
                                         .arg(exportLine({"7203", "t", "100", "2500", "60"}),
                                              exportLine({"9432", "n", "1000", "150", "5"}))
                                         .toUtf8());
-        openForm(dataDir_->path());
+        openWindow();
         fillCodes(grid(), 4);
         grid().setCells(7, 2, QStringLiteral("stale"));
         grid().setColWidths(9, 300);
@@ -219,9 +166,9 @@ private slots:
 
     // A path that looks like markup is shown as it is, not as bold type.
     void messagesShowPathsAsPlainText() {
-        const QString exportPath = dataDir_->filePath(QStringLiteral("a<b>c.csv"));
+        const QString exportPath = dataFile(QStringLiteral("a<b>c.csv"));
         writeBytes(exportPath, "header\r\n");
-        openForm(dataDir_->path());
+        openWindow();
         // Gone by the time the import opens it.
         NextFileDialog dialog(exportPath, [&] { QFile::remove(exportPath); });
         NextMessageBox answer(NextMessageBox::pressOk());
@@ -235,9 +182,9 @@ private slots:
     }
 
     void aFolderNamedLikeTheHoldingsFileIsNoHoldingsFile() {
-        QVERIFY(QDir(dataDir_->path()).mkdir(QStringLiteral("Kabuledger.csv")));
+        QVERIFY(QDir(dataDir()).mkdir(QStringLiteral("Kabuledger.csv")));
         NextMessageBox answer(NextMessageBox::pressOk());
-        openForm(dataDir_->path());
+        openWindow();
         QVERIFY(!answer.seen().shown);
         QCOMPARE(grid().RowCount(), 5);
         QCOMPARE(rowTexts(grid(), 0),
@@ -264,7 +211,7 @@ private slots:
     void theCommandLineImportSavesWhatTheWindowSaves() {
         QFETCH(QByteArray, holdingsFile);
         QFETCH(bool, unreadable);
-        const QString exportPath = dataDir_->filePath(QStringLiteral("export.csv"));
+        const QString exportPath = dataFile(QStringLiteral("export.csv"));
         writeBytes(exportPath,
                    "\xEF\xBB\xBF" + QStringLiteral("header\r\n%1\r\n合計\r\n")
                                         .arg(exportLine({"7203", "t", "100", "\"2,500\"", "60"}))
@@ -278,7 +225,7 @@ private slots:
 
         {
             NextMessageBox loadError(NextMessageBox::pressOk());
-            openForm(dataDir_->path());
+            openWindow();
             QCOMPARE(loadError.seen().shown, unreadable);
         }
         NextFileDialog dialog(exportPath);
