@@ -2,23 +2,18 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <functional>
-#include <memory>
 
 #include "../textio/child_process.h"
 #include "error_box.h"
-#include "file_dialog_answer.h"
 #include "grid_test_helpers.h"
-#include "main_window.h"
-#include "message_box_answer.h"
-#include "string_grid_view.h"
 #include "textio/file_error.h"
 #include "textio/text_decoding.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -37,17 +32,6 @@ const QByteArray kOldSettings = textio::EncodeCodePage932(
     QStringLiteral("[FORM]\r\nPOSITION.X=10\r\nPOSITION.Y=20\r\nSIZE.XSize=846\r\n"
                    "SIZE.YSize=559\r\n\r\n[SBI]\r\n銘柄No=4\r\n\r\n"));
 const QByteArray kOtherProgramsTable = "written by another program\r\n";
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 // What a file holds after a fault, in words.
 QString stateOf(const QString& path, const QByteArray& old) {
@@ -69,18 +53,6 @@ bool setMode(const QString& path, mode_t mode) {
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
 
-// A line of a broker export with 40 fields "f<i>", the five mapped ones (4, 5, 8, 10
-// and 35) set to the given bytes.
-QByteArray exportLine(const QList<QByteArray>& mapped) {
-    QList<QByteArray> fields;
-    for (int i = 0; i < 40; ++i)
-        fields << "f" + QByteArray::number(i);
-    const int positions[] = {4, 5, 8, 10, 35};
-    for (int i = 0; i < 5; ++i)
-        fields[positions[i]] = mapped[i];
-    return fields.join(',');
-}
-
 QString boxText(const NextMessageBox& box) {
     return box.seen().shown ? box.seen().text : QStringLiteral("<no box>");
 }
@@ -89,29 +61,13 @@ QString boxText(const NextMessageBox& box) {
 
 // Files that fail or hold anything at all, met through the window as the user meets
 // them: the message shown, the table and the files on disk afterwards.
-class FileFaultsTest : public QObject {
+class FileFaultsTest : public WindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<TForm1> form_;
-
-    QString csvPath() const { return dir_->filePath(QStringLiteral("Kabuledger.csv")); }
-    QString iniPath() const { return dir_->filePath(QStringLiteral("Kabuledger.ini")); }
-    StringGridView* view() { return form_->findChild<StringGridView*>("StringGrid1"); }
-    holdings::HoldingsGrid& grid() { return view()->grid(); }
-    void click(const char* button) {
-        QTest::mouseClick(form_->findChild<QWidget*>(QString::fromLatin1(button)), Qt::LeftButton);
-    }
-    void openForm() {
-        form_ = std::make_unique<TForm1>(dir_->path());
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    }
 
     // Opens the window, presses Save, closes the window; returns what the user saw
     // and what the files hold afterwards.
     QString saveAndClose(const std::function<void()>& whileOpen) {
-        openForm();
+        openWindow();
         whileOpen();
         QString seen;
         {
@@ -121,13 +77,13 @@ class FileFaultsTest : public QObject {
         }
         {
             NextMessageBox answer(NextMessageBox::pressOk());
-            form_->close();
+            form()->close();
             seen += QStringLiteral("\nclose: ") + boxText(answer);
         }
-        seen += form_->isVisible() ? QStringLiteral("\nstill open") : QStringLiteral("\nclosed");
-        form_.reset();
-        return seen + QStringLiteral("\ntable file: ") + stateOf(csvPath(), kOldTable) +
-               QStringLiteral("\nsettings file: ") + stateOf(iniPath(), kOldSettings);
+        seen += form()->isVisible() ? QStringLiteral("\nstill open") : QStringLiteral("\nclosed");
+        destroyWindow();
+        return seen + QStringLiteral("\ntable file: ") + stateOf(holdingsPath(), kOldTable) +
+               QStringLiteral("\nsettings file: ") + stateOf(settingsPath(), kOldSettings);
     }
 
     QString expectedSeen(const QString& saveMessage, const QString& closeMessage,
@@ -142,22 +98,18 @@ class FileFaultsTest : public QObject {
 
 private slots:
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
-        writeBytes(csvPath(), kOldTable);
-        writeBytes(iniPath(), kOldSettings);
+        startInFreshFolder();
+        writeBytes(holdingsPath(), kOldTable);
+        writeBytes(settingsPath(), kOldSettings);
     }
-    void cleanup() {
-        form_.reset();
-        setMode(dir_->path(), 0700);
-        dir_.reset();
-    }
+    // Also gives the folder back the rights a test took from it.
+    void cleanup() { removeWindowAndFolder(); }
 
     void saveAndCloseOnAFullDisk() {
         for (const auto how :
              {textio::test::FullDisk::SmallFileSystem, textio::test::FullDisk::FileSizeLimit}) {
             const QString result = textio::test::runInChild([&] {
-                const int reason = textio::test::fillDisk(dir_->path(), how);
+                const int reason = textio::test::fillDisk(dataDir(), how);
                 if (reason == 0)
                     return QStringLiteral("the disk could not be filled");
                 return QString::number(reason) + u'\n' + saveAndClose([] {});
@@ -166,7 +118,7 @@ private slots:
             QVERIFY2(reason == ENOSPC || reason == EFBIG, qPrintable(result));
             QCOMPARE(result.section(u'\n', 1),
                      expectedSeen(textio::WriteError(reason).message(),
-                                  textio::CannotCreateError(iniPath(), reason).message(),
+                                  textio::CannotCreateError(settingsPath(), reason).message(),
                                   QStringLiteral("whole"), QStringLiteral("whole")));
         }
     }
@@ -202,28 +154,30 @@ private slots:
              EACCES, 0, "other program's", "new"},
         };
         for (const auto& c : cases) {
-            QVERIFY(setMode(dir_->path(), 0700));
-            writeBytes(csvPath(), kOldTable);
-            writeBytes(iniPath(), kOldSettings);
-            QVERIFY(setMode(csvPath(), c.fileMode) && setMode(iniPath(), c.fileMode));
-            for (const QString& file : {csvPath(), iniPath()}) {
+            QVERIFY(setMode(dataDir(), 0700));
+            writeBytes(holdingsPath(), kOldTable);
+            writeBytes(settingsPath(), kOldSettings);
+            QVERIFY(setMode(holdingsPath(), c.fileMode) && setMode(settingsPath(), c.fileMode));
+            for (const QString& file : {holdingsPath(), settingsPath()}) {
                 QVERIFY(c.usersOwnFiles ? textio::test::giveToUnprivilegedUser(file)
                                         : ::chown(QFile::encodeName(file).constData(), ::getuid(),
                                                   ::getgid()) == 0);
             }
-            QVERIFY(setMode(dir_->path(), c.folderMode));
+            QVERIFY(setMode(dataDir(), c.folderMode));
             // As a user whom permission bits bind, as the program's users are.
             const QString result = textio::test::runInChild([&] {
                 if (!textio::test::dropRootPrivileges())
                     return QStringLiteral("could not drop privileges");
-                return saveAndClose([&] { c.whileOpen(dir_->path()); });
+                return saveAndClose([&] { c.whileOpen(dataDir()); });
             });
             const QString closeMessage =
-                c.closeReason == 0 ? QString()
-                                   : textio::CannotCreateError(iniPath(), c.closeReason).message();
+                c.closeReason == 0
+                    ? QString()
+                    : textio::CannotCreateError(settingsPath(), c.closeReason).message();
             const QString saveMessage =
-                c.saveReason == 0 ? QString()
-                                  : textio::CannotCreateError(csvPath(), c.saveReason).message();
+                c.saveReason == 0
+                    ? QString()
+                    : textio::CannotCreateError(holdingsPath(), c.saveReason).message();
             QCOMPARE(result,
                      expectedSeen(saveMessage, closeMessage, QString::fromLatin1(c.tableFile),
                                   QString::fromLatin1(c.settingsFile)));
@@ -231,22 +185,22 @@ private slots:
     }
 
     void saveAndCloseAfterTheFolderWasRemoved() {
-        const QString seen = saveAndClose([&] { QVERIFY(QDir(dir_->path()).removeRecursively()); });
-        QCOMPARE(seen, expectedSeen(textio::CannotCreateError(csvPath(), ENOENT).message(),
-                                    textio::CannotCreateError(iniPath(), ENOENT).message(),
+        const QString seen = saveAndClose([&] { QVERIFY(QDir(dataDir()).removeRecursively()); });
+        QCOMPARE(seen, expectedSeen(textio::CannotCreateError(holdingsPath(), ENOENT).message(),
+                                    textio::CannotCreateError(settingsPath(), ENOENT).message(),
                                     QStringLiteral("gone"), QStringLiteral("gone")));
-        QVERIFY(!QDir(dir_->path()).exists());
+        QVERIFY(!QDir(dataDir()).exists());
     }
 
     void aTableFileReplacedWhileTheWindowIsOpenIsReplacedByTheTable() {
-        openForm();
+        openWindow();
         click("SaveBtn");
-        const QByteArray saved = readBytes(csvPath());
-        writeBytes(csvPath(), kOtherProgramsTable);
+        const QByteArray saved = readBytes(holdingsPath());
+        writeBytes(holdingsPath(), kOtherProgramsTable);
         NextMessageBox answer(NextMessageBox::pressOk());
         click("SaveBtn");
         QVERIFY(!answer.seen().shown);
-        QCOMPARE(readBytes(csvPath()), saved);
+        QCOMPARE(readBytes(holdingsPath()), saved);
     }
 
     void tableFilesOfAnyContentOpen() {
@@ -278,17 +232,17 @@ private slots:
              {"1", "2", ""}},
         };
         for (const auto& c : cases) {
-            writeBytes(csvPath(), c.bytes);
+            writeBytes(holdingsPath(), c.bytes);
             NextMessageBox answer(NextMessageBox::pressOk());
-            openForm();
+            openWindow();
             QVERIFY2(!answer.seen().shown, c.what);
             QCOMPARE(grid().RowCount(), c.rowCount);
             QCOMPARE(grid().FixedRows(), c.rowCount > 1 ? 1 : 0);
             QCOMPARE(rowTexts(grid(), 0).mid(0, c.row0.size()), c.row0);
             if (!c.row1.isEmpty())
                 QCOMPARE(rowTexts(grid(), 1).mid(0, c.row1.size()), c.row1);
-            form_->repaint();
-            form_.reset();
+            form()->repaint();
+            destroyWindow();
         }
     }
 
@@ -311,20 +265,20 @@ private slots:
              3, 5},
         };
         for (const auto& c : cases) {
-            writeBytes(iniPath(), c.bytes);
+            writeBytes(settingsPath(), c.bytes);
             NextMessageBox answer(NextMessageBox::pressOk());
-            openForm();
-            QCOMPARE(form_->no, c.no);
-            QCOMPARE(form_->name, c.name);
-            form_->close();
+            openWindow();
+            QCOMPARE(form()->no, c.no);
+            QCOMPARE(form()->name, c.name);
+            form()->close();
             QVERIFY2(!answer.seen().shown, c.what);
-            form_.reset();
+            destroyWindow();
             // What was written at close is read back the same.
-            openForm();
-            QCOMPARE(form_->no, c.no);
-            QCOMPARE(form_->name, c.name);
-            QCOMPARE(form_->haitou, 35);
-            form_.reset();
+            openWindow();
+            QCOMPARE(form()->no, c.no);
+            QCOMPARE(form()->name, c.name);
+            QCOMPARE(form()->haitou, 35);
+            destroyWindow();
         }
     }
 
@@ -339,27 +293,27 @@ private slots:
         } cases[] = {
             {"0 bytes", "", {}, {}},
             {"NUL bytes end a line before the last position",
-             "header\r\n" + exportLine({"7203", bytesOf("a\0b"), "100", "2500", "60"}),
+             "header\r\n" + exportLineBytes({"7203", bytesOf("a\0b"), "100", "2500", "60"}),
              QStringLiteral(
                  "リストのインデックスが範囲を超えています (8).  TStringList 範囲は 0..5 です"),
              {}},
             {"NUL bytes after the last position",
-             bytesOf("header\0\r\n") + exportLine({"7203", "a", "100", "2500", "60"}) +
+             bytesOf("header\0\r\n") + exportLineBytes({"7203", "a", "100", "2500", "60"}) +
                  bytesOf(",\0x"),
              {},
              {"1", "7203", "a", "100", "2500", "60"}},
             {"invalid code page 932 bytes",
              "header\xFF\r\n" +
-                 exportLine({"7203", "\"" + badName + "\"", "100", "\"2,500\"", "60"}),
+                 exportLineBytes({"7203", "\"" + badName + "\"", "100", "\"2,500\"", "60"}),
              {},
              {"1", "7203", kSub + u',' + QString(5, kSub) + u'\x7F', "100", "2500", "60"}},
             {"a line of tens of megabytes",
-             "header\r\n" + exportLine({"7203", huge, "100", "2500", "60"}) + "\r\n",
+             "header\r\n" + exportLineBytes({"7203", huge, "100", "2500", "60"}) + "\r\n",
              {},
              {"1", "7203", QString::fromLatin1(huge), "100", "2500", "60"}},
         };
-        const QString exportPath = dir_->filePath(QStringLiteral("export.csv"));
-        openForm();
+        const QString exportPath = dataFile(QStringLiteral("export.csv"));
+        openWindow();
         for (const auto& c : cases) {
             writeBytes(exportPath, c.bytes);
             fillCodes(grid(), 3);
@@ -379,15 +333,16 @@ private slots:
             QCOMPARE(grid().RowCount(), c.firstRow.isEmpty() ? 1 : 2);
             if (!c.firstRow.isEmpty()) {
                 QCOMPARE(rowTexts(grid(), 1).mid(0, 6), c.firstRow);
-                QCOMPARE(grid().ColWidths(2),
-                         std::max(grid().DefaultColWidth(), view()->textWidth(c.firstRow[2])) + 10);
+                QCOMPARE(
+                    grid().ColWidths(2),
+                    std::max(grid().DefaultColWidth(), gridView()->textWidth(c.firstRow[2])) + 10);
             }
-            form_->repaint();
+            form()->repaint();
         }
     }
 
     void anExportThatChangesAfterItWasChosen() {
-        const QString exportPath = dir_->filePath(QStringLiteral("export.csv"));
+        const QString exportPath = dataFile(QStringLiteral("export.csv"));
         const struct {
             const char* what;
             std::function<void()> change;
@@ -401,9 +356,10 @@ private slots:
              },
              EISDIR},
         };
-        openForm();
+        openWindow();
         for (const auto& c : cases) {
-            writeBytes(exportPath, "header\r\n" + exportLine({"7203", "a", "100", "2500", "60"}));
+            writeBytes(exportPath,
+                       "header\r\n" + exportLineBytes({"7203", "a", "100", "2500", "60"}));
             fillCodes(grid(), 3);
             grid().setColWidths(1, 300);
             NextFileDialog dialog(exportPath, c.change);
