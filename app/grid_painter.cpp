@@ -56,7 +56,7 @@ void paintGrid(QPainter& painter, const GridLayout& layout, const holdings::Hold
             if (!exposed.intersects(cell.adjusted(0, 0, 1, 1)))
                 continue;
             const GridCoord here{col, row};
-            const QString& text = grid.Cells(col, row);
+            const QString& text = grid.Cells(here);
             if (col < grid.FixedCols() || row < grid.FixedRows()) {
                 painter.fillRect(cell, colors.fixedCell);
                 drawCellLines(painter, cell, colors.fixedLine);

@@ -341,7 +341,7 @@ bool StringGridView::openEditor(EditStart how) {
     editorCell_ = cell;
     {
         const QScopedValueRollback loading(loadingEditor_, true);
-        editor_->setText(grid_.Cells(cell.col, cell.row));
+        editor_->setText(grid_.Cells(cell));
     }
     placeEditor();
     if (!editorCell_)
@@ -371,7 +371,7 @@ void StringGridView::writeEditorText(const QString& text) {
     if (loadingEditor_ || !editorCell_)
         return;
     const QScopedValueRollback writing(editorWriting_, true);
-    grid_.setCells(editorCell_->col, editorCell_->row, text);
+    grid_.setCells(*editorCell_, text);
 }
 
 void StringGridView::placeEditor() {

@@ -1,21 +1,22 @@
 // The dividend calculation and the column sort over tables of 1,000 to 1,000,000 rows.
 #include <benchmark/benchmark.h>
 
+#include "decimal/number_format.h"
 #include "holdings/column_sort.h"
 #include "holdings/dividend_calc.h"
 #include "synthetic_holdings.h"
 
 namespace {
 
+const decimal::NumberFormat kFormat{u'.', u','};
+
 // Calculating again after the table was calculated once: the cells are replaced.
 void BM_CalculateDividends(benchmark::State& state) {
     holdings::HoldingsGrid grid;
     bench::fillGrid(grid, static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const holdings::DividendCalcResult result = holdings::CalculateDividends(grid);
-        if (!result.ok)
-            state.SkipWithError("calculation failed");
-        benchmark::DoNotOptimize(result);
+        const QString total = holdings::CalculateDividends(grid, kFormat);
+        benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -25,7 +26,8 @@ BENCHMARK(BM_CalculateDividends)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 
-// The first calculation of a freshly imported table: columns 6 to 8 are still empty.
+// The first calculation of a freshly imported table: the calculated columns are still
+// empty.
 void BM_FirstCalculation(benchmark::State& state) {
     holdings::HoldingsGrid original;
     bench::fillGrid(original, static_cast<int>(state.range(0)));
@@ -33,10 +35,8 @@ void BM_FirstCalculation(benchmark::State& state) {
         state.PauseTiming();
         holdings::HoldingsGrid grid = original;
         state.ResumeTiming();
-        const holdings::DividendCalcResult result = holdings::CalculateDividends(grid);
-        if (!result.ok)
-            state.SkipWithError("calculation failed");
-        benchmark::DoNotOptimize(result);
+        const QString total = holdings::CalculateDividends(grid, kFormat);
+        benchmark::DoNotOptimize(total);
         state.PauseTiming();
         grid = holdings::HoldingsGrid();
         state.ResumeTiming();
@@ -50,12 +50,12 @@ BENCHMARK(BM_FirstCalculation)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(bench
 void BM_SortGridByColumn(benchmark::State& state) {
     holdings::HoldingsGrid original;
     bench::fillGrid(original, static_cast<int>(state.range(0)));
-    holdings::CalculateDividends(original);
+    holdings::CalculateDividends(original, kFormat);
     for (auto _ : state) {
         state.PauseTiming();
         holdings::HoldingsGrid grid = original;
         state.ResumeTiming();
-        holdings::SortGridByColumn(grid, holdings::kColExpectedDividend);
+        holdings::SortGridByColumn(grid, holdings::kColExpectedDividend, kFormat);
         benchmark::ClobberMemory();
         state.PauseTiming();
         grid = holdings::HoldingsGrid();  // the release is not part of the sort

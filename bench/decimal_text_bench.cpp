@@ -4,9 +4,12 @@
 #include <QString>
 #include <vector>
 
-#include "holdings/decimal_text.h"
+#include "decimal/decimal_format.h"
+#include "decimal/decimal_parse.h"
 
 namespace {
+
+const decimal::NumberFormat kFormat{u'.', u','};
 
 const std::vector<QString>& texts() {
     static const std::vector<QString> t = {"7650",   "25.5",   "0.3", "1234567.5",      " 12.50 ",
@@ -24,35 +27,39 @@ const std::vector<long double>& values() {
 void BM_ParseDecimal(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(holdings::ParseDecimal(texts()[i++ % texts().size()]));
+        benchmark::DoNotOptimize(decimal::ParseDecimal(texts()[i++ % texts().size()], kFormat));
 }
 BENCHMARK(BM_ParseDecimal);
 
 void BM_ParseDecimalOrZero(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(holdings::ParseDecimalOrZero(texts()[i++ % texts().size()]));
+        benchmark::DoNotOptimize(
+            decimal::ParseDecimalOrZero(texts()[i++ % texts().size()], kFormat));
 }
 BENCHMARK(BM_ParseDecimalOrZero);
 
 void BM_FormatDecimalGeneral(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(holdings::FormatDecimalGeneral(values()[i++ % values().size()]));
+        benchmark::DoNotOptimize(
+            decimal::FormatDecimalGeneral(values()[i++ % values().size()], kFormat));
 }
 BENCHMARK(BM_FormatDecimalGeneral);
 
 void BM_FormatDecimalFixed(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(holdings::FormatDecimalFixed(values()[i++ % values().size()], 2));
+        benchmark::DoNotOptimize(
+            decimal::FormatDecimalFixed(values()[i++ % values().size()], 2, kFormat));
 }
 BENCHMARK(BM_FormatDecimalFixed);
 
 void BM_FormatDecimalGrouped(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(holdings::FormatDecimalGrouped(values()[i++ % values().size()]));
+        benchmark::DoNotOptimize(
+            decimal::FormatDecimalGrouped(values()[i++ % values().size()], kFormat));
 }
 BENCHMARK(BM_FormatDecimalGrouped);
 

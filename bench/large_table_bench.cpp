@@ -102,10 +102,12 @@ int main(int argc, char** argv) {
         QTest::keyClicks(&view, QStringLiteral("1234"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
-    timeStep("sort: click the header of column 4", [&] { clickCell(view, 4, 0); });
+    timeStep("sort: click the header of column 4",
+             [&] { clickCell(view, holdings::kColUnitPrice, 0); });
     timeStep("calculate: CalcBtn",
              [&] { QTest::mouseClick(child(*form, "CalcBtn"), Qt::LeftButton); });
-    timeStep("sort: click the header of column 6", [&] { clickCell(view, 6, 0); });
+    timeStep("sort: click the header of column 6",
+             [&] { clickCell(view, holdings::kColExpectedDividend, 0); });
     timeStep("insert: 3 rows at row 2 (InsertBtn)", [&] {
         clickCell(view, 2, 2);
         QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);

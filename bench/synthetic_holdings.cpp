@@ -76,12 +76,12 @@ void fillGrid(holdings::HoldingsGrid& grid, int rows) {
     grid.setRowCount(rows + 1);
     for (int r = 1; r <= rows; ++r) {
         const int i = r - 1;
-        grid.setCells(0, r, QString::number(r));
-        grid.setCells(1, r, code(i));
-        grid.setCells(2, r, kNames[mix(i + 5) % kNames.size()]);
-        grid.setCells(3, r, shares(i));
-        grid.setCells(4, r, priceWithSeparators(i));
-        grid.setCells(5, r, dividend(i));
+        grid.setCells(holdings::kColNumber, r, QString::number(r));
+        grid.setCells(holdings::kColCode, r, code(i));
+        grid.setCells(holdings::kColName, r, kNames[mix(i + 5) % kNames.size()]);
+        grid.setCells(holdings::kColShares, r, shares(i));
+        grid.setCells(holdings::kColUnitPrice, r, priceWithSeparators(i));
+        grid.setCells(holdings::kColDividendPerShare, r, dividend(i));
     }
 }
 

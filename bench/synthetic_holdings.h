@@ -17,7 +17,8 @@ QString brokerExportLine(int index);
 // A whole export: a header line and `lines` holdings, CR LF line ends, code page 932.
 QByteArray brokerExportCp932(int lines);
 
-// Fills rows 1..rows of the grid with holdings (columns 0..5) and sets the row count.
+// Fills rows 1..rows of the grid with holdings (kColNumber to kColDividendPerShare) and
+// sets the row count.
 void fillGrid(holdings::HoldingsGrid& grid, int rows);
 
 }  // namespace bench

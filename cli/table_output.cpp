@@ -31,19 +31,18 @@ QString terminalText(const QString& cell) {
 
 void writeAligned(const holdings::HoldingsGrid& grid, OutputSink& sink) {
     const int rows = grid.RowCount();
-    const int cols = grid.ColCount();
     std::array<int, holdings::kGridColumnCount> widths{};
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c)
+        for (holdings::GridColumn c : holdings::kGridColumns)
             widths[c] = std::max(widths[c], DisplayWidth(terminalText(grid.Cells(c, r))));
 
     QString line;
     for (int r = 0; r < rows; ++r) {
         line.clear();
-        for (int c = 0; c < cols; ++c) {
+        for (holdings::GridColumn c : holdings::kGridColumns) {
             const QString text = terminalText(grid.Cells(c, r));
             line += text;
-            if (c + 1 < cols)
+            if (c != holdings::kColFree)
                 line += QString(widths[c] - DisplayWidth(text) + kColumnGap, u' ');
         }
         while (line.endsWith(u' '))
@@ -86,8 +85,8 @@ QString tsvField(const QString& cell) {
 
 void writeTabSeparated(const holdings::HoldingsGrid& grid, OutputSink& sink) {
     for (int r = 0; r < grid.RowCount(); ++r) {
-        for (int c = 0; c < grid.ColCount(); ++c) {
-            if (c > 0)
+        for (holdings::GridColumn c : holdings::kGridColumns) {
+            if (c != holdings::kColNumber)
                 sink.append('\t');
             sink.append(tsvField(grid.Cells(c, r)));
         }
@@ -99,7 +98,7 @@ void writeJson(const holdings::HoldingsGrid& grid, OutputSink& sink) {
     QJsonArray table;
     for (int r = 0; r < grid.RowCount(); ++r) {
         QJsonArray row;
-        for (int c = 0; c < grid.ColCount(); ++c)
+        for (holdings::GridColumn c : holdings::kGridColumns)
             row.append(grid.Cells(c, r));
         table.append(row);
     }

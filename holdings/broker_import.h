@@ -28,8 +28,9 @@ struct BrokerColumns {
 // empty field; a NUL ends the line; an empty line gives no field.
 QStringList SplitStrictFields(QStringView line);
 
-// Writes the fields of one export line at the five positions into columns 1 to 5 of
-// `row` (every "," removed from the price, column 4), the line being split exactly as
+// Writes the fields of one export line at the five positions into kColCode to
+// kColDividendPerShare of `row` (every "," removed from the price, kColUnitPrice), the
+// line being split exactly as
 // SplitStrictFields splits it but only as far as the positions need. Other columns are
 // left as they are. Throws textio::UserError, without detail, when a position, taken in
 // the order no, name, kabusu, tanka, haitou, is negative or not below the line's number
@@ -52,8 +53,9 @@ private:
 };
 
 // Reads the export and hands each holding, in file order, to onHolding as the row it
-// becomes: its number (1, 2, ...) in column 0, the fields at the five positions in
-// columns 1 to 5 (commas removed from the price only), columns 6 to 9 empty. The
+// becomes: its number (1, 2, ...) in kColNumber, the fields at the five positions in
+// kColCode to kColDividendPerShare (commas removed from the price only), the columns
+// after them empty. The
 // first line is skipped unread. onHolding may move the texts out of the row. Throws
 // textio::UserError when the file cannot be opened (CannotOpenError) or holds malformed
 // UTF-8 after a UTF-8 mark, and BrokerLineError at the first line without a field at a
@@ -69,8 +71,9 @@ struct BrokerImportResult {
 };
 
 // Replaces the data rows with the export's holdings. Every line after the first is one
-// holding; its fields at the five positions go into columns 1 to 5 (commas removed from
-// the price only), its number into column 0, and columns 6 to 9 of the rows written are
+// holding; its fields at the five positions go into kColCode to kColDividendPerShare
+// (commas removed from the price only), its number into kColNumber, and the columns
+// after them in the rows written are
 // emptied. Row 0 gets the captions; RowCount becomes the number of holdings + 1.
 // The export is read, decoded and split before the grid is touched, and then:
 // - a file that cannot be opened or decoded (malformed UTF-8 after a UTF-8 mark), or a

@@ -30,7 +30,7 @@ void MergeSortRange(std::span<SortEntry> entries, int a, int n, std::span<SortEn
     std::copy_n(scratch.begin(), n, entries.begin() + a);
 }
 
-void SortGridByColumn(HoldingsGrid& grid, int col, const decimal::NumberFormat& format) {
+void SortGridByColumn(HoldingsGrid& grid, GridColumn col, const decimal::NumberFormat& format) {
     const int first = grid.FixedRows();
     const int count = grid.RowCount() - first;
     if (count <= 0)

@@ -25,6 +25,6 @@ void MergeSortRange(std::span<SortEntry> entries, int a, int n, std::span<SortEn
 // `format`, largest first (texts that are no number count as 0, see
 // ParseDecimalOrZero). Hidden rows, the current cell and the selection stay where they
 // are.
-void SortGridByColumn(HoldingsGrid& grid, int col, const decimal::NumberFormat& format);
+void SortGridByColumn(HoldingsGrid& grid, GridColumn col, const decimal::NumberFormat& format);
 
 }  // namespace holdings

@@ -21,8 +21,8 @@ constexpr QByteArrayView kUtf8Mark("\xEF\xBB\xBF", 3);
 // The row a line gives, or null for a line without a field.
 std::unique_ptr<GridRow> rowFromLine(QStringView line) {
     GridRow row = RowFromCommaText(line);
-    // Fields fill the row from column 0, so a row with any text has it in column 0.
-    if (row[0].isEmpty())
+    // Fields fill the row from its first column, so a row with any text has it there.
+    if (row[kColNumber].isEmpty())
         return nullptr;
     return std::make_unique<GridRow>(std::move(row));
 }

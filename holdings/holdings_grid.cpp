@@ -53,12 +53,12 @@ GridRow& HoldingsGrid::storedRow(int row) {
     return *rows_[row];
 }
 
-const QString& HoldingsGrid::Cells(int col, int row) const {
+const QString& HoldingsGrid::Cells(GridColumn col, int row) const {
     const GridRow* stored = findRow(row);
     return stored ? (*stored)[col] : kEmptyText;
 }
 
-void HoldingsGrid::setCells(int col, int row, const QString& text) {
+void HoldingsGrid::setCells(GridColumn col, int row, const QString& text) {
     if (text.isEmpty() && !findRow(row))
         return;
     storedRow(row)[col] = text;
@@ -153,7 +153,7 @@ GridRow RowFromCommaText(QStringView commaText) {
 
 void HoldingsGrid::setRowCommaText(int row, QStringView commaText) {
     GridRow cells = RowFromCommaText(commaText);
-    if (cells[0].isEmpty() && !findRow(row))
+    if (cells[kColNumber].isEmpty() && !findRow(row))
         return;
     storedRow(row) = std::move(cells);
     changed();

@@ -55,9 +55,15 @@ public:
     ~HoldingsGrid() = default;
 
     // --- Cells -----------------------------------------------------------------
-    // REQUIRES: 0 <= col < ColCount(), row >= 0. Rows beyond RowCount are allowed.
-    const QString& Cells(int col, int row) const;
-    void setCells(int col, int row, const QString& text);
+    // A cell by its column's name (see grid_columns.h), or at a position on the grid
+    // (the current cell, a cell under the pointer). REQUIRES: row >= 0, and for a
+    // position 0 <= col < ColCount(). Rows beyond RowCount are allowed.
+    const QString& Cells(GridColumn col, int row) const;
+    void setCells(GridColumn col, int row, const QString& text);
+    const QString& Cells(GridCoord cell) const { return Cells(GridColumn(cell.col), cell.row); }
+    void setCells(GridCoord cell, const QString& text) {
+        setCells(GridColumn(cell.col), cell.row, text);
+    }
 
     int ColCount() const { return kGridColumnCount; }
     int FixedCols() const { return 1; }

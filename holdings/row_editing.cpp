@@ -51,13 +51,13 @@ void FitColumnWidths(HoldingsGrid& grid, const TextWidthFn& textWidth) {
     std::array<int, kGridColumnCount> widest;
     widest.fill(grid.DefaultColWidth());
     for (int r = 0; r < grid.RowCount(); ++r) {
-        for (int c = 0; c < kGridColumnCount; ++c) {
+        for (GridColumn c : kGridColumns) {
             const QString& text = grid.Cells(c, r);
             if (!text.isEmpty())
                 widest[c] = std::max(widest[c], textWidth(text));
         }
     }
-    for (int c = 0; c < kGridColumnCount; ++c)
+    for (GridColumn c : kGridColumns)
         grid.setColWidths(c, widest[c] + 10);
 }
 

@@ -27,7 +27,7 @@ void DeleteRow(HoldingsGrid& grid, int t);
 // REQUIRES: 0 <= t and t + count <= RowCount.
 void DeleteRows(HoldingsGrid& grid, int t, int count);
 
-// Writes 1, 2, ... into column 0 of rows 1 to RowCount - 1. Row 0 and hidden rows
+// Writes 1, 2, ... into kColNumber of rows 1 to RowCount - 1. Row 0 and hidden rows
 // are never touched.
 void RenumberRows(HoldingsGrid& grid);
 

@@ -1,15 +1,11 @@
-#include <QFile>
 #include <QFontMetrics>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "cell_text_width.h"
-#include "main_window.h"
-#include "string_grid_view.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -37,28 +33,17 @@ QStringList digitRuns() {
 
 // Fitting the columns measures every cell; the shortcuts must give exactly what
 // measuring each cell gives.
-class CellTextWidthTest : public QObject {
+class CellTextWidthTest : public WindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<TForm1> form_;
-
-    StringGridView* view() { return form_->findChild<StringGridView*>("StringGrid1"); }
-
 private slots:
-    void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
-    }
-    void cleanup() {
-        form_.reset();
-        dir_.reset();
-    }
+    void init() { startInFreshFolder(); }
+    void cleanup() { removeWindowAndFolder(); }
 
     void digitRunsInTheGridFontAddUpToTheirMeasuredWidth() {
-        form_ = std::make_unique<TForm1>(dir_->path());
-        const QFontMetrics metrics(view()->font());
-        CellTextWidth width(view()->font(),
+        openWindow();
+        const QFontMetrics metrics(gridView()->font());
+        CellTextWidth width(gridView()->font(),
                             [&](const QString& text) { return metrics.horizontalAdvance(text); });
         // The grid's font is one whose digits the shortcut can add up.
         QVERIFY(width.addsUpDigits());
@@ -101,19 +86,16 @@ private slots:
                          .arg(random.bounded(1000000) / 10.0, 0, 'f', 1)
                          .arg(random.bounded(99));
         }
-        QFile file(dir_->filePath(QStringLiteral("Kabuledger.csv")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(table.toUtf8());
-        file.close();
+        writeBytes(holdingsPath(), table.toUtf8());
 
-        form_ = std::make_unique<TForm1>(dir_->path());
-        const holdings::HoldingsGrid& grid = view()->grid();
+        openWindow();
+        const holdings::HoldingsGrid& grid = this->grid();
         QCOMPARE(grid.RowCount(), 2001);
-        for (int c = 0; c < grid.ColCount(); ++c) {
+        for (holdings::GridColumn c : holdings::kGridColumns) {
             int widest = grid.DefaultColWidth();
             for (int r = 0; r < grid.RowCount(); ++r) {
                 if (!grid.Cells(c, r).isEmpty())
-                    widest = std::max(widest, view()->textWidth(grid.Cells(c, r)));
+                    widest = std::max(widest, gridView()->textWidth(grid.Cells(c, r)));
             }
             QCOMPARE(grid.ColWidths(c), widest + 10);
         }

@@ -289,7 +289,7 @@ private slots:
             const char* what;
             QByteArray bytes;
             QString message;       // empty: the import goes through
-            QStringList firstRow;  // columns 0 to 5 of row 1 after an import
+            QStringList firstRow;  // kColNumber to kColDividendPerShare of row 1 after an import
         } cases[] = {
             {"0 bytes", "", {}, {}},
             {"NUL bytes end a line before the last position",
@@ -325,17 +325,18 @@ private slots:
             if (!c.message.isEmpty()) {
                 QCOMPARE(boxText(answer), errorBoxText(c.message));
                 QCOMPARE(grid().RowCount(), before.RowCount());
-                QCOMPARE(columnTexts(grid(), 1), columnTexts(before, 1));
+                QCOMPARE(columnTexts(grid(), holdings::kColCode),
+                         columnTexts(before, holdings::kColCode));
                 continue;
             }
             QVERIFY2(!answer.seen().shown, qPrintable(answer.seen().text));
-            QCOMPARE(grid().Cells(1, 0), QStringLiteral("銘柄No"));
+            QCOMPARE(grid().Cells(holdings::kColCode, 0), QStringLiteral("銘柄No"));
             QCOMPARE(grid().RowCount(), c.firstRow.isEmpty() ? 1 : 2);
             if (!c.firstRow.isEmpty()) {
                 QCOMPARE(rowTexts(grid(), 1).mid(0, 6), c.firstRow);
                 QCOMPARE(
                     grid().ColWidths(2),
-                    std::max(grid().DefaultColWidth(), gridView()->textWidth(c.firstRow[2])) + 10);
+                    std::max(grid().DefaultColWidth(), gridView()->textWidth(c.firstRow[holdings::kColName])) + 10);
             }
             form()->repaint();
         }
@@ -368,7 +369,7 @@ private slots:
             QVERIFY2(dialog.shown(), c.what);
             QCOMPARE(boxText(answer),
                      errorBoxText(textio::CannotOpenError(exportPath, c.reason).message()));
-            QCOMPARE(columnTexts(grid(), 1), (QStringList{"C1", "C2", "C3"}));
+            QCOMPARE(columnTexts(grid(), holdings::kColCode), (QStringList{"C1", "C2", "C3"}));
             QCOMPARE(grid().ColWidths(1), 300);
             QDir().rmdir(exportPath);
         }

@@ -27,17 +27,17 @@ inline QPoint asPoint(holdings::GridCoord cell) {
     return {cell.col, cell.row};
 }
 
-// Gives the grid `dataRows` data rows whose column 1 holds "C1", "C2", ... and
+// Gives the grid `dataRows` data rows whose kColCode holds "C1", "C2", ... and
 // numbers them.
 inline void fillCodes(holdings::HoldingsGrid& grid, int dataRows) {
     grid.setRowCount(dataRows + 1);
     for (int r = 1; r <= dataRows; ++r)
-        grid.setCells(1, r, QStringLiteral("C%1").arg(r));
+        grid.setCells(holdings::kColCode, r, QStringLiteral("C%1").arg(r));
     holdings::RenumberRows(grid);
 }
 
 // Column `col` of every shown row from row 1 on.
-inline QStringList columnTexts(const holdings::HoldingsGrid& grid, int col) {
+inline QStringList columnTexts(const holdings::HoldingsGrid& grid, holdings::GridColumn col) {
     QStringList texts;
     for (int r = 1; r < grid.RowCount(); ++r)
         texts << grid.Cells(col, r);

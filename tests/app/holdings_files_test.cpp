@@ -22,8 +22,9 @@ private slots:
     void savedTableComesBackAtTheNextStart() {
         openWindow();
         fillCodes(grid(), 3);
-        grid().setCells(2, 2, QStringLiteral("三菱ＵＦＪフィナンシャル・グループ"));
-        grid().setCells(9, 3, QStringLiteral("memo, with \"quotes\""));
+        grid().setCells(holdings::kColName, 2,
+                        QStringLiteral("三菱ＵＦＪフィナンシャル・グループ"));
+        grid().setCells(holdings::kColFree, 3, QStringLiteral("memo, with \"quotes\""));
         click("SaveBtn");
         const QByteArray saved = readBytes(holdingsPath());
         QVERIFY(saved.startsWith("\xEF\xBB\xBF,"));
@@ -32,11 +33,13 @@ private slots:
         destroyWindow();
         openWindow();
         QCOMPARE(grid().RowCount(), 4);
-        QCOMPARE(grid().Cells(1, 0), QStringLiteral("銘柄No"));
-        QCOMPARE(grid().Cells(0, 0), QStringLiteral(" "));  // an empty cell comes back as a blank
-        QCOMPARE(columnTexts(grid(), 1), (QStringList{"C1", "C2", "C3"}));
-        QCOMPARE(grid().Cells(2, 2), QStringLiteral("三菱ＵＦＪフィナンシャル・グループ"));
-        QCOMPARE(grid().Cells(9, 3), QStringLiteral("memo, with \"quotes\""));
+        QCOMPARE(grid().Cells(holdings::kColCode, 0), QStringLiteral("銘柄No"));
+        QCOMPARE(grid().Cells(holdings::kColNumber, 0),
+                 QStringLiteral(" "));  // an empty cell comes back as a blank
+        QCOMPARE(columnTexts(grid(), holdings::kColCode), (QStringList{"C1", "C2", "C3"}));
+        QCOMPARE(grid().Cells(holdings::kColName, 2),
+                 QStringLiteral("三菱ＵＦＪフィナンシャル・グループ"));
+        QCOMPARE(grid().Cells(holdings::kColFree, 3), QStringLiteral("memo, with \"quotes\""));
         // The columns were fitted to the loaded texts.
         QCOMPARE(grid().ColWidths(2),
                  gridView()->textWidth(QStringLiteral("三菱ＵＦＪフィナンシャル・グループ")) + 10);
@@ -52,7 +55,8 @@ private slots:
         QCOMPARE(answer.seen().text, errorBoxText(textio::MalformedUtf8Message()));
         QCOMPARE(answer.seen().icon, QMessageBox::Critical);
         QCOMPARE(grid().RowCount(), 5);
-        QCOMPARE(grid().Cells(1, 0), QString());  // no captions after a failed load
+        QCOMPARE(grid().Cells(holdings::kColCode, 0),
+                 QString());  // no captions after a failed load
         QVERIFY(form()->isVisible());
     }
 
@@ -89,9 +93,9 @@ private slots:
         QCOMPARE(grid().RowCount(), 3);
         QCOMPARE(rowTexts(grid(), 1), (QStringList{"1", "7203", QStringLiteral("トヨタ自動車"),
                                                    "100", "2500", "60", "", "", "", ""}));
-        QCOMPARE(columnTexts(grid(), 2),
+        QCOMPARE(columnTexts(grid(), holdings::kColName),
                  (QStringList{QStringLiteral("トヨタ自動車"), QStringLiteral("日本電信電話")}));
-        QCOMPARE(grid().Cells(6, 0), QStringLiteral("予想配当"));
+        QCOMPARE(grid().Cells(holdings::kColExpectedDividend, 0), QStringLiteral("予想配当"));
         QCOMPARE(grid().ColWidths(9), 60);
     }
 
@@ -102,7 +106,7 @@ private slots:
         NextFileDialog dialog(QString{});
         click("ReadCsvBtn");
         QVERIFY(dialog.shown());
-        QCOMPARE(columnTexts(grid(), 1), (QStringList{"C1", "C2"}));
+        QCOMPARE(columnTexts(grid(), holdings::kColCode), (QStringList{"C1", "C2"}));
         QCOMPARE(grid().ColWidths(9), 60);
     }
 
@@ -143,7 +147,7 @@ private slots:
                                         .toUtf8());
         openWindow();
         fillCodes(grid(), 4);
-        grid().setCells(7, 2, QStringLiteral("stale"));
+        grid().setCells(holdings::kColYield, 2, QStringLiteral("stale"));
         grid().setColWidths(9, 300);
 
         NextFileDialog dialog(exportPath);
@@ -155,7 +159,7 @@ private slots:
                                 "範囲は 0..1 です."));
         QCOMPARE(answer.seen().detailedText, QStringLiteral("行 4: 合計,9800"));
         QCOMPARE(grid().RowCount(), 3);
-        QCOMPARE(grid().Cells(1, 0), QStringLiteral("銘柄No"));
+        QCOMPARE(grid().Cells(holdings::kColCode, 0), QStringLiteral("銘柄No"));
         QCOMPARE(rowTexts(grid(), 1),
                  (QStringList{"1", "7203", "t", "100", "2500", "60", "", "", "", ""}));
         QCOMPARE(rowTexts(grid(), 2),

@@ -50,7 +50,7 @@ private slots:
         QVERIFY(dialog.shown());
         // The completer offered "export.csv" as the last keys were typed: the case at stake.
         QVERIFY(dialog.popupOpenAtReturn());
-        QCOMPARE(grid().Cells(1, 1), QStringLiteral("7203"));
+        QCOMPARE(grid().Cells(holdings::kColCode, 1), QStringLiteral("7203"));
 
         const QStringList popupsAfterImport = shownPopups();
         click("SaveBtn");

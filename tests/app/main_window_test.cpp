@@ -173,7 +173,7 @@ private slots:
         QFETCH(bool, deleted);
         openWindow();
         selectRowsByKeyboard(3, 5);
-        const QStringList before = columnTexts(grid(), 1);
+        const QStringList before = columnTexts(grid(), holdings::kColCode);
         const holdings::GridRect selection = grid().Selection();
 
         NextMessageBox next(answerFor(answer));
@@ -194,16 +194,16 @@ private slots:
         QStringList expected = before;
         if (deleted)
             expected.remove(2, 3);  // rows 3 to 5
-        QCOMPARE(columnTexts(grid(), 1), expected);
+        QCOMPARE(columnTexts(grid(), holdings::kColCode), expected);
         QCOMPARE(asPoint(grid().current()), QPoint(1, 5));
         QCOMPARE(grid().Selection(), deleted ? (holdings::GridRect{1, 5, 1, 5}) : selection);
-        QCOMPARE(columnTexts(grid(), 0), numbersUpTo(expected.size()));
+        QCOMPARE(columnTexts(grid(), holdings::kColNumber), numbersUpTo(expected.size()));
     }
 
     void deletingTheOnlyDataRowEmptiesIt() {
         openWindow();
         fillCodes(grid(), 1);
-        grid().setCells(9, 1, QStringLiteral("memo"));
+        grid().setCells(holdings::kColFree, 1, QStringLiteral("memo"));
         clickCell(*gridView(), 1, 1);
         QTest::keyClick(gridView(), Qt::Key_Right, Qt::ShiftModifier);
         QTest::keyClick(gridView(), Qt::Key_Right, Qt::ShiftModifier);
@@ -230,16 +230,16 @@ private slots:
         QFETCH(int, to);
         openWindow();
         selectRowsByKeyboard(from, to);
-        QStringList expected = columnTexts(grid(), 1);
+        QStringList expected = columnTexts(grid(), holdings::kColCode);
         for (int i = 0; i < 3; ++i)
             expected.insert(to - 1, QString());
 
         click("InsertBtn");
 
-        QCOMPARE(columnTexts(grid(), 1), expected);
+        QCOMPARE(columnTexts(grid(), holdings::kColCode), expected);
         QCOMPARE(asPoint(grid().current()), QPoint(1, to));
         QCOMPARE(grid().Selection(), (holdings::GridRect{1, to, 1, to}));
-        QCOMPARE(columnTexts(grid(), 0), numbersUpTo(expected.size()));
+        QCOMPARE(columnTexts(grid(), holdings::kColNumber), numbersUpTo(expected.size()));
     }
 
     void toolbarOperationSeesTheTextBeingTyped() {
@@ -250,18 +250,20 @@ private slots:
         QVERIFY(gridView()->isEditing());
         click("InsertBtn");
         QVERIFY(!gridView()->isEditing());
-        QCOMPARE(grid().Cells(2, 4), QStringLiteral("7203"));
-        QCOMPARE(grid().Cells(2, 3), QString());
+        QCOMPARE(grid().Cells(holdings::kColName, 4), QStringLiteral("7203"));
+        QCOMPARE(grid().Cells(holdings::kColName, 3), QString());
     }
 
     // --- Calculation and sort -------------------------------------------------------
 
-    // Data rows of (shares, price, dividend per share) in columns 3 to 5.
+    // Data rows of (shares, price, dividend per share).
     void fillHoldings(const QList<QStringList>& rows) {
         grid().setRowCount(static_cast<int>(rows.size()) + 1);
-        for (int r = 1; r <= rows.size(); ++r)
-            for (int c = 0; c < 3; ++c)
-                grid().setCells(3 + c, r, rows[r - 1][c]);
+        for (int r = 1; r <= rows.size(); ++r) {
+            grid().setCells(holdings::kColShares, r, rows[r - 1][0]);
+            grid().setCells(holdings::kColUnitPrice, r, rows[r - 1][1]);
+            grid().setCells(holdings::kColDividendPerShare, r, rows[r - 1][2]);
+        }
     }
 
     void calculateShowsTheTotal() {
@@ -269,9 +271,10 @@ private slots:
         fillHoldings({{"1000000", "2,000", "1"}, {"1", "100", "234567.5"}});
         click("CalcBtn");
         QCOMPARE(control<QLabel>("Panel1")->text(), QStringLiteral("合計配当金額 = 1,234,568"));
-        QCOMPARE(columnTexts(grid(), 6), (QStringList{"1000000", "234567.5"}));
-        QCOMPARE(columnTexts(grid(), 7), (QStringList{"0.05", "234567.50"}));
-        QCOMPARE(columnTexts(grid(), 8), (QStringList{"81.0", "19.0"}));
+        QCOMPARE(columnTexts(grid(), holdings::kColExpectedDividend),
+                 (QStringList{"1000000", "234567.5"}));
+        QCOMPARE(columnTexts(grid(), holdings::kColYield), (QStringList{"0.05", "234567.50"}));
+        QCOMPARE(columnTexts(grid(), holdings::kColShareOfTotal), (QStringList{"81.0", "19.0"}));
     }
 
     void calculateStopsAtTheFirstRowThatIsNoNumber() {
@@ -295,26 +298,30 @@ private slots:
         QVERIFY(!box.stayedOpen);
 
         QCOMPARE(control<QLabel>("Panel1")->text(), QStringLiteral("合計配当金額"));
-        QCOMPARE(columnTexts(grid(), 5), (QStringList{"1", "2", "3", "4", "5"}));
-        QCOMPARE(columnTexts(grid(), 6), (QStringList{"10", "40", "90", "", ""}));
-        QCOMPARE(columnTexts(grid(), 7), (QStringList{"1.00", "2.00", "", "", ""}));
-        QCOMPARE(columnTexts(grid(), 8), (QStringList{"", "", "", "", ""}));
+        QCOMPARE(columnTexts(grid(), holdings::kColDividendPerShare),
+                 (QStringList{"1", "2", "3", "4", "5"}));
+        QCOMPARE(columnTexts(grid(), holdings::kColExpectedDividend),
+                 (QStringList{"10", "40", "90", "", ""}));
+        QCOMPARE(columnTexts(grid(), holdings::kColYield),
+                 (QStringList{"1.00", "2.00", "", "", ""}));
+        QCOMPARE(columnTexts(grid(), holdings::kColShareOfTotal),
+                 (QStringList{"", "", "", "", ""}));
     }
 
     void headerClickSortsThenNumberCellClickReverses() {
         openWindow();
         fillCodes(grid(), 3);
-        grid().setCells(7, 1, "3.5");
-        grid().setCells(7, 2, "4.25");
-        grid().setCells(7, 3, "1");
+        grid().setCells(holdings::kColYield, 1, "3.5");
+        grid().setCells(holdings::kColYield, 2, "4.25");
+        grid().setCells(holdings::kColYield, 3, "1");
         clickCell(*gridView(), 7, 0);
-        QCOMPARE(columnTexts(grid(), 7), (QStringList{"4.25", "3.5", "1"}));
-        QCOMPARE(columnTexts(grid(), 1), (QStringList{"C2", "C1", "C3"}));
-        QCOMPARE(columnTexts(grid(), 0), numbersUpTo(3));
+        QCOMPARE(columnTexts(grid(), holdings::kColYield), (QStringList{"4.25", "3.5", "1"}));
+        QCOMPARE(columnTexts(grid(), holdings::kColCode), (QStringList{"C2", "C1", "C3"}));
+        QCOMPARE(columnTexts(grid(), holdings::kColNumber), numbersUpTo(3));
 
         clickCell(*gridView(), 0, 2);
-        QCOMPARE(columnTexts(grid(), 1), (QStringList{"C3", "C1", "C2"}));
-        QCOMPARE(columnTexts(grid(), 0), numbersUpTo(3));
+        QCOMPARE(columnTexts(grid(), holdings::kColCode), (QStringList{"C3", "C1", "C2"}));
+        QCOMPARE(columnTexts(grid(), holdings::kColNumber), numbersUpTo(3));
         QCOMPARE(asPoint(grid().current()), QPoint(1, 1));
     }
 };

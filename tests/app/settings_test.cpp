@@ -88,10 +88,12 @@ private slots:
         NextFileDialog dialog(exportPath);
         click("ReadCsvBtn");
         QVERIFY(dialog.shown());
-        QCOMPARE(grid().Cells(1, 1), QStringLiteral("f1"));   // 銘柄No
-        QCOMPARE(grid().Cells(2, 1), QStringLiteral("f0"));   // 銘柄
-        QCOMPARE(grid().Cells(3, 1), QStringLiteral("f8"));   // 保有株数, the default
-        QCOMPARE(grid().Cells(5, 1), QStringLiteral("f35"));  // 予想1株配当, the default
+        QCOMPARE(grid().Cells(holdings::kColCode, 1), QStringLiteral("f1"));  // 銘柄No
+        QCOMPARE(grid().Cells(holdings::kColName, 1), QStringLiteral("f0"));  // 銘柄
+        QCOMPARE(grid().Cells(holdings::kColShares, 1),
+                 QStringLiteral("f8"));  // 保有株数, the default
+        QCOMPARE(grid().Cells(holdings::kColDividendPerShare, 1),
+                 QStringLiteral("f35"));  // 予想1株配当, the default
     }
 
     void aSettingsFileThatCannotBeWrittenIsReportedOnceAndTheWindowCloses() {

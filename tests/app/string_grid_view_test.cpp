@@ -300,7 +300,7 @@ private slots:
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(clicks.at(0), (QVariantList{0, 0}));
         QTest::keyClicks(view_.get(), QStringLiteral("x"));
-        QCOMPARE(grid().Cells(2, 0), QStringLiteral("x"));
+        QCOMPARE(grid().Cells(holdings::kColName, 0), QStringLiteral("x"));
     }
 
     void droppingTheFixedRowScrollsToTheTopLeft() {
@@ -354,34 +354,34 @@ private slots:
         QFETCH(QPoint, current);
         QFETCH(QPoint, anchor);
         fillCodes(grid(), 5);
-        grid().setCells(2, 2, QStringLiteral("old"));
+        grid().setCells(holdings::kColName, 2, QStringLiteral("old"));
         selectCell(2, 2);
         strokes.simulate(nullptr);  // to whichever widget has the focus, as typing does
-        QCOMPARE(grid().Cells(2, 2), text);
+        QCOMPARE(grid().Cells(holdings::kColName, 2), text);
         QCOMPARE(view_->isEditing(), editing);
         QCOMPARE(asPoint(grid().current()), current);
         QCOMPARE(asPoint(grid().anchor()), anchor);
     }
 
     void pressOnTheCurrentCellOpensTheEditorWithAllSelected() {
-        grid().setCells(2, 2, QStringLiteral("old"));
+        grid().setCells(holdings::kColName, 2, QStringLiteral("old"));
         clickCell(*view_, 2, 2);
         QVERIFY(!view_->isEditing());
         clickCell(*view_, 2, 2);
         QVERIFY(view_->isEditing());
         QCOMPARE(editor()->selectedText(), QStringLiteral("old"));
         QTest::keyClicks(nullptr, QStringLiteral("z"));
-        QCOMPARE(grid().Cells(2, 2), QStringLiteral("z"));
+        QCOMPARE(grid().Cells(holdings::kColName, 2), QStringLiteral("z"));
     }
 
     // A line break would end the cell's record in the holdings file, a NUL its line.
     void pastedLineBreaksAndNulsAreDropped() {
-        grid().setCells(2, 2, QStringLiteral("old"));
+        grid().setCells(holdings::kColName, 2, QStringLiteral("old"));
         selectCell(2, 2);
         QGuiApplication::clipboard()->setText(QStringLiteral("12\r\n3") + QChar(u'\0') +
                                               QStringLiteral("4\n"));
         keys({{Qt::Key_F2, kNone}, {Qt::Key_V, kCtrl}}).simulate(nullptr);
-        QCOMPARE(grid().Cells(2, 2), QStringLiteral("old1234"));
+        QCOMPARE(grid().Cells(holdings::kColName, 2), QStringLiteral("old1234"));
     }
 
     void changeByAnOperationClosesTheEditor() {
@@ -391,18 +391,18 @@ private slots:
         QVERIFY(view_->isEditing());
         grid().setRowCount(grid().RowCount() + 1);
         QVERIFY(!view_->isEditing());
-        QCOMPARE(grid().Cells(2, 2), QStringLiteral("12"));
+        QCOMPARE(grid().Cells(holdings::kColName, 2), QStringLiteral("12"));
         // The keyboard is back with the grid: the next key starts a new edit.
         QTest::keyClicks(nullptr, QStringLiteral("5"));
         QVERIFY(view_->isEditing());
-        QCOMPARE(grid().Cells(2, 2), QStringLiteral("5"));
+        QCOMPARE(grid().Cells(holdings::kColName, 2), QStringLiteral("5"));
     }
 
     // --- Painting ----------------------------------------------------------------
 
     void textIsLeftAlignedAndCutAtTheColumnEdge() {
-        grid().setCells(1, 1, QString(40, QLatin1Char('W')));
-        grid().setCells(3, 1, QStringLiteral("W"));
+        grid().setCells(holdings::kColCode, 1, QString(40, QLatin1Char('W')));
+        grid().setCells(holdings::kColShares, 1, QStringLiteral("W"));
         selectCell(5, 3);  // keeps selection colours away from the cells looked at
         QCoreApplication::processEvents();
         const QImage image = view_->viewport()->grab().toImage();

@@ -5,9 +5,10 @@
 #include <cmath>
 #include <optional>
 
+#include "decimal/decimal_format.h"
+#include "decimal/decimal_parse.h"
+#include "decimal/number_format.h"
 #include "fuzz_support.h"
-#include "holdings/decimal_text.h"
-#include "holdings/number_format.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr long double kRoundTripLimit = 1e4900L;
 // Values that round to 10^18 or more are grouped no more.
 constexpr long double kGroupedLimit = 1e18L - 0.5L;
 
-holdings::NumberFormat formatOf(QByteArrayView bytes) {
+decimal::NumberFormat formatOf(QByteArrayView bytes) {
     const auto pick = [&](qsizetype i) { return i < bytes.size() ? uchar(bytes[i]) : 0; };
     return {QChar(kDecimalSeparators[pick(0) % kDecimalSeparators.size()]),
             QChar(kThousandSeparators[pick(1) % kThousandSeparators.size()])};
@@ -33,9 +34,9 @@ bool sameValue(long double a, long double b) {
 }
 
 // The strict parse is the lenient one limited to the double range.
-void checkParsesAgree(QStringView text) {
-    const std::optional<double> strict = holdings::ParseDecimal(text);
-    const long double lenient = holdings::ParseDecimalOrZero(text);
+void checkParsesAgree(QStringView text, const decimal::NumberFormat& format) {
+    const std::optional<double> strict = decimal::ParseDecimal(text, format);
+    const long double lenient = decimal::ParseDecimalOrZero(text, format);
     if (strict) {
         fuzz::require(std::fabs(lenient) <= DBL_MAX, "a strict value lies in the double range");
         fuzz::require(sameValue(*strict, static_cast<double>(lenient)),
@@ -52,9 +53,9 @@ long double digitsTolerance(long double value, int significant) {
     return std::fabs(value) * std::pow(10.0L, 1 - significant) + 4 * LDBL_TRUE_MIN;
 }
 
-void checkGeneralRoundTrip(long double value) {
-    const QString text = holdings::FormatDecimalGeneral(value);
-    const long double back = holdings::ParseDecimalOrZero(text);
+void checkGeneralRoundTrip(long double value, const decimal::NumberFormat& format) {
+    const QString text = decimal::FormatDecimalGeneral(value, format);
+    const long double back = decimal::ParseDecimalOrZero(text, format);
     if (!std::isfinite(value)) {
         fuzz::require(sameValue(back, value), "NaN and the infinities read back");
         return;
@@ -65,25 +66,24 @@ void checkGeneralRoundTrip(long double value) {
                   "the general form keeps 15 significant digits");
 }
 
-void checkFixedRoundTrip(long double value, int decimals) {
+void checkFixedRoundTrip(long double value, int decimals, const decimal::NumberFormat& format) {
     if (!std::isfinite(value) || std::fabs(value) > kRoundTripLimit)
         return;
-    const QString text = holdings::FormatDecimalFixed(value, decimals);
-    const long double back = holdings::ParseDecimalOrZero(text);
+    const QString text = decimal::FormatDecimalFixed(value, decimals, format);
+    const long double back = decimal::ParseDecimalOrZero(text, format);
     const long double tolerance = 0.5000001L * std::pow(10.0L, -decimals);
     fuzz::require(std::fabs(back - value) <= tolerance + digitsTolerance(value, 18),
                   "the fixed form keeps its decimals");
 }
 
-void checkGroupedRoundTrip(long double value) {
-    const holdings::NumberFormat& format = holdings::numberFormat();
+void checkGroupedRoundTrip(long double value, const decimal::NumberFormat& format) {
     if (!std::isfinite(value) || std::fabs(value) > kRoundTripLimit ||
         format.ThousandSeparator == format.DecimalSeparator)
         return;
-    QString text = holdings::FormatDecimalGrouped(value);
+    QString text = decimal::FormatDecimalGrouped(value, format);
     if (format.ThousandSeparator != QChar(0))
         text.remove(format.ThousandSeparator);
-    const long double back = holdings::ParseDecimalOrZero(text);
+    const long double back = decimal::ParseDecimalOrZero(text, format);
     // From 10^18 on, the general form with its 15 digits stands in.
     const long double tolerance = std::fabs(value) < kGroupedLimit
                                       ? 0.5000001L + digitsTolerance(value, 18)
@@ -95,15 +95,15 @@ void checkGroupedRoundTrip(long double value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes = fuzz::bytesOf(data, size);
-    holdings::setNumberFormat(formatOf(bytes));
+    const decimal::NumberFormat format = formatOf(bytes);
     const int decimals = bytes.size() > 2 ? uchar(bytes[2]) % 19 : 2;
     const QString text = fuzz::textOf(bytes.sliced(std::min<qsizetype>(3, bytes.size())));
-    checkParsesAgree(text);
-    const long double lenient = holdings::ParseDecimalOrZero(text);
-    checkGeneralRoundTrip(lenient);
-    checkFixedRoundTrip(lenient, decimals);
-    checkGroupedRoundTrip(lenient);
-    if (const std::optional<double> strict = holdings::ParseDecimal(text))
-        checkGeneralRoundTrip(*strict);
+    checkParsesAgree(text, format);
+    const long double lenient = decimal::ParseDecimalOrZero(text, format);
+    checkGeneralRoundTrip(lenient, format);
+    checkFixedRoundTrip(lenient, decimals, format);
+    checkGroupedRoundTrip(lenient, format);
+    if (const std::optional<double> strict = decimal::ParseDecimal(text, format))
+        checkGeneralRoundTrip(*strict, format);
     return 0;
 }

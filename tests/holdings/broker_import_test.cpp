@@ -53,7 +53,7 @@ GridRow holdingRow(const QString& number, const QString& code, const QString& na
     return {number, code, name, shares, price, dividend, {}, {}, {}, {}};
 }
 
-// Row 0 after an import into preparedGrid(): columns 0 and 9 as they were.
+// Row 0 after an import into preparedGrid(): kColNumber and kColFree as they were.
 const GridRow kCaptionRow = {
     QStringLiteral("#"),        QStringLiteral("銘柄No"),   QStringLiteral("銘柄"),
     QStringLiteral("保有株数"), QStringLiteral("取得単価"), QStringLiteral("予想1株配当"),
@@ -344,7 +344,7 @@ struct HiddenRowsCase {
     int holdings;
 };
 
-// Rows 1..old RowCount-1 are emptied, the holdings fill rows 1..n whole (columns 6 to 9
+// Rows 1..old RowCount-1 are emptied, the holdings fill rows 1..n whole (kColExpectedDividend to kColFree
 // empty even where a hidden row held texts) and the rows beyond both keep their texts.
 TEST_F(BrokerImport, RowsBeyondTheOldRowCount) {
     const HiddenRowsCase cases[] = {{2, 6, 4}, {2, 6, 8}, {6, 9, 2}, {3, 3, 3}, {0, 4, 1}};

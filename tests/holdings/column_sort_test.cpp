@@ -15,14 +15,14 @@ namespace {
 
 const decimal::NumberFormat kDot{u'.', u','};
 
-// A grid whose data rows hold `keys` in column 7 and their original position
-// ("r1", "r2", ...) in column 9, so the order after a sort is easy to read.
+// A grid whose data rows hold `keys` in kColYield and their original position
+// ("r1", "r2", ...) in kColFree, so the order after a sort is easy to read.
 HoldingsGrid gridWithKeys(const QStringList& keys) {
     HoldingsGrid grid;
     grid.setRowCount(static_cast<int>(keys.size()) + 1);
     for (int i = 0; i < keys.size(); ++i) {
-        grid.setCells(7, i + 1, keys[i]);
-        grid.setCells(9, i + 1, QStringLiteral("r%1").arg(i + 1));
+        grid.setCells(kColYield, i + 1, keys[i]);
+        grid.setCells(kColFree, i + 1, QStringLiteral("r%1").arg(i + 1));
     }
     return grid;
 }
@@ -30,7 +30,7 @@ HoldingsGrid gridWithKeys(const QStringList& keys) {
 struct SortCase {
     const char* what;
     QStringList keys;
-    QStringList order;  // column 9 after the sort
+    QStringList order;  // kColFree after the sort
 };
 
 TEST(SortGridByColumn, DescendingAndStable) {
@@ -46,51 +46,51 @@ TEST(SortGridByColumn, DescendingAndStable) {
     };
     for (const auto& c : cases) {
         HoldingsGrid grid = gridWithKeys(c.keys);
-        SortGridByColumn(grid, 7, kDot);
-        EXPECT_EQ(test::column(grid, 9), c.order) << c.what;
+        SortGridByColumn(grid, kColYield, kDot);
+        EXPECT_EQ(test::column(grid, kColFree), c.order) << c.what;
     }
 }
 
 TEST(SortGridByColumn, SortingTwiceKeepsTheFirstOrder) {
     HoldingsGrid grid = gridWithKeys({"1", "3", "1", "2", "3"});
-    SortGridByColumn(grid, 7, kDot);
-    const QStringList first = test::column(grid, 9);
-    SortGridByColumn(grid, 7, kDot);
-    EXPECT_EQ(test::column(grid, 9), first);
+    SortGridByColumn(grid, kColYield, kDot);
+    const QStringList first = test::column(grid, kColFree);
+    SortGridByColumn(grid, kColYield, kDot);
+    EXPECT_EQ(test::column(grid, kColFree), first);
 }
 
 TEST(SortGridByColumn, ByTheNumberColumnReversesAndRenumberingRestores) {
     HoldingsGrid grid = gridWithKeys({"a", "b", "c", "d"});
     RenumberRows(grid);
-    SortGridByColumn(grid, 0, kDot);
+    SortGridByColumn(grid, kColNumber, kDot);
     RenumberRows(grid);
-    EXPECT_EQ(test::column(grid, 9), (QStringList{"r4", "r3", "r2", "r1"}));
-    EXPECT_EQ(test::column(grid, 0), (QStringList{"1", "2", "3", "4"}));
-    SortGridByColumn(grid, 0, kDot);
-    EXPECT_EQ(test::column(grid, 9), (QStringList{"r1", "r2", "r3", "r4"}));
+    EXPECT_EQ(test::column(grid, kColFree), (QStringList{"r4", "r3", "r2", "r1"}));
+    EXPECT_EQ(test::column(grid, kColNumber), (QStringList{"1", "2", "3", "4"}));
+    SortGridByColumn(grid, kColNumber, kDot);
+    EXPECT_EQ(test::column(grid, kColFree), (QStringList{"r1", "r2", "r3", "r4"}));
 }
 
 TEST(SortGridByColumn, LeavesHeaderHiddenRowsAndCurrentCellAlone) {
     HoldingsGrid grid = gridWithKeys({"1", "2", "3", "99"});
-    grid.setCells(7, 0, QStringLiteral("利回り"));
+    grid.setCells(kColYield, 0, QStringLiteral("利回り"));
     grid.setRowCount(4);  // the row with 99 is hidden now
     grid.setSelection({2, 1, 2, 1});
-    SortGridByColumn(grid, 7, kDot);
-    EXPECT_EQ(test::column(grid, 9), (QStringList{"r3", "r2", "r1"}));
-    EXPECT_EQ(grid.Cells(7, 0), QStringLiteral("利回り"));
-    EXPECT_EQ(grid.Cells(9, 4), "r4");
+    SortGridByColumn(grid, kColYield, kDot);
+    EXPECT_EQ(test::column(grid, kColFree), (QStringList{"r3", "r2", "r1"}));
+    EXPECT_EQ(grid.Cells(kColYield, 0), QStringLiteral("利回り"));
+    EXPECT_EQ(grid.Cells(kColFree, 4), "r4");
     EXPECT_EQ(grid.Selection(), (GridRect{2, 1, 2, 1}));
 }
 
 TEST(SortGridByColumn, WithoutAFixedRowTheCaptionRowTakesPart) {
     HoldingsGrid grid = gridWithKeys({"1", "2"});
-    grid.setCells(7, 0, "caption");
+    grid.setCells(kColYield, 0, "caption");
     grid.setRowCount(1);
     grid.setRowCount(3);
-    SortGridByColumn(grid, 7, kDot);
-    EXPECT_EQ(grid.Cells(7, 0), "2");
-    EXPECT_EQ(grid.Cells(7, 1), "1");
-    EXPECT_EQ(grid.Cells(7, 2), "caption");
+    SortGridByColumn(grid, kColYield, kDot);
+    EXPECT_EQ(grid.Cells(kColYield, 0), "2");
+    EXPECT_EQ(grid.Cells(kColYield, 1), "1");
+    EXPECT_EQ(grid.Cells(kColYield, 2), "caption");
 }
 
 std::vector<int> sortedRows(std::vector<SortEntry> entries) {

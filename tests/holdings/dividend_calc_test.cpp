@@ -33,20 +33,22 @@ protected:
         }
     }
 
-    // Rows of (shares, price, dividend per share) in columns 3, 4 and 5.
+    // Rows of (shares, price, dividend per share).
     static HoldingsGrid gridOf(const std::vector<std::array<QString, 3>>& rows) {
         HoldingsGrid grid;
         grid.setRowCount(static_cast<int>(rows.size()) + 1);
-        for (int i = 0; i < static_cast<int>(rows.size()); ++i)
-            for (int c = 0; c < 3; ++c)
-                grid.setCells(3 + c, i + 1, rows[i][c]);
+        for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+            grid.setCells(kColShares, i + 1, rows[i][0]);
+            grid.setCells(kColUnitPrice, i + 1, rows[i][1]);
+            grid.setCells(kColDividendPerShare, i + 1, rows[i][2]);
+        }
         return grid;
     }
 };
 
 struct RowCase {
     QString shares, price, perShare;
-    QString expectedDividend, yield;  // columns 6 and 7
+    QString expectedDividend, yield;
 };
 
 TEST_F(DividendCalc, OneRow) {
@@ -61,9 +63,9 @@ TEST_F(DividendCalc, OneRow) {
         HoldingsGrid grid = gridOf({{c.shares, c.price, c.perShare}});
         const Outcome result = calculate(grid);
         ASSERT_TRUE(result.ok) << c.shares.toStdString() << " " << c.perShare.toStdString();
-        EXPECT_EQ(grid.Cells(6, 1), c.expectedDividend);
-        EXPECT_EQ(grid.Cells(7, 1), c.yield);
-        EXPECT_EQ(grid.Cells(4, 1), c.price);  // the price keeps its commas
+        EXPECT_EQ(grid.Cells(kColExpectedDividend, 1), c.expectedDividend);
+        EXPECT_EQ(grid.Cells(kColYield, 1), c.yield);
+        EXPECT_EQ(grid.Cells(kColUnitPrice, 1), c.price);  // the price keeps its commas
     }
 }
 
@@ -94,13 +96,13 @@ TEST_F(DividendCalc, FailuresNameColumnFive) {
 TEST_F(DividendCalc, TrimsColumnFiveInPlace) {
     HoldingsGrid grid = gridOf({{"10", "100", " 12.5\t"}});
     ASSERT_TRUE(calculate(grid).ok);
-    EXPECT_EQ(grid.Cells(5, 1), "12.5");
+    EXPECT_EQ(grid.Cells(kColDividendPerShare, 1), "12.5");
 }
 
 TEST_F(DividendCalc, SharesAndTotal) {
     struct Case {
         std::vector<std::array<QString, 3>> rows;
-        QStringList shares;  // column 8
+        QStringList shares;  // kColShareOfTotal
         QString caption;
     };
     const std::vector<Case> cases = {
@@ -118,7 +120,7 @@ TEST_F(DividendCalc, SharesAndTotal) {
         const Outcome result = calculate(grid);
         ASSERT_TRUE(result.ok) << c.caption.toStdString();
         EXPECT_EQ(result.caption, c.caption);
-        EXPECT_EQ(test::column(grid, 8), c.shares);
+        EXPECT_EQ(test::column(grid, kColShareOfTotal), c.shares);
     }
 }
 
@@ -137,17 +139,19 @@ TEST_F(DividendCalc, AFailureKeepsWhatWasWrittenAndNothingMore) {
                                 {"40", "100", " 4 "},
                                 {"50", "100", "5"}});
     for (int r = 1; r <= 5; ++r) {
-        grid.setCells(6, r, "old6");
-        grid.setCells(7, r, "old7");
-        grid.setCells(8, r, "old8");
+        grid.setCells(kColExpectedDividend, r, "old6");
+        grid.setCells(kColYield, r, "old7");
+        grid.setCells(kColShareOfTotal, r, "old8");
     }
     const Outcome result = calculate(grid);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message, kFailure + "3");
-    EXPECT_EQ(test::column(grid, 6), (QStringList{"10", "40", "90", "old6", "old6"}));
-    EXPECT_EQ(test::column(grid, 7), (QStringList{"1.00", "2.00", "old7", "old7", "old7"}));
-    EXPECT_EQ(test::column(grid, 8), (QStringList{"old8", "old8", "old8", "old8", "old8"}));
-    EXPECT_EQ(test::column(grid, 5), (QStringList{"1", "2", "3", " 4 ", "5"}));
+    EXPECT_EQ(test::column(grid, kColExpectedDividend),
+              (QStringList{"10", "40", "90", "old6", "old6"}));
+    EXPECT_EQ(test::column(grid, kColYield), (QStringList{"1.00", "2.00", "old7", "old7", "old7"}));
+    EXPECT_EQ(test::column(grid, kColShareOfTotal),
+              (QStringList{"old8", "old8", "old8", "old8", "old8"}));
+    EXPECT_EQ(test::column(grid, kColDividendPerShare), (QStringList{"1", "2", "3", " 4 ", "5"}));
 }
 
 // A product beyond the double range fails only when the total is formed, after every
@@ -157,19 +161,19 @@ TEST_F(DividendCalc, AnUnreadableProductIsReportedAfterEveryRow) {
     Outcome result = calculate(grid);
     EXPECT_EQ(result.message, kFailure + "7");
 
-    grid.setCells(3, 3, "2");
+    grid.setCells(kColShares, 3, "2");
     result = calculate(grid);
     EXPECT_EQ(result.message, kFailure + "1e200");
-    EXPECT_EQ(test::column(grid, 6), (QStringList{"INF", "1", "14"}));
-    EXPECT_EQ(test::column(grid, 8), (QStringList{"", "", ""}));
+    EXPECT_EQ(test::column(grid, kColExpectedDividend), (QStringList{"INF", "1", "14"}));
+    EXPECT_EQ(test::column(grid, kColShareOfTotal), (QStringList{"", "", ""}));
 }
 
 TEST_F(DividendCalc, FollowsTheDecimalSeparator) {
     HoldingsGrid grid = gridOf({{"3", "800", "0,1"}, {"1000", "1", "1234,5"}});
     const Outcome result = calculate(grid, {u',', u'.'});
     ASSERT_TRUE(result.ok);
-    EXPECT_EQ(test::column(grid, 6), (QStringList{"0,3", "1234500"}));
-    EXPECT_EQ(grid.Cells(7, 1), "0,01");
+    EXPECT_EQ(test::column(grid, kColExpectedDividend), (QStringList{"0,3", "1234500"}));
+    EXPECT_EQ(grid.Cells(kColYield, 1), "0,01");
     EXPECT_EQ(result.caption, QStringLiteral("合計配当金額 = 1.234.500"));
 }
 

@@ -33,13 +33,13 @@ inline HoldingsGrid gridWithRows(int dataRows) {
     HoldingsGrid grid;
     grid.setRowCount(dataRows + 1);
     for (int r = 1; r <= dataRows; ++r)
-        for (int c = 0; c < kGridColumnCount; ++c)
+        for (GridColumn c : kGridColumns)
             grid.setCells(c, r, QString(QChar(u'a' + (r - 1) % 26)) + QString::number(c));
     return grid;
 }
 
-// Column 1 of rows 1..RowCount-1, the quickest way to see the order of rows.
-inline QStringList column(const HoldingsGrid& grid, int col) {
+// A column of rows 1..RowCount-1, the quickest way to see the order of rows.
+inline QStringList column(const HoldingsGrid& grid, GridColumn col) {
     QStringList out;
     for (int r = 1; r < grid.RowCount(); ++r)
         out << grid.Cells(col, r);

@@ -65,15 +65,15 @@ HoldingsGrid sampleGrid() {
     grid.setRowCount(3);
     const GridRow first = rowOf({"1", "7203", QStringLiteral("トヨタ自動車"), "100", "2500", "60",
                                  "6000", "2.4", "100", ""});
-    for (int c = 0; c < kGridColumnCount; ++c)
+    for (GridColumn c : kGridColumns)
         grid.setCells(c, 1, first[c]);
-    grid.setCells(1, 2, "a,b");
-    grid.setCells(2, 2, "x y\tz");
-    grid.setCells(3, 2, "say \"hi\"");
-    grid.setCells(4, 2, kBlank);
-    grid.setCells(5, 2, QStringLiteral("\u3000株\u3000"));
-    grid.setCells(9, 2, QStringLiteral("メモ"));
-    grid.setCells(1, 3, "hidden");  // beyond RowCount
+    grid.setCells(kColCode, 2, "a,b");
+    grid.setCells(kColName, 2, "x y\tz");
+    grid.setCells(kColShares, 2, "say \"hi\"");
+    grid.setCells(kColUnitPrice, 2, kBlank);
+    grid.setCells(kColDividendPerShare, 2, QStringLiteral("\u3000株\u3000"));
+    grid.setCells(kColFree, 2, QStringLiteral("メモ"));
+    grid.setCells(kColCode, 3, "hidden");  // beyond RowCount
     return grid;
 }
 
@@ -134,7 +134,7 @@ TEST_F(HoldingsFileTest, SaveReplacesAnExistingFile) {
     writeBytes(path(), QByteArray(100000, 'x'));
     HoldingsGrid grid;
     grid.setRowCount(1);
-    grid.setCells(0, 0, "a");
+    grid.setCells(kColNumber, 0, "a");
     SaveGridToCsv(grid, path());
     EXPECT_EQ(readBytes(path()), kUtf8Mark + "a,,,,,,,,,\r\n");
     EXPECT_EQ(filesInDir(), QStringList{"Kabuledger.csv"});
@@ -203,7 +203,7 @@ TEST_F(HoldingsFileTest, LoadReadsEachLineIntoARow) {
     for (const LoadCase& c : cases) {
         HoldingsGrid grid = sampleGrid();
         grid.setRowCount(5);
-        grid.setCells(2, 4, "stays");  // row 4 is written by no case
+        grid.setCells(kColName, 4, "stays");  // row 4 is written by no case
         GridState expected = stateOf(grid);
         expected.rowCount = c.rowCount;
         expected.fixedRows = c.fixedRows;
@@ -261,7 +261,7 @@ TEST_F(HoldingsFileTest, SaveLoadSaveIsStable) {
     LoadGridFromCsv(loaded, path());
     ASSERT_EQ(loaded.RowCount(), original.RowCount());
     for (int r = 0; r < original.RowCount(); ++r) {
-        for (int c = 0; c < kGridColumnCount; ++c) {
+        for (GridColumn c : kGridColumns) {
             const QString& before = original.Cells(c, r);
             EXPECT_EQ(loaded.Cells(c, r), before.isEmpty() ? kBlank : before) << c << "," << r;
         }
@@ -357,7 +357,7 @@ HoldingsGrid largeGrid() {
     HoldingsGrid grid;
     grid.setRowCount(4000);
     for (int r = 0; r < grid.RowCount(); ++r)
-        grid.setCells(2, r, QStringLiteral("三菱ＵＦＪフィナンシャル・グループ %1").arg(r));
+        grid.setCells(kColName, r, QStringLiteral("三菱ＵＦＪフィナンシャル・グループ %1").arg(r));
     return grid;
 }
 

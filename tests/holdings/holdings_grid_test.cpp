@@ -72,18 +72,18 @@ TEST(HoldingsGrid, EffectiveRowCountChangeCollapsesTheSelection) {
 TEST(HoldingsGrid, HiddenRowsKeepTheirTexts) {
     HoldingsGrid grid = test::gridWithRows(9);
     grid.setRowCount(4);
-    EXPECT_EQ(grid.Cells(2, 7), "g2");
+    EXPECT_EQ(grid.Cells(kColName, 7), "g2");
     grid.setRowCount(10);
     for (int r = 4; r <= 9; ++r)
-        EXPECT_EQ(grid.Cells(1, r), QString(QChar(u'a' + r - 1)) + "1");
+        EXPECT_EQ(grid.Cells(kColCode, r), QString(QChar(u'a' + r - 1)) + "1");
 }
 
 TEST(HoldingsGrid, WritesBeyondTheRowCountAppearWhenShown) {
     HoldingsGrid grid;
-    grid.setCells(3, 20, "x");
+    grid.setCells(kColShares, 20, "x");
     EXPECT_EQ(grid.RowCount(), 5);
     grid.setRowCount(21);
-    EXPECT_EQ(grid.Cells(3, 20), "x");
+    EXPECT_EQ(grid.Cells(kColShares, 20), "x");
     EXPECT_EQ(grid.rowTexts(1000000), GridRow{});
 }
 
@@ -103,7 +103,7 @@ TEST(HoldingsGrid, CopyAndClearRows) {
     HoldingsGrid grid = test::gridWithRows(5);
     grid.copyRow(2, 5);
     EXPECT_EQ(grid.rowTexts(5), grid.rowTexts(2));
-    EXPECT_EQ(grid.Cells(9, 2), "b9");
+    EXPECT_EQ(grid.Cells(kColFree, 2), "b9");
     grid.clearRow(5);
     EXPECT_EQ(grid.rowTexts(5), GridRow{});
     grid.copyRow(300, 2);  // a never-written row copies as empty
@@ -112,16 +112,16 @@ TEST(HoldingsGrid, CopyAndClearRows) {
 
 TEST(HoldingsGrid, AddFillsTheFirstEmptyCell) {
     HoldingsGrid grid;
-    grid.setCells(0, 1, "zero");
-    grid.setCells(2, 1, "two");
+    grid.setCells(kColNumber, 1, "zero");
+    grid.setCells(kColName, 1, "two");
     grid.addToRow(1, "");
     grid.addToRow(1, "next");
-    EXPECT_EQ(grid.Cells(1, 1), " ");
-    EXPECT_EQ(grid.Cells(3, 1), "next");
+    EXPECT_EQ(grid.Cells(kColCode, 1), " ");
+    EXPECT_EQ(grid.Cells(kColShares, 1), "next");
     for (int c = 4; c < 10; ++c)
         grid.addToRow(1, "f");
     grid.addToRow(1, "dropped");
-    EXPECT_EQ(grid.Cells(9, 1), "f");
+    EXPECT_EQ(grid.Cells(kColFree, 1), "f");
 }
 
 TEST(HoldingsGrid, CommaTextIntoARow) {
@@ -134,7 +134,7 @@ TEST(HoldingsGrid, CommaTextIntoARow) {
     EXPECT_EQ(grid.rowTexts(1), expected);
 
     grid.setRowCommaText(2, u"0,1,2,3,4,5,6,7,8,9,10,11");
-    EXPECT_EQ(grid.Cells(9, 2), "9");
+    EXPECT_EQ(grid.Cells(kColFree, 2), "9");
 
     grid.setRowCommaText(2, u"   ");
     EXPECT_EQ(grid.rowTexts(2), GridRow{});
@@ -142,14 +142,15 @@ TEST(HoldingsGrid, CommaTextIntoARow) {
 
 TEST(HoldingsGrid, CommaTextOfARowRoundTripsByTheSingleBlankRule) {
     HoldingsGrid grid;
-    grid.setCells(1, 1, "a,b");
-    grid.setCells(4, 1, "x y");
+    grid.setCells(kColCode, 1, "a,b");
+    grid.setCells(kColUnitPrice, 1, "x y");
     const QString first = grid.rowCommaText(1);
     EXPECT_EQ(first, ",\"a,b\",,,\"x y\",,,,,");
     grid.setRowCommaText(2, first);
-    for (int c : {0, 2, 3, 5, 6, 7, 8, 9})
+    for (GridColumn c : {kColNumber, kColName, kColShares, kColDividendPerShare,
+                         kColExpectedDividend, kColYield, kColShareOfTotal, kColFree})
         EXPECT_EQ(grid.Cells(c, 2), " ") << c;
-    EXPECT_EQ(grid.Cells(1, 2), "a,b");
+    EXPECT_EQ(grid.Cells(kColCode, 2), "a,b");
     // From the second save on, the text is stable.
     const QString second = grid.rowCommaText(2);
     grid.setRowCommaText(3, second);
@@ -160,19 +161,20 @@ TEST(HoldingsGrid, MoveRowsBothWaysIncludingUnwrittenRows) {
     HoldingsGrid grid = test::gridWithRows(4);
     grid.setRowCount(10);
     grid.moveRows(2, 8, 3);  // rows 5..7 were never written
-    EXPECT_EQ(grid.Cells(1, 5), "b1");
-    EXPECT_EQ(grid.Cells(1, 7), "d1");
+    EXPECT_EQ(grid.Cells(kColCode, 5), "b1");
+    EXPECT_EQ(grid.Cells(kColCode, 7), "d1");
     EXPECT_EQ(grid.rowTexts(8), GridRow{});
     EXPECT_EQ(grid.rowTexts(2), GridRow{});  // vacated
     grid.moveRows(5, 8, -3);
-    EXPECT_EQ(test::column(grid, 1), (QStringList{"a1", "b1", "c1", "d1", "", "", "", "", ""}));
+    EXPECT_EQ(test::column(grid, kColCode),
+              (QStringList{"a1", "b1", "c1", "d1", "", "", "", "", ""}));
 }
 
 TEST(HoldingsGrid, ListenerHearsEveryChange) {
     HoldingsGrid grid;
     int calls = 0;
     grid.setChangeListener([&] { ++calls; });
-    grid.setCells(1, 1, "x");
+    grid.setCells(kColCode, 1, "x");
     grid.setRowCount(7);
     grid.moveCurrent({2, 2}, false);
     grid.setColWidths(3, 80);

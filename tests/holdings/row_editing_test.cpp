@@ -79,7 +79,7 @@ TEST(RowEditing, SelectionCases) {
         HoldingsGrid grid = gridWithRows(c.dataRows);
         grid.setSelection({c.anchor.col, c.anchor.row, c.current.col, c.current.row});
         c.insert ? insertAtSelection(grid) : deleteSelection(grid);
-        EXPECT_EQ(column(grid, 1), c.expectedColumn1) << c.what;
+        EXPECT_EQ(column(grid, kColCode), c.expectedColumn1) << c.what;
         EXPECT_EQ(grid.Row(), c.expectedRow) << c.what;
         EXPECT_EQ(grid.anchor(), grid.current()) << c.what;
     }
@@ -91,17 +91,18 @@ TEST(RowEditing, InsertedRowsAreEmptyWhateverHiddenRowsHeld) {
     grid.moveCurrent({1, 2}, false);
     InsertRows(grid, 2);
     EXPECT_EQ(grid.RowCount(), 6);
-    EXPECT_EQ(column(grid, 6), (QStringList{"a6", "", "", "b6", "c6"}));
-    EXPECT_EQ(grid.Cells(6, 6), "f6");  // a hidden row past the grown table is untouched
+    EXPECT_EQ(column(grid, kColExpectedDividend), (QStringList{"a6", "", "", "b6", "c6"}));
+    EXPECT_EQ(grid.Cells(kColExpectedDividend, 6),
+              "f6");  // a hidden row past the grown table is untouched
 }
 
 TEST(RowEditing, WithoutAFixedRowTheCaptionRowMovesLikeAnyOther) {
     HoldingsGrid grid;
     grid.setRowCount(1);
-    grid.setCells(1, 0, "caption");
+    grid.setCells(kColCode, 0, "caption");
     InsertRows(grid, 1);
-    EXPECT_EQ(grid.Cells(1, 1), "caption");
-    EXPECT_EQ(grid.Cells(1, 0), "");
+    EXPECT_EQ(grid.Cells(kColCode, 1), "caption");
+    EXPECT_EQ(grid.Cells(kColCode, 0), "");
     DeleteRows(grid, 0, 2);
     EXPECT_EQ(grid.RowCount(), 1);
     EXPECT_EQ(grid.rowTexts(0), GridRow{});
@@ -151,24 +152,24 @@ TEST(RowEditing, BulkOperationsEqualRepeatedSingleOnes) {
 TEST(RowEditing, RenumberRowsWritesShownDataRowsOnly) {
     HoldingsGrid grid = gridWithRows(6);
     grid.setRowCount(4);
-    grid.setCells(0, 0, "corner");
+    grid.setCells(kColNumber, 0, "corner");
     RenumberRows(grid);
-    EXPECT_EQ(column(grid, 0), (QStringList{"1", "2", "3"}));
-    EXPECT_EQ(grid.Cells(0, 0), "corner");
-    EXPECT_EQ(grid.Cells(0, 4), "d0");  // hidden row untouched
+    EXPECT_EQ(column(grid, kColNumber), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(grid.Cells(kColNumber, 0), "corner");
+    EXPECT_EQ(grid.Cells(kColNumber, 4), "d0");  // hidden row untouched
 
     HoldingsGrid single;
     single.setRowCount(1);
     RenumberRows(single);
-    EXPECT_EQ(single.Cells(0, 0), "");
+    EXPECT_EQ(single.Cells(kColNumber, 0), "");
 }
 
 TEST(RowEditing, FitColumnWidthsMeasuresShownRowsOnly) {
     HoldingsGrid grid;
-    grid.setColWidths(0, 300);              // narrowed again: its texts are all empty
-    grid.setCells(2, 0, QString(8, u'x'));  // the caption counts
-    grid.setCells(3, 2, QString(3, u'x'));
-    grid.setCells(4, 9, QString(40, u'x'));  // a hidden row is not measured
+    grid.setColWidths(0, 300);                     // narrowed again: its texts are all empty
+    grid.setCells(kColName, 0, QString(8, u'x'));  // the caption counts
+    grid.setCells(kColShares, 2, QString(3, u'x'));
+    grid.setCells(kColUnitPrice, 9, QString(40, u'x'));  // a hidden row is not measured
     FitColumnWidths(grid, [](const QString& text) { return 10 * static_cast<int>(text.size()); });
     EXPECT_EQ(grid.ColWidths(0), 60);
     EXPECT_EQ(grid.ColWidths(2), 90);
