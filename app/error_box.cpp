@@ -32,7 +32,7 @@ QString applicationTitle() {
 }
 
 QString errorBoxText(const QString& message) {
-    return textio::ShownMessageText(message);
+    return textio::shownMessageText(message);
 }
 
 void showErrorBox(const QString& message, QWidget* parent, const QString& detail) {

@@ -18,7 +18,7 @@ QString applicationTitleFor(const QString& executableFileName);
 // applicationTitleFor() of the running executable's file name.
 QString applicationTitle();
 
-// The text the error box shows for a message: textio::ShownMessageText(), the same
+// The text the error box shows for a message: textio::shownMessageText(), the same
 // text the command-line program prints.
 QString errorBoxText(const QString& message);
 

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "app_style.h"
-#include "main_window.h"
 #include "ledger/qt_translations.h"
+#include "main_window.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

@@ -18,13 +18,13 @@
 #include "completer_popups.h"
 #include "delete_confirmation.h"
 #include "error_box.h"
+#include "form_bounds.h"
 #include "holdings/holdings_file.h"
 #include "holdings/row_editing.h"
 #include "ledger/program_settings.h"
 #include "ledger/table_actions.h"
 #include "string_grid_view.h"
 #include "tool_bar.h"
-#include "window_bounds.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ TForm1::TForm1(const QString& dataDir, QWidget* parent) : QWidget(parent), dataD
     resize(kClientWidth, kClientHeight);
     // The window opens where it was designed, not where the window system would centre it.
     move(0, 0);
-    bounds_ = new WindowBounds(*this);
+    bounds_ = new FormBounds(*this);
     numberFormat_ = decimal::numberFormatFromLocale(QLocale::system());
     createSettings();
     FormCreate();
@@ -187,9 +187,9 @@ void TForm1::ReadCsvBtnClick() {
     runGuarded(this, [this] {
         std::optional<textio::UserError> unreadLine;
         if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty()) {
-            unreadLine = ledger::importIntoTable(StringGrid1->grid(),
-                                                 OpenDialog1->selectedFiles().first(),
-                                                 {no, name, kabusu, tanka, haitou});
+            unreadLine =
+                ledger::importIntoTable(StringGrid1->grid(), OpenDialog1->selectedFiles().first(),
+                                        {no, name, kabusu, tanka, haitou});
         }
         // Also after a cancelled dialog and after an export that ended early; an import
         // that changed nothing leaves before this.

@@ -12,7 +12,7 @@ class QFileDialog;
 class QLabel;
 class QToolButton;
 class StringGridView;
-class WindowBounds;
+class FormBounds;
 
 // The program's only window, "Form1": a toolbar of five buttons, the holdings grid and
 // the total bar. Each control's event runs one handler, and every handler shows any
@@ -81,7 +81,7 @@ private:
     // The user's regional number settings, as they are now.
     decimal::NumberFormat numberFormat_;
     settings::TExIniFile Ini;
-    WindowBounds* bounds_ = nullptr;
+    FormBounds* bounds_ = nullptr;
     QWidget* ToolBar1 = nullptr;
     QToolButton* SaveBtn = nullptr;
     QToolButton* DelBtn = nullptr;

@@ -27,7 +27,7 @@ void BM_ImportBrokerExport(benchmark::State& state) {
     }
     for (auto _ : state) {
         holdings::HoldingsGrid grid;
-        holdings::ImportBrokerExport(grid, path, holdings::BrokerColumns{});
+        holdings::importBrokerExport(grid, path, holdings::BrokerColumns{});
         benchmark::DoNotOptimize(grid);
         state.PauseTiming();
         grid = holdings::HoldingsGrid();  // the release is not part of the import

@@ -15,7 +15,7 @@ void BM_CalculateDividends(benchmark::State& state) {
     holdings::HoldingsGrid grid;
     bench::fillGrid(grid, static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const QString total = holdings::CalculateDividends(grid, kFormat);
+        const QString total = holdings::calculateDividends(grid, kFormat);
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -35,7 +35,7 @@ void BM_FirstCalculation(benchmark::State& state) {
         state.PauseTiming();
         holdings::HoldingsGrid grid = original;
         state.ResumeTiming();
-        const QString total = holdings::CalculateDividends(grid, kFormat);
+        const QString total = holdings::calculateDividends(grid, kFormat);
         benchmark::DoNotOptimize(total);
         state.PauseTiming();
         grid = holdings::HoldingsGrid();
@@ -50,12 +50,12 @@ BENCHMARK(BM_FirstCalculation)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(bench
 void BM_SortGridByColumn(benchmark::State& state) {
     holdings::HoldingsGrid original;
     bench::fillGrid(original, static_cast<int>(state.range(0)));
-    holdings::CalculateDividends(original, kFormat);
+    holdings::calculateDividends(original, kFormat);
     for (auto _ : state) {
         state.PauseTiming();
         holdings::HoldingsGrid grid = original;
         state.ResumeTiming();
-        holdings::SortGridByColumn(grid, holdings::kColExpectedDividend, kFormat);
+        holdings::sortGridByColumn(grid, holdings::kColExpectedDividend, kFormat);
         benchmark::ClobberMemory();
         state.PauseTiming();
         grid = holdings::HoldingsGrid();  // the release is not part of the sort

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
 
     holdings::HoldingsGrid grid;
     bench::fillGrid(grid, rows);
-    holdings::CalculateDividends(grid, {u'.', u','});
+    holdings::calculateDividends(grid, {u'.', u','});
     QByteArray table;
     for (int r = 0; r < grid.RowCount(); ++r)
         table += grid.rowCommaText(r).toUtf8() + "\r\n";

@@ -155,7 +155,7 @@ ParsedCommandLine requestFrom(const QCommandLineParser& parser, const Options& o
 
 }  // namespace
 
-ParsedCommandLine ParseCommandLine(const QStringList& arguments, const QString& defaultFolder) {
+ParsedCommandLine parseCommandLine(const QStringList& arguments, const QString& defaultFolder) {
     const Options o;
     QCommandLineParser parser;
     parser.setApplicationDescription(kDescription);

@@ -20,7 +20,7 @@ struct Request {
     QString exportPath;    // import only: the broker export
     bool partial = false;  // import only: keep the holdings before an unreadable line
     holdings::GridColumn sortColumn = holdings::kColNumber;  // sort only
-    ShowFormat format = ShowFormat::Table;  // show only
+    ShowFormat format = ShowFormat::Table;                   // show only
 };
 
 // A command line that names no valid request; the text says why.
@@ -39,6 +39,6 @@ using ParsedCommandLine = std::variant<Request, UsageError, InfoText>;
 // "Kabuledger.csv" in defaultFolder. Each option applies only to the commands it
 // belongs to; giving it to another command is a usage error, as is a sort column
 // outside 0..9.
-ParsedCommandLine ParseCommandLine(const QStringList& arguments, const QString& defaultFolder);
+ParsedCommandLine parseCommandLine(const QStringList& arguments, const QString& defaultFolder);
 
 }  // namespace cli

@@ -41,7 +41,7 @@ void sort(const Request& request, const decimal::NumberFormat& format,
 }
 
 // show --format csv without the table: a load makes each line of the file the row
-// RowFromCommaText gives it, and the csv form of a row is its comma text, so each line
+// rowFromCommaText gives it, and the csv form of a row is its comma text, so each line
 // is turned into that text on its own. Nothing is printed unless the whole file reads.
 // Returns false for a file without lines, whose table is the one empty row that the
 // row-count rule leaves: that the table itself prints.
@@ -50,9 +50,9 @@ bool printCommaTextLines(const Request& request, OutputSink& out) {
     std::vector<QByteArray> blocks;
     QString text;
     bool anyLine = false;
-    textio::ReadTextLines(request.holdingsPath, [&](qsizetype, QStringView line) {
+    textio::readTextLines(request.holdingsPath, [&](qsizetype, QStringView line) {
         anyLine = true;
-        text += holdings::FormatCommaText(holdings::RowFromCommaText(line));
+        text += holdings::formatCommaText(holdings::rowFromCommaText(line));
         text += u'\n';
         if (text.size() >= kBlockUnits) {
             blocks.push_back(text.toUtf8());
@@ -67,7 +67,7 @@ bool printCommaTextLines(const Request& request, OutputSink& out) {
 
 }  // namespace
 
-ledger::Notices RunCommand(const Request& request, const decimal::NumberFormat& format,
+ledger::Notices runCommand(const Request& request, const decimal::NumberFormat& format,
                            holdings::HoldingsGrid& table, OutputSink& out) {
     ledger::Notices notices;
     switch (request.command) {
@@ -83,7 +83,7 @@ ledger::Notices RunCommand(const Request& request, const decimal::NumberFormat& 
         case Command::Show:
             if (request.format != ShowFormat::Csv || !printCommaTextLines(request, out)) {
                 holdings::LoadGridFromCsv(table, request.holdingsPath);
-                WriteTable(table, request.format, out);
+                writeTable(table, request.format, out);
             }
             break;
     }

@@ -23,7 +23,7 @@ namespace cli {
 // file as it was. Numbers are read and written in `format`. Throws textio::UserError.
 // `table` must be a new grid; it holds the command's table afterwards, so that the
 // caller decides when that memory is released.
-ledger::Notices RunCommand(const Request& request, const decimal::NumberFormat& format,
+ledger::Notices runCommand(const Request& request, const decimal::NumberFormat& format,
                            holdings::HoldingsGrid& table, OutputSink& out);
 
 }  // namespace cli

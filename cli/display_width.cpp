@@ -69,7 +69,7 @@ bool takesNoCell(char32_t codePoint) {
 
 }  // namespace
 
-int CodePointWidth(char32_t codePoint) {
+int codePointWidth(char32_t codePoint) {
     // Plain ASCII is the bulk of every table; it needs no lookup.
     if (codePoint < 0x300)
         return 1;
@@ -78,16 +78,16 @@ int CodePointWidth(char32_t codePoint) {
     return isWide(codePoint) ? 2 : 1;
 }
 
-int DisplayWidth(QStringView text) {
+int displayWidth(QStringView text) {
     int width = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
         if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
-            width += CodePointWidth(QChar::surrogateToUcs4(c, text[i + 1]));
+            width += codePointWidth(QChar::surrogateToUcs4(c, text[i + 1]));
             ++i;
         } else {
-            width += CodePointWidth(c.unicode());
+            width += codePointWidth(c.unicode());
         }
     }
     return width;

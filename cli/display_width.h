@@ -9,9 +9,9 @@ namespace cli {
 // (kanji, kana, full-width forms, most emoji), 0 for combining and enclosing marks and
 // format characters (such as the zero-width joiner), 1 for every other one, the
 // ambiguous ones (A) included, as a terminal outside East Asian mode shows them.
-int CodePointWidth(char32_t codePoint);
+int codePointWidth(char32_t codePoint);
 
-// The sum of CodePointWidth over the text's code points; a lone surrogate counts 1.
-int DisplayWidth(QStringView text);
+// The sum of codePointWidth over the text's code points; a lone surrogate counts 1.
+int displayWidth(QStringView text);
 
 }  // namespace cli

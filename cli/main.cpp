@@ -33,17 +33,17 @@ int run(const cli::Request& request, holdings::HoldingsGrid& table) {
     cli::OutputSink out(stdout);
     const decimal::NumberFormat format = decimal::numberFormatFromLocale(QLocale::system());
     try {
-        for (const textio::UserError& notice : cli::RunCommand(request, format, table, out))
+        for (const textio::UserError& notice : cli::runCommand(request, format, table, out))
             printError(notice);
     } catch (const textio::UserError& e) {
         printError(e);
         return kExitFailure;
     } catch (const std::exception& e) {
-        printError(textio::ShownMessageText(QString::fromUtf8(e.what())));
+        printError(textio::shownMessageText(QString::fromUtf8(e.what())));
         return kExitFailure;
     }
     if (!out.flush()) {
-        printError(textio::ShownMessageText(textio::WriteError(errno).message()));
+        printError(textio::shownMessageText(textio::writeError(errno).message()));
         return kExitFailure;
     }
     return 0;
@@ -57,7 +57,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(KABULEDGER_VERSION));
     ledger::installQtTranslations(app);
 
-    const cli::ParsedCommandLine parsed = cli::ParseCommandLine(
+    const cli::ParsedCommandLine parsed = cli::parseCommandLine(
         QCoreApplication::arguments(), QCoreApplication::applicationDirPath());
     if (const auto* info = std::get_if<cli::InfoText>(&parsed)) {
         std::fputs(info->text.toUtf8().constData(), stdout);

@@ -34,7 +34,7 @@ void writeAligned(const holdings::HoldingsGrid& grid, OutputSink& sink) {
     std::array<int, holdings::kGridColumnCount> widths{};
     for (int r = 0; r < rows; ++r)
         for (holdings::GridColumn c : holdings::kGridColumns)
-            widths[c] = std::max(widths[c], DisplayWidth(terminalText(grid.Cells(c, r))));
+            widths[c] = std::max(widths[c], displayWidth(terminalText(grid.Cells(c, r))));
 
     QString line;
     for (int r = 0; r < rows; ++r) {
@@ -43,7 +43,7 @@ void writeAligned(const holdings::HoldingsGrid& grid, OutputSink& sink) {
             const QString text = terminalText(grid.Cells(c, r));
             line += text;
             if (c != holdings::kColFree)
-                line += QString(widths[c] - DisplayWidth(text) + kColumnGap, u' ');
+                line += QString(widths[c] - displayWidth(text) + kColumnGap, u' ');
         }
         while (line.endsWith(u' '))
             line.chop(1);
@@ -138,7 +138,7 @@ bool OutputSink::flush() {
     return !failed_;
 }
 
-void WriteTable(const holdings::HoldingsGrid& grid, ShowFormat format, OutputSink& sink) {
+void writeTable(const holdings::HoldingsGrid& grid, ShowFormat format, OutputSink& sink) {
     switch (format) {
         case ShowFormat::Table:
             writeAligned(grid, sink);

@@ -45,6 +45,6 @@ private:
 // tsv: cells joined by tabs; a backslash, tab, LF or CR inside a cell is written as
 //   \\, \t, \n or \r.
 // json: an array with one array of 10 strings per row.
-void WriteTable(const holdings::HoldingsGrid& grid, ShowFormat format, OutputSink& sink);
+void writeTable(const holdings::HoldingsGrid& grid, ShowFormat format, OutputSink& sink);
 
 }  // namespace cli

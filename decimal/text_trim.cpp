@@ -22,12 +22,12 @@ std::pair<qsizetype, qsizetype> trimmedRange(QStringView text) {
 
 }  // namespace
 
-QString TrimText(QStringView text) {
+QString trimText(QStringView text) {
     const auto [begin, end] = trimmedRange(text);
     return text.sliced(begin, end - begin).toString();
 }
 
-QString TrimText(const QString& text) {
+QString trimText(const QString& text) {
     const auto [begin, end] = trimmedRange(text);
     if (begin == 0 && end == text.size())
         return text;

@@ -8,7 +8,7 @@ namespace decimal {
 // The text without every code unit of U+0020 or below (blanks, tabs, line breaks,
 // control characters) at either end. U+00A0 and U+3000 stay. The QString overload
 // returns a shared copy when there is nothing to remove.
-QString TrimText(QStringView text);
-QString TrimText(const QString& text);
+QString trimText(QStringView text);
+QString trimText(const QString& text);
 
 }  // namespace decimal

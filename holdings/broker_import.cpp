@@ -126,7 +126,7 @@ QString lineDetail(qsizetype lineNumber, QStringView line) {
 
 }  // namespace
 
-QStringList SplitStrictFields(QStringView line) {
+QStringList splitStrictFields(QStringView line) {
     QStringList fields;
     StrictFieldReader reader(line);
     FieldSpan field;
@@ -135,7 +135,7 @@ QStringList SplitStrictFields(QStringView line) {
     return fields;
 }
 
-void TakeBrokerFields(QStringView line, const BrokerColumns& columns, GridRow& row) {
+void takeBrokerFields(QStringView line, const BrokerColumns& columns, GridRow& row) {
     const std::array<std::pair<int, GridColumn>, 5> wanted = {{
         {columns.no, kColCode},
         {columns.name, kColName},
@@ -175,17 +175,17 @@ BrokerLineError::BrokerLineError(const textio::UserError& fieldError, qsizetype 
     : textio::UserError(fieldError.message(), lineDetail(lineNumber, line)),
       holdingsBefore_(holdingsBefore) {}
 
-void ForEachBrokerHolding(const QString& path, const BrokerColumns& columns,
+void forEachBrokerHolding(const QString& path, const BrokerColumns& columns,
                           const std::function<void(GridRow& row)>& onHolding) {
     qsizetype holdings = 0;
-    textio::ReadTextLines(path, [&](qsizetype lineNumber, QStringView line) {
+    textio::readTextLines(path, [&](qsizetype lineNumber, QStringView line) {
         // The header is never examined: fields are found by position only.
         if (lineNumber == 1)
             return;
         GridRow row;
         row[kColNumber] = QString::number(holdings + 1);
         try {
-            TakeBrokerFields(line, columns, row);
+            takeBrokerFields(line, columns, row);
         } catch (const textio::UserError& error) {
             throw BrokerLineError(error, lineNumber, line, holdings);
         }
@@ -194,12 +194,12 @@ void ForEachBrokerHolding(const QString& path, const BrokerColumns& columns,
     });
 }
 
-BrokerImportResult ImportBrokerExport(HoldingsGrid& grid, const QString& path,
+BrokerImportResult importBrokerExport(HoldingsGrid& grid, const QString& path,
                                       const BrokerColumns& columns) {
     std::vector<std::unique_ptr<GridRow>> staged;
     BrokerImportResult result;
     try {
-        ForEachBrokerHolding(path, columns, [&staged](GridRow& row) {
+        forEachBrokerHolding(path, columns, [&staged](GridRow& row) {
             staged.push_back(std::make_unique<GridRow>(std::move(row)));
         });
     } catch (const BrokerLineError& error) {
@@ -216,7 +216,7 @@ BrokerImportResult ImportBrokerExport(HoldingsGrid& grid, const QString& path,
     const int oldRowCount = grid.RowCount();
     grid.adoptRows(1, std::move(staged));
     grid.clearRows(result.holdings + 1, oldRowCount);
-    WriteColumnCaptions(grid);
+    writeColumnCaptions(grid);
     grid.setRowCount(result.holdings + 1);
     return result;
 }

@@ -26,21 +26,21 @@ struct BrokerColumns {
 // next undoubled quote ("" inside stands for one) or to the end of the line; text right
 // after a closing quote starts the next field; a comma as the last character adds an
 // empty field; a NUL ends the line; an empty line gives no field.
-QStringList SplitStrictFields(QStringView line);
+QStringList splitStrictFields(QStringView line);
 
 // Writes the fields of one export line at the five positions into kColCode to
 // kColDividendPerShare of `row` (every "," removed from the price, kColUnitPrice), the
 // line being split exactly as
-// SplitStrictFields splits it but only as far as the positions need. Other columns are
+// splitStrictFields splits it but only as far as the positions need. Other columns are
 // left as they are. Throws textio::UserError, without detail, when a position, taken in
 // the order no, name, kabusu, tanka, haitou, is negative or not below the line's number
 // of fields: "リストのインデックスが範囲を超えています (<position>)" followed by
 // ".  TStringList 範囲は 0..<number of fields - 1> です", or ".  TStringList は空です" for
 // a line without fields; `row` may then be partly written.
-void TakeBrokerFields(QStringView line, const BrokerColumns& columns, GridRow& row);
+void takeBrokerFields(QStringView line, const BrokerColumns& columns, GridRow& row);
 
 // A line of the export that lacks a field at one of the positions: the message of
-// TakeBrokerFields, the line's number and text as the detail ("行 N: <line>"), and how
+// takeBrokerFields, the line's number and text as the detail ("行 N: <line>"), and how
 // many holdings the lines before it gave.
 class BrokerLineError : public textio::UserError {
 public:
@@ -57,10 +57,10 @@ private:
 // kColCode to kColDividendPerShare (commas removed from the price only), the columns
 // after them empty. The
 // first line is skipped unread. onHolding may move the texts out of the row. Throws
-// textio::UserError when the file cannot be opened (CannotOpenError) or holds malformed
+// textio::UserError when the file cannot be opened (cannotOpenError) or holds malformed
 // UTF-8 after a UTF-8 mark, and BrokerLineError at the first line without a field at a
 // position; either possibly after earlier holdings were handed over.
-void ForEachBrokerHolding(const QString& path, const BrokerColumns& columns,
+void forEachBrokerHolding(const QString& path, const BrokerColumns& columns,
                           const std::function<void(GridRow& row)>& onHolding);
 
 // What an import made of the table.
@@ -83,7 +83,7 @@ struct BrokerImportResult {
 // - a later line without a field at a position ends the export there: the holdings of
 //   the lines before it become the table exactly as an import of those lines alone
 //   would make it, and the result carries the line's error, which the caller shows.
-BrokerImportResult ImportBrokerExport(HoldingsGrid& grid, const QString& path,
+BrokerImportResult importBrokerExport(HoldingsGrid& grid, const QString& path,
                                       const BrokerColumns& columns);
 
 }  // namespace holdings

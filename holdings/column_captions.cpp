@@ -4,13 +4,13 @@
 
 namespace holdings {
 
-void WriteColumnCaptions(HoldingsGrid& grid) {
+void writeColumnCaptions(HoldingsGrid& grid) {
     for (GridColumn column : kGridColumns)
         if (hasCaption(column))
             grid.setCells(column, 0, columnCaption(column));
 }
 
-void WriteColumnCaptions(GridRow& row) {
+void writeColumnCaptions(GridRow& row) {
     for (GridColumn column : kGridColumns)
         if (hasCaption(column))
             row[column] = columnCaption(column);

@@ -7,12 +7,12 @@
 
 namespace holdings {
 
-void MergeSortRange(std::span<SortEntry> entries, int a, int n, std::span<SortEntry> scratch) {
+void mergeSortRange(std::span<SortEntry> entries, int a, int n, std::span<SortEntry> scratch) {
     if (n <= 1)
         return;
     const int m = n / 2;
-    MergeSortRange(entries, a, m, scratch);
-    MergeSortRange(entries, a + m, n - m, scratch);
+    mergeSortRange(entries, a, m, scratch);
+    mergeSortRange(entries, a + m, n - m, scratch);
 
     int i = 0, j = 0, out = 0;
     while (i < m && j < n - m) {
@@ -30,7 +30,7 @@ void MergeSortRange(std::span<SortEntry> entries, int a, int n, std::span<SortEn
     std::copy_n(scratch.begin(), n, entries.begin() + a);
 }
 
-void SortGridByColumn(HoldingsGrid& grid, GridColumn col, const decimal::NumberFormat& format) {
+void sortGridByColumn(HoldingsGrid& grid, GridColumn col, const decimal::NumberFormat& format) {
     const int first = grid.FixedRows();
     const int count = grid.RowCount() - first;
     if (count <= 0)
@@ -40,7 +40,7 @@ void SortGridByColumn(HoldingsGrid& grid, GridColumn col, const decimal::NumberF
     for (int i = 0; i < count; ++i)
         entries[i] = {decimal::ParseDecimalOrZero(grid.Cells(col, first + i), format), i};
     std::vector<SortEntry> scratch(count);
-    MergeSortRange(entries, 0, count, scratch);
+    mergeSortRange(entries, 0, count, scratch);
 
     std::vector<int> order(count);
     std::transform(entries.begin(), entries.end(), order.begin(),

@@ -19,12 +19,12 @@ struct SortEntry {
 // right entry goes first only when left key < right key. Equal keys therefore keep
 // their order, and every comparison with a NaN keeps the two entries as they stand.
 // `scratch` must hold at least n entries. REQUIRES: n >= 1.
-void MergeSortRange(std::span<SortEntry> entries, int a, int n, std::span<SortEntry> scratch);
+void mergeSortRange(std::span<SortEntry> entries, int a, int n, std::span<SortEntry> scratch);
 
 // Reorders the rows FixedRows..RowCount-1 by the numbers in column `col`, read in
 // `format`, largest first (texts that are no number count as 0, see
 // ParseDecimalOrZero). Hidden rows, the current cell and the selection stay where they
 // are.
-void SortGridByColumn(HoldingsGrid& grid, GridColumn col, const decimal::NumberFormat& format);
+void sortGridByColumn(HoldingsGrid& grid, GridColumn col, const decimal::NumberFormat& format);
 
 }  // namespace holdings

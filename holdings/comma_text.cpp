@@ -58,7 +58,7 @@ qsizetype skipBlanks(QStringView line, qsizetype pos) {
 
 }  // namespace
 
-QString FormatCommaText(std::span<const QString> texts) {
+QString formatCommaText(std::span<const QString> texts) {
     QString out;
     qsizetype size = 0;
     for (const QString& t : texts)
@@ -77,7 +77,7 @@ QString FormatCommaText(std::span<const QString> texts) {
     return out;
 }
 
-QStringList ParseCommaText(QStringView line) {
+QStringList parseCommaText(QStringView line) {
     // A NUL ends the line: nothing after it is read.
     if (const qsizetype nul = line.indexOf(QChar(u'\0')); nul >= 0)
         line = line.first(nul);

@@ -12,13 +12,13 @@ namespace holdings {
 // contains a character of code 1..32, a double quote or a comma: it is then put in
 // double quotes with every double quote inside doubled. An empty text gives an
 // empty field. No other character (DEL, U+3000, ...) causes quoting.
-QString FormatCommaText(std::span<const QString> texts);
+QString formatCommaText(std::span<const QString> texts);
 
 // Splits one line of comma text into its fields, in order. Blanks and control
 // characters (codes 1..32) separate fields; a quoted field runs to its closing quote
 // (doubled quotes stand for one) or to the end of the line; a comma as the last
 // character adds one empty field; a NUL ends the line. An empty or blank line gives
 // no field. Empty fields come back as empty texts.
-QStringList ParseCommaText(QStringView line);
+QStringList parseCommaText(QStringView line);
 
 }  // namespace holdings

@@ -37,8 +37,7 @@ textio::UserError failure(const HoldingsGrid& grid, int row) {
 
 // The price may carry thousands separators; the cell keeps them, only the parsed
 // copy loses them. The copy stays on the stack for every ordinary price.
-std::optional<double> parseWithoutCommas(const QString& text,
-                                         const decimal::NumberFormat& format) {
+std::optional<double> parseWithoutCommas(const QString& text, const decimal::NumberFormat& format) {
     if (!text.contains(u','))
         return decimal::ParseDecimal(text, format);
     QVarLengthArray<char16_t, 64> digits;
@@ -52,25 +51,28 @@ std::optional<double> parseWithoutCommas(const QString& text,
 // Pass 1 for one row; false when a cell is not a number.
 bool calculateRow(HoldingsGrid& grid, int r, const decimal::NumberFormat& format) {
     const QString& perShareText = grid.Cells(kColDividendPerShare, r);
-    if (QString trimmed = decimal::TrimText(perShareText); trimmed.size() != perShareText.size())
+    if (QString trimmed = decimal::trimText(perShareText); trimmed.size() != perShareText.size())
         grid.setCells(kColDividendPerShare, r, trimmed);
-    const std::optional<double> perShare = decimal::ParseDecimal(grid.Cells(kColDividendPerShare, r), format);
+    const std::optional<double> perShare =
+        decimal::ParseDecimal(grid.Cells(kColDividendPerShare, r), format);
     if (!perShare)
         return false;
     const std::optional<double> shares = decimal::ParseDecimal(grid.Cells(kColShares, r), format);
     if (!shares)
         return false;
-    grid.setCells(kColExpectedDividend, r, decimal::FormatDecimalGeneral(product(*perShare, *shares), format));
+    grid.setCells(kColExpectedDividend, r,
+                  decimal::FormatDecimalGeneral(product(*perShare, *shares), format));
     const std::optional<double> price = parseWithoutCommas(grid.Cells(kColUnitPrice, r), format);
     if (!price)
         return false;
-    grid.setCells(kColYield, r, decimal::FormatDecimalFixed(percentOf(*perShare, *price), 2, format));
+    grid.setCells(kColYield, r,
+                  decimal::FormatDecimalFixed(percentOf(*perShare, *price), 2, format));
     return true;
 }
 
 }  // namespace
 
-QString CalculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& format) {
+QString calculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& format) {
     const int rowCount = grid.RowCount();
     // The total adds the expected dividends as written, after their rounding to 15
     // digits, and the shares divide those same values. Each expected dividend is read
@@ -86,7 +88,8 @@ QString CalculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& form
             throw failure(grid, r);
         if (unreadableRow != 0)
             continue;
-        const std::optional<double> value = decimal::ParseDecimal(grid.Cells(kColExpectedDividend, r), format);
+        const std::optional<double> value =
+            decimal::ParseDecimal(grid.Cells(kColExpectedDividend, r), format);
         if (!value) {
             unreadableRow = r;
             continue;

@@ -22,6 +22,6 @@ namespace holdings {
 // textio::UserError shown AsMessage says "空白行もしくは数字以外を取り除いてください:"
 // followed by the failing row's dividend per share. Arithmetic itself never fails
 // (x/0 gives INF or NAN).
-QString CalculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& format);
+QString calculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& format);
 
 }  // namespace holdings

@@ -27,14 +27,22 @@ inline constexpr int kGridColumnCount = 10;
 
 // Every column, left to right.
 inline constexpr std::array<GridColumn, kGridColumnCount> kGridColumns = {
-    kColNumber, kColCode,  kColName,  kColShares,       kColUnitPrice,
-    kColDividendPerShare, kColExpectedDividend, kColYield, kColShareOfTotal, kColFree,
+    kColNumber,
+    kColCode,
+    kColName,
+    kColShares,
+    kColUnitPrice,
+    kColDividendPerShare,
+    kColExpectedDividend,
+    kColYield,
+    kColShareOfTotal,
+    kColFree,
 };
 
 // The caption that row 0 shows for each column; the number and free columns have none.
 inline constexpr std::array<const char16_t*, kGridColumnCount> kColumnCaptions = {
-    u"", u"銘柄No", u"銘柄", u"保有株数", u"取得単価", u"予想1株配当", u"予想配当", u"利回り", u"割合%",
-    u"",
+    u"",         u"銘柄No", u"銘柄",  u"保有株数", u"取得単価", u"予想1株配当",
+    u"予想配当", u"利回り", u"割合%", u"",
 };
 
 inline QString columnCaption(GridColumn column) {

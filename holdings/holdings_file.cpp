@@ -20,7 +20,7 @@ constexpr QByteArrayView kUtf8Mark("\xEF\xBB\xBF", 3);
 
 // The row a line gives, or null for a line without a field.
 std::unique_ptr<GridRow> rowFromLine(QStringView line) {
-    GridRow row = RowFromCommaText(line);
+    GridRow row = rowFromCommaText(line);
     // Fields fill the row from its first column, so a row with any text has it there.
     if (row[kColNumber].isEmpty())
         return nullptr;
@@ -56,12 +56,12 @@ void HoldingsFileEncoder::flush() {
     text_.resize(0);
 }
 
-void ReplaceHoldingsFile(const QString& path, const std::function<void(const ByteSink&)>& write) {
-    textio::ReplaceFile(path, write, textio::WriteFailure::WriteError);
+void replaceHoldingsFile(const QString& path, const std::function<void(const ByteSink&)>& write) {
+    textio::replaceFile(path, write, textio::WriteFailure::WriteError);
 }
 
 void SaveGridToCsv(const HoldingsGrid& grid, const QString& path) {
-    ReplaceHoldingsFile(path, [&grid](const ByteSink& sink) {
+    replaceHoldingsFile(path, [&grid](const ByteSink& sink) {
         HoldingsFileEncoder encoder(sink);
         for (int row = 0; row < grid.RowCount(); ++row)
             encoder.appendLine(grid.rowCommaText(row));
@@ -73,7 +73,7 @@ void LoadGridFromCsv(HoldingsGrid& grid, const QString& path) {
     // Every line is read into a row of its own before the grid changes, so a failure
     // part way leaves the grid as it was.
     std::vector<std::unique_ptr<GridRow>> rows;
-    textio::ReadTextLines(path,
+    textio::readTextLines(path,
                           [&](qsizetype, QStringView line) { rows.push_back(rowFromLine(line)); });
     const int lineCount = static_cast<int>(rows.size());
     // adoptRows may fail for memory before it changes anything; setRowCount cannot.
@@ -81,11 +81,11 @@ void LoadGridFromCsv(HoldingsGrid& grid, const QString& path) {
     grid.setRowCount(lineCount);
 }
 
-GridRow ReadHeaderRow(const QString& path) {
+GridRow readHeaderRow(const QString& path) {
     GridRow header;
-    textio::ReadTextLines(path, [&header](qsizetype lineNumber, QStringView line) {
+    textio::readTextLines(path, [&header](qsizetype lineNumber, QStringView line) {
         if (lineNumber == 1)
-            header = RowFromCommaText(line);
+            header = rowFromCommaText(line);
     });
     return header;
 }

@@ -18,9 +18,9 @@ inline constexpr char16_t kHoldingsFileName[] = u"Kabuledger.csv";
 // in UTF-8 after the mark EF BB BF. The file is replaced only once the whole text is
 // written (a temporary file in the same folder, then a rename), so on any failure the
 // previous file stays whole. In a folder that takes no new file, the user's own file is
-// written in place instead (textio::ReplaceFile): a full disk still leaves it whole, an
-// I/O error while writing may not. Throws textio::UserError: CannotCreateError(path,
-// errno) when the file cannot be created or opened, WriteError(errno) when writing,
+// written in place instead (textio::replaceFile): a full disk still leaves it whole, an
+// I/O error while writing may not. Throws textio::UserError: cannotCreateError(path,
+// errno) when the file cannot be created or opened, writeError(errno) when writing,
 // making room or replacing fails.
 void SaveGridToCsv(const HoldingsGrid& grid, const QString& path);
 
@@ -36,7 +36,7 @@ public:
     HoldingsFileEncoder(const HoldingsFileEncoder&) = delete;
     HoldingsFileEncoder& operator=(const HoldingsFileEncoder&) = delete;
 
-    // One line of the file: the comma text of a row (see FormatCommaText).
+    // One line of the file: the comma text of a row (see formatCommaText).
     void appendLine(const QString& commaText);
     // Hands over what is still held. Call once, after the last line.
     void finish();
@@ -54,18 +54,18 @@ private:
 // write() has returned, so when write() or anything else fails the previous file
 // stays whole. Where the file is written in place, write() runs first and all its
 // bytes are held in memory. Throws as SaveGridToCsv, and whatever write() throws.
-void ReplaceHoldingsFile(const QString& path, const std::function<void(const ByteSink&)>& write);
+void replaceHoldingsFile(const QString& path, const std::function<void(const ByteSink&)>& write);
 
 // Reads and decodes the whole file (by its byte-order mark, code page 932 without one)
 // and splits it into lines before the grid changes; then sets RowCount to the number
 // of lines (row-count rule: FixedRows drops to 0 for a single line) and reads line i's
-// comma text into row i. Throws textio::UserError (CannotOpenError, or the malformed
+// comma text into row i. Throws textio::UserError (cannotOpenError, or the malformed
 // UTF-8 message) and then leaves the grid exactly as it was.
 void LoadGridFromCsv(HoldingsGrid& grid, const QString& path);
 
 // Row 0 as LoadGridFromCsv(grid, path) would leave it: the row of the file's first line,
 // or an empty row for a file without lines. The whole file is read and decoded, so it
 // fails exactly where the load fails, and throws as LoadGridFromCsv does.
-GridRow ReadHeaderRow(const QString& path);
+GridRow readHeaderRow(const QString& path);
 
 }  // namespace holdings

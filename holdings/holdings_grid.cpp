@@ -139,11 +139,11 @@ void HoldingsGrid::addToRow(int row, const QString& text) {
 
 QString HoldingsGrid::rowCommaText(int row) const {
     const GridRow* stored = findRow(row);
-    return FormatCommaText(stored ? *stored : GridRow{});
+    return formatCommaText(stored ? *stored : GridRow{});
 }
 
-GridRow RowFromCommaText(QStringView commaText) {
-    const QStringList fields = ParseCommaText(commaText);
+GridRow rowFromCommaText(QStringView commaText) {
+    const QStringList fields = parseCommaText(commaText);
     GridRow cells;
     const int used = std::min<int>(fields.size(), kGridColumnCount);
     for (int c = 0; c < used; ++c)
@@ -152,7 +152,7 @@ GridRow RowFromCommaText(QStringView commaText) {
 }
 
 void HoldingsGrid::setRowCommaText(int row, QStringView commaText) {
-    GridRow cells = RowFromCommaText(commaText);
+    GridRow cells = rowFromCommaText(commaText);
     if (cells[kColNumber].isEmpty() && !findRow(row))
         return;
     storedRow(row) = std::move(cells);

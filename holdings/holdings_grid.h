@@ -33,7 +33,7 @@ using GridRow = std::array<QString, kGridColumnCount>;
 // The row that a line of comma text gives: a cleared row with every field added by the
 // add rule, so field k lands in column k - 1, an empty field becomes a single blank and
 // fields beyond the tenth are dropped.
-GridRow RowFromCommaText(QStringView commaText);
+GridRow rowFromCommaText(QStringView commaText);
 
 // The holdings table: cell texts of 10 columns, a row count, fixed rows and columns,
 // the current cell with its anchor, and column widths. It knows nothing of widgets;

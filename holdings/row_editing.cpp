@@ -13,7 +13,7 @@ void InsertRow(HoldingsGrid& grid) {
     grid.clearRow(r);
 }
 
-void InsertRows(HoldingsGrid& grid, int count) {
+void insertRows(HoldingsGrid& grid, int count) {
     if (count <= 0)
         return;
     const int r = grid.Row();
@@ -31,7 +31,7 @@ void DeleteRow(HoldingsGrid& grid, int t) {
         grid.setRowCount(grid.RowCount() - 1);
 }
 
-void DeleteRows(HoldingsGrid& grid, int t, int count) {
+void deleteRows(HoldingsGrid& grid, int t, int count) {
     if (count <= 0)
         return;
     const int oldCount = grid.RowCount();

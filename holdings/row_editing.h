@@ -15,7 +15,7 @@ void InsertRow(HoldingsGrid& grid);
 
 // Inserts `count` empty rows at the current row in one pass over the table; the
 // result equals calling InsertRow `count` times. count <= 0 does nothing.
-void InsertRows(HoldingsGrid& grid, int count);
+void insertRows(HoldingsGrid& grid, int count);
 
 // Removes row t: the rows below move up, the last shown row is emptied, and the row
 // count shrinks by one unless only FixedRows + 1 rows are left (then the last data
@@ -25,7 +25,7 @@ void DeleteRow(HoldingsGrid& grid, int t);
 // Removes `count` rows starting at row t in one pass over the table; the result
 // equals calling DeleteRow(grid, t) `count` times.
 // REQUIRES: 0 <= t and t + count <= RowCount.
-void DeleteRows(HoldingsGrid& grid, int t, int count);
+void deleteRows(HoldingsGrid& grid, int t, int count);
 
 // Writes 1, 2, ... into kColNumber of rows 1 to RowCount - 1. Row 0 and hidden rows
 // are never touched.

@@ -31,9 +31,9 @@ constexpr BrokerKey kBrokerKeys[] = {
 
 void openProgramSettings(settings::TExIniFile& ini, const QString& folder) {
     const bool besideExecutable = QDir(folder) == QDir(QCoreApplication::applicationDirPath());
-    openProgramSettingsFile(ini, besideExecutable
-                                     ? QString()
-                                     : QDir(folder).filePath(QString::fromUtf16(kSettingsFileName)));
+    openProgramSettingsFile(
+        ini, besideExecutable ? QString()
+                              : QDir(folder).filePath(QString::fromUtf16(kSettingsFileName)));
 }
 
 void openProgramSettingsFile(settings::TExIniFile& ini, const QString& path) {

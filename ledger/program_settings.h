@@ -24,7 +24,7 @@ inline constexpr char16_t kSettingsFileName[] = u"Kabuledger.ini";
 // Points `ini` at the settings file in `folder` and reads it: as a name beside the
 // executable when `folder` is the executable's folder, otherwise by its full path. An
 // absent file gives empty settings. Throws textio::UserError when the file exists but
-// cannot be read (CannotOpenError) or decoded (the malformed UTF-8 message, with the
+// cannot be read (cannotOpenError) or decoded (the malformed UTF-8 message, with the
 // file's full path as the detail); the program cannot start then.
 void openProgramSettings(settings::TExIniFile& ini, const QString& folder);
 
@@ -40,7 +40,7 @@ holdings::BrokerColumns loadProgramSettings(const settings::TExIniFile& ini,
 
 // Writes the window's left, top, width and height, then the mapping, key by key in the
 // order of the layout; each write rewrites the file. Throws textio::UserError
-// CannotCreateError(path, errno) from the first write that fails; the later keys are
+// cannotCreateError(path, errno) from the first write that fails; the later keys are
 // then not written.
 void saveProgramSettings(settings::TExIniFile& ini, const settings::SettingsWindow& window,
                          const holdings::BrokerColumns& columns);

@@ -34,7 +34,7 @@ holdings::GridRow headerRowBeforeImport(const QString& holdingsPath, Notices& no
     if (!isHoldingsFile(holdingsPath))
         return {};
     try {
-        return holdings::ReadHeaderRow(holdingsPath);
+        return holdings::readHeaderRow(holdingsPath);
     } catch (const textio::UserError& error) {
         notices.push_back(error);
         return {};
@@ -45,7 +45,7 @@ holdings::GridRow headerRowBeforeImport(const QString& holdingsPath, Notices& no
 
 bool loadTableAtStart(holdings::HoldingsGrid& grid, const QString& holdingsPath) {
     if (!isHoldingsFile(holdingsPath)) {
-        holdings::WriteColumnCaptions(grid);
+        holdings::writeColumnCaptions(grid);
         return false;
     }
     holdings::LoadGridFromCsv(grid, holdingsPath);
@@ -59,7 +59,7 @@ void saveTable(const holdings::HoldingsGrid& grid, const QString& holdingsPath) 
 std::optional<textio::UserError> importIntoTable(holdings::HoldingsGrid& grid,
                                                  const QString& exportPath,
                                                  const holdings::BrokerColumns& columns) {
-    holdings::BrokerImportResult result = holdings::ImportBrokerExport(grid, exportPath, columns);
+    holdings::BrokerImportResult result = holdings::importBrokerExport(grid, exportPath, columns);
     if (!result.unreadLine)
         return std::nullopt;
     return std::move(*result.unreadLine);
@@ -68,17 +68,17 @@ std::optional<textio::UserError> importIntoTable(holdings::HoldingsGrid& grid,
 Notices importIntoFile(const FileImport& import) {
     Notices notices;
     holdings::GridRow header = headerRowBeforeImport(import.holdingsPath, notices);
-    holdings::WriteColumnCaptions(header);
+    holdings::writeColumnCaptions(header);
     // Kept as the encoder's blocks: one growing buffer would be copied again each time
     // it grew.
     std::vector<QByteArray> blocks;
     holdings::HoldingsFileEncoder encoder(
         [&blocks](QByteArrayView piece) { blocks.emplace_back(piece.data(), piece.size()); });
-    encoder.appendLine(holdings::FormatCommaText(header));
+    encoder.appendLine(holdings::formatCommaText(header));
     try {
-        holdings::ForEachBrokerHolding(import.exportPath, import.columns,
+        holdings::forEachBrokerHolding(import.exportPath, import.columns,
                                        [&encoder](holdings::GridRow& row) {
-                                           encoder.appendLine(holdings::FormatCommaText(row));
+                                           encoder.appendLine(holdings::formatCommaText(row));
                                        });
     } catch (const holdings::BrokerLineError& error) {
         // What the window keeps of such an export, it saves.
@@ -87,7 +87,7 @@ Notices importIntoFile(const FileImport& import) {
         notices.push_back(error);
     }
     encoder.finish();
-    holdings::ReplaceHoldingsFile(import.outPath, [&blocks](const holdings::ByteSink& sink) {
+    holdings::replaceHoldingsFile(import.outPath, [&blocks](const holdings::ByteSink& sink) {
         for (const QByteArray& block : blocks)
             sink(block);
     });
@@ -95,23 +95,23 @@ Notices importIntoFile(const FileImport& import) {
 }
 
 QString calculateTable(holdings::HoldingsGrid& grid, const decimal::NumberFormat& format) {
-    return holdings::CalculateDividends(grid, format);
+    return holdings::calculateDividends(grid, format);
 }
 
 void sortTableByColumn(holdings::HoldingsGrid& grid, holdings::GridColumn column,
                        const decimal::NumberFormat& format) {
-    holdings::SortGridByColumn(grid, column, format);
+    holdings::sortGridByColumn(grid, column, format);
     holdings::RenumberRows(grid);
 }
 
 void insertRowsAtSelection(holdings::HoldingsGrid& grid) {
-    holdings::InsertRows(grid, selectedRowCount(grid));
+    holdings::insertRows(grid, selectedRowCount(grid));
     collapseSelection(grid);
     holdings::RenumberRows(grid);
 }
 
 void deleteSelectedRows(holdings::HoldingsGrid& grid) {
-    holdings::DeleteRows(grid, grid.Selection().Top, selectedRowCount(grid));
+    holdings::deleteRows(grid, grid.Selection().Top, selectedRowCount(grid));
     collapseSelection(grid);
     holdings::RenumberRows(grid);
 }

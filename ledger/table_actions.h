@@ -30,7 +30,7 @@ bool loadTableAtStart(holdings::HoldingsGrid& grid, const QString& holdingsPath)
 // new one is whole. Throws as SaveGridToCsv.
 void saveTable(const holdings::HoldingsGrid& grid, const QString& holdingsPath);
 
-// Importing the broker export into the open table (ImportBrokerExport). Returns the
+// Importing the broker export into the open table (importBrokerExport). Returns the
 // error of a later line that ended the export early, the holdings above it kept; the
 // window shows it once the table is in place. Throws, the table unchanged, when
 // nothing could be imported.
@@ -46,7 +46,7 @@ std::optional<textio::UserError> importIntoTable(holdings::HoldingsGrid& grid,
 // window does after such a file at start. A line of the export without the needed
 // fields fails the import; with `partial` a later one ends it instead, and the
 // holdings above it are saved with the line's error as a notice. Nothing is written
-// before the whole export has been read. Throws as ImportBrokerExport and saveTable.
+// before the whole export has been read. Throws as importBrokerExport and saveTable.
 struct FileImport {
     QString exportPath;
     QString holdingsPath;
@@ -56,7 +56,7 @@ struct FileImport {
 };
 Notices importIntoFile(const FileImport& import);
 
-// Calculating: expected dividends, yields and shares of the total (CalculateDividends),
+// Calculating: expected dividends, yields and shares of the total (calculateDividends),
 // numbers read and written in `format`. Returns the total bar's caption. Throws the
 // calculation's message (shown AsMessage), the cells written so far kept.
 QString calculateTable(holdings::HoldingsGrid& grid, const decimal::NumberFormat& format);

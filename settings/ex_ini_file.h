@@ -92,7 +92,7 @@ public:
 
     // Every write below changes memory first and then, with AutoUpdate, writes the whole
     // file; the composite writes (lists, fonts, windows) do so after each key. A file
-    // that cannot be written throws textio::UserError CannotCreateError(path, errno)
+    // that cannot be written throws textio::UserError cannotCreateError(path, errno)
     // from that write; the value stays in memory for the next successful write.
 
     // The stored value; Default when missing. A value that starts and ends with the
@@ -203,7 +203,7 @@ public:
     void EraseSection(const QString& Section);
     // Removes the first entry with that key; nothing if it is missing.
     void DeleteKey(const QString& Section, const QString& Ident);
-    // Writes the whole file now, whatever AutoUpdate says. Throws CannotCreateError.
+    // Writes the whole file now, whatever AutoUpdate says. Throws cannotCreateError.
     void UpdateFile();
 
 private:

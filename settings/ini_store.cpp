@@ -162,10 +162,10 @@ void IniStore::readFile() {
     if (!info.exists() || info.isDir())
         return;
     textio::TextEncoding detected = textio::TextEncoding::CodePage932;
-    const QByteArray bytes = textio::ReadWholeFile(fullPath(path_));
+    const QByteArray bytes = textio::readWholeFile(fullPath(path_));
     QString text;
     try {
-        text = textio::DecodeText(bytes, &detected);
+        text = textio::decodeText(bytes, &detected);
     } catch (const textio::UserError& error) {
         // The message names no file; the detail tells which one to mend.
         throw textio::UserError(error.message(), fullPath(path_));
@@ -174,7 +174,7 @@ void IniStore::readFile() {
 
     qsizetype current = -1;  // the section that takes entries; -1 before the first header
     bool ignoring = false;   // under a repeated header
-    textio::ForEachLine(text, [&](QStringView rawLine) {
+    textio::forEachLine(text, [&](QStringView rawLine) {
         const QStringView line = trimmed(rawLine);
         if (line.isEmpty() || line.front() == u';')
             return true;
@@ -361,7 +361,7 @@ int IniStore::readBinaryStream(const QString& section, const QString& name,
         bytes[i] = static_cast<char>(high * 16 + low);
     }
     if (stream.write(bytes) != count)
-        throw textio::WriteError(0);
+        throw textio::writeError(0);
     return static_cast<int>(count);
 }
 
@@ -444,15 +444,15 @@ QByteArray IniStore::encodedFile() const {
         case IniEncoding::CodePage932:
             break;
     }
-    return textio::EncodeCodePage932(text);
+    return textio::encodeCodePage932(text);
 }
 
 void IniStore::updateFile() const {
     // An empty path names no file; the message says so, as for a missing folder.
     if (path_.isEmpty())
-        throw textio::CannotCreateError(path_, ENOENT);
+        throw textio::cannotCreateError(path_, ENOENT);
     const QByteArray bytes = encodedFile();
-    textio::ReplaceFile(
+    textio::replaceFile(
         fullPath(path_), [&bytes](const textio::ByteSink& sink) { sink(bytes); },
         textio::WriteFailure::CannotCreate);
 }

@@ -24,9 +24,9 @@ enum class IniEncoding {
 class IniStore {
 public:
     // Reads the file at `path` when one exists (an empty path, a missing file or a
-    // folder gives an empty store). Throws textio::UserError CannotOpenError(path, errno)
+    // folder gives an empty store). Throws textio::UserError cannotOpenError(path, errno)
     // when the file exists but cannot be read (the message names the path made absolute),
-    // and textio::UserError MalformedUtf8Message(), with the absolute path as its detail,
+    // and textio::UserError malformedUtf8Message(), with the absolute path as its detail,
     // when a file with the UTF-8 mark holds a malformed sequence.
     explicit IniStore(const QString& path);
 
@@ -68,7 +68,7 @@ public:
     // Decodes the value's hexadecimal pairs into `stream` at its current position and
     // returns the number of bytes (length / 2; a pair that is no hexadecimal ends the
     // decoding and the remaining bytes are 0). An empty or missing value returns 0 and
-    // leaves the stream alone. Throws textio::UserError WriteError(0) when the stream
+    // leaves the stream alone. Throws textio::UserError writeError(0) when the stream
     // does not take all the bytes.
     int readBinaryStream(const QString& section, const QString& name, QIODevice& stream) const;
     // Writes the bytes from the stream's position to its end as upper-case hexadecimal.
@@ -90,8 +90,8 @@ public:
     // CR LF after every line; in the remembered encoding with its mark (code page 932
     // without a mark when none was remembered). The file is replaced only once it is
     // whole, so a failure leaves the old file intact; in a folder that takes no new file
-    // the user's own file is written in place (textio::ReplaceFile), where a full disk
-    // still leaves it intact. Throws textio::UserError CannotCreateError(path, errno) when
+    // the user's own file is written in place (textio::replaceFile), where a full disk
+    // still leaves it intact. Throws textio::UserError cannotCreateError(path, errno) when
     // it cannot be written (the message names the path made absolute); memory keeps the
     // values.
     void updateFile() const;

@@ -9,7 +9,6 @@
 #include <emmintrin.h>
 #endif
 
-
 namespace textio {
 
 namespace {
@@ -121,7 +120,7 @@ DecodedPart decodeCodePage932Part(QByteArrayView bytes, bool atEnd, char16_t* ou
     return {i, o - out};
 }
 
-QByteArray EncodeCodePage932(QStringView text) {
+QByteArray encodeCodePage932(QStringView text) {
     QByteArray out;
     out.reserve(text.size() * 2);
     QStringEncoder encoder("CP932", QStringConverter::Flag::Stateless);

@@ -22,8 +22,7 @@ struct DecodedPart {
 // REQUIRES: out has room for bytes.size() code units.
 DecodedPart decodeCodePage932Part(QByteArrayView bytes, bool atEnd, char16_t* out);
 
-
 // Encodes text in code page 932; characters it cannot hold become "?".
-QByteArray EncodeCodePage932(QStringView text);
+QByteArray encodeCodePage932(QStringView text);
 
 }  // namespace textio

@@ -5,7 +5,7 @@
 
 namespace textio {
 
-QString SystemErrorText(int errnoValue) {
+QString systemErrorText(int errnoValue) {
     switch (errnoValue) {
         case 0:
             return {};
@@ -53,20 +53,20 @@ QString SystemErrorText(int errnoValue) {
     }
 }
 
-UserError CannotOpenError(const QString& path, int errnoValue) {
+UserError cannotOpenError(const QString& path, int errnoValue) {
     return UserError(
-        QStringLiteral("ファイル %1 は開けません。 %2 ").arg(path, SystemErrorText(errnoValue)));
+        QStringLiteral("ファイル %1 は開けません。 %2 ").arg(path, systemErrorText(errnoValue)));
 }
 
-UserError CannotCreateError(const QString& path, int errnoValue) {
+UserError cannotCreateError(const QString& path, int errnoValue) {
     return UserError(QStringLiteral("ファイル \"%1\" を作成できません。%2")
-                         .arg(path, SystemErrorText(errnoValue)));
+                         .arg(path, systemErrorText(errnoValue)));
 }
 
-UserError WriteError(int errnoValue) {
+UserError writeError(int errnoValue) {
     QString message = QStringLiteral("ストリームへの書き込みエラー");
     if (errnoValue != 0)
-        message += QStringLiteral(": ") + SystemErrorText(errnoValue);
+        message += QStringLiteral(": ") + systemErrorText(errnoValue);
     return UserError(message);
 }
 

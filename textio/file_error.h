@@ -9,14 +9,14 @@ namespace textio {
 
 // The system's reason for an errno value, in Japanese like the rest of the interface;
 // falls back to the C library's text for codes without a translation.
-QString SystemErrorText(int errnoValue);
+QString systemErrorText(int errnoValue);
 
 // "ファイル %s は開けません。 %s " with the full path and the reason.
-UserError CannotOpenError(const QString& path, int errnoValue);
+UserError cannotOpenError(const QString& path, int errnoValue);
 // "ファイル "%s" を作成できません。%s" with the full path and the reason.
-UserError CannotCreateError(const QString& path, int errnoValue);
+UserError cannotCreateError(const QString& path, int errnoValue);
 // "ストリームへの書き込みエラー", followed by ": " and the reason when there is one
 // (errnoValue != 0).
-UserError WriteError(int errnoValue);
+UserError writeError(int errnoValue);
 
 }  // namespace textio

@@ -27,7 +27,7 @@ public:
     explicit ReadOnlyFile(const QString& path) : path_(path) {
         fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
         if (fd_ < 0)
-            throw CannotOpenError(path_, errno);
+            throw cannotOpenError(path_, errno);
     }
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
@@ -49,7 +49,7 @@ public:
             if (got < 0) {
                 if (errno == EINTR)
                     continue;
-                throw CannotOpenError(path_, errno);
+                throw cannotOpenError(path_, errno);
             }
             if (got == 0)
                 break;
@@ -65,7 +65,7 @@ private:
 
 }  // namespace
 
-QByteArray ReadWholeFile(const QString& path) {
+QByteArray readWholeFile(const QString& path) {
     ReadOnlyFile file(path);
     // One byte more than the size, so that reaching the end needs no second buffer
     // unless the file grows while it is read.
@@ -81,12 +81,12 @@ QByteArray ReadWholeFile(const QString& path) {
     return bytes;
 }
 
-void ReadTextLines(const QString& path,
+void readTextLines(const QString& path,
                    const std::function<void(qsizetype lineNumber, QStringView line)>& onLine) {
-    ReadTextLines(path, kDefaultChunkBytes, onLine);
+    readTextLines(path, kDefaultChunkBytes, onLine);
 }
 
-void ReadTextLines(const QString& path, qsizetype chunkBytes,
+void readTextLines(const QString& path, qsizetype chunkBytes,
                    const std::function<void(qsizetype lineNumber, QStringView line)>& onLine) {
     chunkBytes = std::max(chunkBytes, kMinChunkBytes);
     ReadOnlyFile file(path);
@@ -113,7 +113,7 @@ void ReadTextLines(const QString& path, qsizetype chunkBytes,
         const bool atEnd = available < chunkBytes;
         int markLength = 0;
         if (first) {
-            encoding = DetectEncoding(QByteArrayView(raw.constData(), available), &markLength);
+            encoding = detectEncoding(QByteArrayView(raw.constData(), available), &markLength);
             first = false;
         }
         const QByteArrayView bytes(raw.constData() + markLength, available - markLength);

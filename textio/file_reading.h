@@ -9,20 +9,20 @@
 // CR LF, CR or LF.
 namespace textio {
 
-// Reads the whole file. Throws UserError CannotOpenError(path, errno) when it cannot
+// Reads the whole file. Throws UserError cannotOpenError(path, errno) when it cannot
 // be opened or read.
-QByteArray ReadWholeFile(const QString& path);
+QByteArray readWholeFile(const QString& path);
 
 // Reads, decodes and splits a whole file, calling onLine(lineNumber, line) for each line
 // (numbers from 1). Reads the file in chunks so that a large file is never held both as
 // bytes and as text; a malformed UTF-8 sequence anywhere fails before or while lines are
 // delivered (callers that must change nothing on failure collect the lines first).
-// Throws UserError as ReadWholeFile and DecodeText do.
-void ReadTextLines(const QString& path,
+// Throws UserError as readWholeFile and decodeText do.
+void readTextLines(const QString& path,
                    const std::function<void(qsizetype lineNumber, QStringView line)>& onLine);
 // As above, reading chunkBytes bytes at a time (at least 4); memory stays within a few
 // times chunkBytes plus the longest line.
-void ReadTextLines(const QString& path, qsizetype chunkBytes,
+void readTextLines(const QString& path, qsizetype chunkBytes,
                    const std::function<void(qsizetype lineNumber, QStringView line)>& onLine);
 
 }  // namespace textio

@@ -16,8 +16,8 @@ namespace textio {
 namespace {
 
 UserError failureAfterOpening(const QString& path, int errnoValue, WriteFailure reportAs) {
-    return reportAs == WriteFailure::CannotCreate ? CannotCreateError(path, errnoValue)
-                                                  : WriteError(errnoValue);
+    return reportAs == WriteFailure::CannotCreate ? cannotCreateError(path, errnoValue)
+                                                  : writeError(errnoValue);
 }
 
 // The whole content is gathered first: the room for it is reserved before any old byte
@@ -25,31 +25,31 @@ UserError failureAfterOpening(const QString& path, int errnoValue, WriteFailure 
 void replaceInPlace(const QString& path, const ByteWriter& write, WriteFailure reportAs) {
     std::vector<QByteArray> blocks;
     write([&blocks](QByteArrayView bytes) { blocks.emplace_back(bytes.data(), bytes.size()); });
-    if (const auto failure = WriteInPlace(path, blocks)) {
+    if (const auto failure = writeInPlace(path, blocks)) {
         if (!failure->opened)
-            throw CannotCreateError(path, failure->errnoValue);
+            throw cannotCreateError(path, failure->errnoValue);
         throw failureAfterOpening(path, failure->errnoValue, reportAs);
     }
 }
 
 }  // namespace
 
-void ReplaceFile(const QString& path, const ByteWriter& write, WriteFailure reportAs) {
+void replaceFile(const QString& path, const ByteWriter& write, WriteFailure reportAs) {
     // The save file would only say that a folder is in the way, without a reason.
     if (QFileInfo(path).isDir())
-        throw CannotCreateError(path, EISDIR);
+        throw cannotCreateError(path, EISDIR);
     // Renaming over a file needs only the folder's permission; a file that its owner
     // made read-only must not be replaced behind their back all the same.
     const QByteArray nativePath = QFile::encodeName(path);
     if (::access(nativePath.constData(), F_OK) == 0 && ::access(nativePath.constData(), W_OK) != 0)
-        throw CannotCreateError(path, errno);
+        throw cannotCreateError(path, errno);
 
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const int createErrno = errno;
-        if (!MayWriteInPlace(path, createErrno))
-            throw CannotCreateError(path, createErrno);
+        if (!mayWriteInPlace(path, createErrno))
+            throw cannotCreateError(path, createErrno);
         replaceInPlace(path, write, reportAs);
         return;
     }

@@ -16,8 +16,8 @@ using ByteWriter = std::function<void(const ByteSink& sink)>;
 // How a failure is reported once the file has been opened for writing (writing, making
 // room, putting the file in place, flushing it): each caller keeps its own convention.
 enum class WriteFailure {
-    CannotCreate,  // CannotCreateError(path, errno), as when it cannot be opened
-    WriteError,    // WriteError(errno)
+    CannotCreate,  // cannotCreateError(path, errno), as when it cannot be opened
+    WriteError,    // writeError(errno)
 };
 
 // Replaces the file at path with the bytes that write() hands to its sink, or creates it.
@@ -26,15 +26,15 @@ enum class WriteFailure {
 // write() has returned, so a failure at any point leaves an existing file whole, and a
 // replaced file keeps its permissions.
 // Where the folder takes no new file but the file is the user's own, this is done in
-// place (see MayWriteInPlace and WriteInPlace in in_place_write.h): write() is then run
+// place (see mayWriteInPlace and writeInPlace in in_place_write.h): write() is then run
 // first and all its bytes are held in memory, since the new length must be known before
 // anything is overwritten. A full disk still leaves the old file whole; a failure while
 // the bytes are written may not.
-// Throws textio::UserError CannotCreateError(path, errno) when path is a folder (EISDIR),
+// Throws textio::UserError cannotCreateError(path, errno) when path is a folder (EISDIR),
 // when an existing file may not be written by this process, or when neither a temporary
 // file (the reason given is its) nor, where allowed, the file itself can be opened; an
 // empty path fails the same way, without a reason. A failure after opening is reported
 // as reportAs says. Whatever write() throws passes through, the file left as it was.
-void ReplaceFile(const QString& path, const ByteWriter& write, WriteFailure reportAs);
+void replaceFile(const QString& path, const ByteWriter& write, WriteFailure reportAs);
 
 }  // namespace textio

@@ -54,7 +54,7 @@ int writeAllAt(int fd, const QByteArray& bytes, off_t offset) {
 
 }  // namespace
 
-bool MayWriteInPlace(const QString& path, int createErrno) {
+bool mayWriteInPlace(const QString& path, int createErrno) {
     if (createErrno != EACCES && createErrno != EPERM)
         return false;
     const QByteArray nativePath = QFile::encodeName(path);
@@ -63,7 +63,7 @@ bool MayWriteInPlace(const QString& path, int createErrno) {
            ::access(nativePath.constData(), W_OK) == 0;
 }
 
-std::optional<InPlaceWriteFailure> WriteInPlace(const QString& path,
+std::optional<InPlaceWriteFailure> writeInPlace(const QString& path,
                                                 const std::vector<QByteArray>& blocks) {
     // No O_TRUNC: the old bytes stay until the room for the new ones is certain. No
     // O_CREAT: only the file that was checked is written. O_NONBLOCK keeps a pipe that
@@ -96,8 +96,8 @@ std::optional<InPlaceWriteFailure> WriteInPlace(const QString& path,
 
     off_t offset = 0;
     for (const QByteArray& block : blocks) {
-        if (const int writeError = writeAllAt(file.fd(), block, offset))
-            return InPlaceWriteFailure{true, writeError};
+        if (const int failure = writeAllAt(file.fd(), block, offset))
+            return InPlaceWriteFailure{true, failure};
         offset += block.size();
     }
     if (::ftruncate(file.fd(), newSize) != 0 || ::fsync(file.fd()) != 0)

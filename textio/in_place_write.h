@@ -12,7 +12,7 @@ namespace textio {
 // could not be created, with createErrno the reason. True only when the folder refused
 // the new file (EACCES or EPERM; not EROFS, where writing the file fails as well) and
 // path (a link followed) is an existing regular file that this process may write.
-bool MayWriteInPlace(const QString& path, int createErrno);
+bool mayWriteInPlace(const QString& path, int createErrno);
 
 // Why a write in place failed: the step and the system's reason.
 struct InPlaceWriteFailure {
@@ -29,7 +29,7 @@ struct InPlaceWriteFailure {
 // reason. A failure after the reservation (an I/O error; a crash or power loss while
 // writing) may leave new bytes in front of old ones: unlike a replacement through a new
 // file, this is not all or nothing.
-std::optional<InPlaceWriteFailure> WriteInPlace(const QString& path,
+std::optional<InPlaceWriteFailure> writeInPlace(const QString& path,
                                                 const std::vector<QByteArray>& blocks);
 
 }  // namespace textio

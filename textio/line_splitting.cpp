@@ -4,7 +4,6 @@
 #include <emmintrin.h>
 #endif
 
-
 namespace textio {
 
 qsizetype findLineBreak(QStringView text, qsizetype from) {
@@ -30,7 +29,7 @@ qsizetype findLineBreak(QStringView text, qsizetype from) {
     return n;
 }
 
-void ForEachLine(QStringView text, const std::function<bool(QStringView line)>& onLine) {
+void forEachLine(QStringView text, const std::function<bool(QStringView line)>& onLine) {
     LineAssembler lines;
     if (lines.feed(text, onLine))
         lines.finish(onLine);

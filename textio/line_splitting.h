@@ -11,7 +11,7 @@ namespace textio {
 // followed by LF is one break; a break at the very end adds no line; an empty text
 // gives no line; an empty line between others is a line. Returning false from onLine
 // stops the walk.
-void ForEachLine(QStringView text, const std::function<bool(QStringView line)>& onLine);
+void forEachLine(QStringView text, const std::function<bool(QStringView line)>& onLine);
 
 // The position of the first CR or LF in text at or after from, or text.size().
 qsizetype findLineBreak(QStringView text, qsizetype from);

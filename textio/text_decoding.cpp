@@ -44,7 +44,7 @@ DecodedPart decodeUtf8(QByteArrayView bytes, bool atEnd, char16_t* out) {
     // written in the file is a valid character and does not count.
     QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(out), bytes.first(complete));
     if (decoder.hasError())
-        throw UserError(MalformedUtf8Message());
+        throw UserError(malformedUtf8Message());
     return {complete, reinterpret_cast<char16_t*>(end) - out};
 }
 
@@ -65,12 +65,12 @@ DecodedPart decodeUtf16(QByteArrayView bytes, bool bigEndian, bool atEnd, char16
 
 }  // namespace
 
-QString MalformedUtf8Message() {
+QString malformedUtf8Message() {
     return QStringLiteral(
         "Unicode 文字のマッピングがターゲットのマルチバイト コード ページに存在しません");
 }
 
-TextEncoding DetectEncoding(QByteArrayView bytes, int* markLength) {
+TextEncoding detectEncoding(QByteArrayView bytes, int* markLength) {
     TextEncoding encoding = TextEncoding::CodePage932;
     int length = 0;
     if (startsWith(bytes, {0xEF, 0xBB, 0xBF})) {
@@ -102,9 +102,9 @@ DecodedPart decodePart(TextEncoding encoding, QByteArrayView bytes, bool atEnd, 
     return decodeCodePage932Part(bytes, atEnd, out);
 }
 
-QString DecodeText(QByteArrayView bytes, TextEncoding* encoding) {
+QString decodeText(QByteArrayView bytes, TextEncoding* encoding) {
     int markLength = 0;
-    const TextEncoding detected = DetectEncoding(bytes, &markLength);
+    const TextEncoding detected = detectEncoding(bytes, &markLength);
     if (encoding)
         *encoding = detected;
     const QByteArrayView body = bytes.sliced(markLength);

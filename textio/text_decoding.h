@@ -20,15 +20,15 @@ enum class TextEncoding {
 };
 
 // "Unicode 文字のマッピングがターゲットのマルチバイト コード ページに存在しません"
-QString MalformedUtf8Message();
+QString malformedUtf8Message();
 
 // The encoding that the first bytes announce, and the length of the mark.
-TextEncoding DetectEncoding(QByteArrayView bytes, int* markLength = nullptr);
+TextEncoding detectEncoding(QByteArrayView bytes, int* markLength = nullptr);
 
 // Decodes a whole file's bytes (mark included) by its mark. Throws UserError with
-// MalformedUtf8Message() when a file with the UTF-8 mark holds a malformed sequence.
+// malformedUtf8Message() when a file with the UTF-8 mark holds a malformed sequence.
 // encoding, when given, receives the detected encoding.
-QString DecodeText(QByteArrayView bytes, TextEncoding* encoding = nullptr);
+QString decodeText(QByteArrayView bytes, TextEncoding* encoding = nullptr);
 
 // Decoding a piece of a file at a time, for readers that hold only part of it.
 
@@ -40,7 +40,7 @@ inline qsizetype maxDecodedLength(qsizetype byteCount) {
 // Decodes bytes (without the mark) in the given encoding into out. Unless atEnd, a
 // character cut at the end of the bytes is left unconsumed for the next call, which
 // must pass those bytes again in front of the following ones. Throws UserError with
-// MalformedUtf8Message() for a malformed UTF-8 sequence, also one cut off by the end.
+// malformedUtf8Message() for a malformed UTF-8 sequence, also one cut off by the end.
 // REQUIRES: out has room for maxDecodedLength(bytes.size()) code units.
 DecodedPart decodePart(TextEncoding encoding, QByteArrayView bytes, bool atEnd, char16_t* out);
 

@@ -3,10 +3,10 @@
 namespace textio {
 
 QString UserError::shownText() const {
-    return shown_ == Shown::InErrorBox ? ShownMessageText(message_) : message_;
+    return shown_ == Shown::InErrorBox ? shownMessageText(message_) : message_;
 }
 
-QString ShownMessageText(const QString& message) {
+QString shownMessageText(const QString& message) {
     if (!message.isEmpty() && message.back().unicode() > u'.')
         return message + QLatin1Char('.');
     return message;

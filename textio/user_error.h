@@ -12,7 +12,7 @@ class UserError : public std::runtime_error {
 public:
     // How the user is told.
     enum class Shown {
-        InErrorBox,  // the error box, the message with its point (ShownMessageText)
+        InErrorBox,  // the error box, the message with its point (shownMessageText)
         AsMessage,   // a message of the operation's own, exactly as written
     };
 
@@ -39,6 +39,6 @@ private:
 // message with "." appended when the code of its last character lies above that of "."
 // (0x2E), so that a Japanese message always ends with a point. An empty message stays
 // empty.
-QString ShownMessageText(const QString& message);
+QString shownMessageText(const QString& message);
 
 }  // namespace textio

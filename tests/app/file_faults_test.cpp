@@ -28,7 +28,7 @@ const QByteArray kOldTable =
                     ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,"
                     "\r\n1,7203,トヨタ自動車,100,2500,60,,,,\r\n")
                     .toUtf8();
-const QByteArray kOldSettings = textio::EncodeCodePage932(
+const QByteArray kOldSettings = textio::encodeCodePage932(
     QStringLiteral("[FORM]\r\nPOSITION.X=10\r\nPOSITION.Y=20\r\nSIZE.XSize=846\r\n"
                    "SIZE.YSize=559\r\n\r\n[SBI]\r\n銘柄No=4\r\n\r\n"));
 const QByteArray kOtherProgramsTable = "written by another program\r\n";
@@ -117,8 +117,8 @@ private slots:
             const int reason = result.section(u'\n', 0, 0).toInt();
             QVERIFY2(reason == ENOSPC || reason == EFBIG, qPrintable(result));
             QCOMPARE(result.section(u'\n', 1),
-                     expectedSeen(textio::WriteError(reason).message(),
-                                  textio::CannotCreateError(settingsPath(), reason).message(),
+                     expectedSeen(textio::writeError(reason).message(),
+                                  textio::cannotCreateError(settingsPath(), reason).message(),
                                   QStringLiteral("whole"), QStringLiteral("whole")));
         }
     }
@@ -173,11 +173,11 @@ private slots:
             const QString closeMessage =
                 c.closeReason == 0
                     ? QString()
-                    : textio::CannotCreateError(settingsPath(), c.closeReason).message();
+                    : textio::cannotCreateError(settingsPath(), c.closeReason).message();
             const QString saveMessage =
                 c.saveReason == 0
                     ? QString()
-                    : textio::CannotCreateError(holdingsPath(), c.saveReason).message();
+                    : textio::cannotCreateError(holdingsPath(), c.saveReason).message();
             QCOMPARE(result,
                      expectedSeen(saveMessage, closeMessage, QString::fromLatin1(c.tableFile),
                                   QString::fromLatin1(c.settingsFile)));
@@ -186,8 +186,8 @@ private slots:
 
     void saveAndCloseAfterTheFolderWasRemoved() {
         const QString seen = saveAndClose([&] { QVERIFY(QDir(dataDir()).removeRecursively()); });
-        QCOMPARE(seen, expectedSeen(textio::CannotCreateError(holdingsPath(), ENOENT).message(),
-                                    textio::CannotCreateError(settingsPath(), ENOENT).message(),
+        QCOMPARE(seen, expectedSeen(textio::cannotCreateError(holdingsPath(), ENOENT).message(),
+                                    textio::cannotCreateError(settingsPath(), ENOENT).message(),
                                     QStringLiteral("gone"), QStringLiteral("gone")));
         QVERIFY(!QDir(dataDir()).exists());
     }
@@ -255,13 +255,13 @@ private slots:
         } cases[] = {
             {"0 bytes", "", 4, 5},
             {"NUL bytes",
-             bytesOf("[SBI]\r\n") + textio::EncodeCodePage932(QStringLiteral("銘柄No=3")) +
-                 bytesOf("\0\r\n") + textio::EncodeCodePage932(QStringLiteral("銘")) +
-                 bytesOf("\0") + textio::EncodeCodePage932(QStringLiteral("柄=7\r\n")),
+             bytesOf("[SBI]\r\n") + textio::encodeCodePage932(QStringLiteral("銘柄No=3")) +
+                 bytesOf("\0\r\n") + textio::encodeCodePage932(QStringLiteral("銘")) +
+                 bytesOf("\0") + textio::encodeCodePage932(QStringLiteral("柄=7\r\n")),
              3, 5},
             {"invalid code page 932 bytes",
              "[SBI]\r\n\x81\x7F\xA0\xFD=1\r\n" +
-                 textio::EncodeCodePage932(QStringLiteral("銘柄No=3\r\n")) + "\xFD\x81=7\r\n",
+                 textio::encodeCodePage932(QStringLiteral("銘柄No=3\r\n")) + "\xFD\x81=7\r\n",
              3, 5},
         };
         for (const auto& c : cases) {
@@ -334,9 +334,10 @@ private slots:
             QCOMPARE(grid().RowCount(), c.firstRow.isEmpty() ? 1 : 2);
             if (!c.firstRow.isEmpty()) {
                 QCOMPARE(rowTexts(grid(), 1).mid(0, 6), c.firstRow);
-                QCOMPARE(
-                    grid().ColWidths(2),
-                    std::max(grid().DefaultColWidth(), gridView()->textWidth(c.firstRow[holdings::kColName])) + 10);
+                QCOMPARE(grid().ColWidths(2),
+                         std::max(grid().DefaultColWidth(),
+                                  gridView()->textWidth(c.firstRow[holdings::kColName])) +
+                             10);
             }
             form()->repaint();
         }
@@ -368,7 +369,7 @@ private slots:
             click("ReadCsvBtn");
             QVERIFY2(dialog.shown(), c.what);
             QCOMPARE(boxText(answer),
-                     errorBoxText(textio::CannotOpenError(exportPath, c.reason).message()));
+                     errorBoxText(textio::cannotOpenError(exportPath, c.reason).message()));
             QCOMPARE(columnTexts(grid(), holdings::kColCode), (QStringList{"C1", "C2", "C3"}));
             QCOMPARE(grid().ColWidths(1), 300);
             QDir().rmdir(exportPath);

@@ -52,7 +52,7 @@ private slots:
         NextMessageBox answer(NextMessageBox::pressOk());
         openWindow();
         QVERIFY(answer.seen().shown);
-        QCOMPARE(answer.seen().text, errorBoxText(textio::MalformedUtf8Message()));
+        QCOMPARE(answer.seen().text, errorBoxText(textio::malformedUtf8Message()));
         QCOMPARE(answer.seen().icon, QMessageBox::Critical);
         QCOMPARE(grid().RowCount(), 5);
         QCOMPARE(grid().Cells(holdings::kColCode, 0),
@@ -68,7 +68,7 @@ private slots:
         QVERIFY(answer.seen().shown);
         const QString path = missing + QStringLiteral("/Kabuledger.csv");
         QCOMPARE(answer.seen().text,
-                 errorBoxText(textio::CannotCreateError(path, ENOENT).message()));
+                 errorBoxText(textio::cannotCreateError(path, ENOENT).message()));
         QVERIFY(!QFile::exists(path));
     }
 
@@ -80,7 +80,7 @@ private slots:
             QStringLiteral("\r\n") +
             exportLine({"9432", QStringLiteral("日本電信電話"), "1000", "150", "5.2"}) +
             QStringLiteral("\r\n");
-        writeBytes(exportPath, textio::EncodeCodePage932(text));
+        writeBytes(exportPath, textio::encodeCodePage932(text));
 
         openWindow();
         grid().setColWidths(9, 300);
@@ -179,7 +179,7 @@ private slots:
         click("ReadCsvBtn");
         QVERIFY(answer.seen().shown);
         const QString expected =
-            errorBoxText(textio::CannotOpenError(exportPath, ENOENT).message());
+            errorBoxText(textio::cannotOpenError(exportPath, ENOENT).message());
         QVERIFY(Qt::mightBeRichText(expected));
         QCOMPARE(answer.seen().text, expected);
         QCOMPARE(answer.seen().textFormat, Qt::PlainText);

@@ -41,7 +41,7 @@ private slots:
         const QString exportPath = dataFile(QStringLiteral("export.csv"));
         const QString line =
             exportLine({"7203", QStringLiteral("トヨタ自動車"), "100", "2500", "60"});
-        writeBytes(exportPath, textio::EncodeCodePage932(QStringLiteral("header\r\n") + line +
+        writeBytes(exportPath, textio::encodeCodePage932(QStringLiteral("header\r\n") + line +
                                                          QStringLiteral("\r\n")));
         openWindow();
 

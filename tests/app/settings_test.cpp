@@ -21,7 +21,7 @@ QByteArray firstRunFile(const QRect& outer) {
                              .arg(outer.top())
                              .arg(outer.width())
                              .arg(outer.height());
-    return textio::EncodeCodePage932(text);
+    return textio::encodeCodePage932(text);
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ private slots:
 
     void geometryAndMappingSurviveRestarts() {
         writeBytes(settingsPath(),
-                   textio::EncodeCodePage932(QStringLiteral(
+                   textio::encodeCodePage932(QStringLiteral(
                        "; edited by hand\r\n[form]\r\nposition.x = 200 \r\nposition.y=150\r\n"
                        "SIZE.XSize=700\r\nSIZE.YSize=450\r\n[SBI]\r\n銘柄No=0x0A\r\n"
                        "銘柄= 7 \r\n保有株数=abc\r\n")));
@@ -71,7 +71,7 @@ private slots:
             QTRY_COMPARE(form()->frameGeometry(), QRect(60, 40, 900, 600));
         }
         closeWindow();
-        const QString text = textio::DecodeText(readBytes(settingsPath()));
+        const QString text = textio::decodeText(readBytes(settingsPath()));
         QVERIFY2(text.startsWith(QStringLiteral("[form]\r\nposition.x=60\r\nposition.y=40\r\n")),
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("銘柄No=10\r\n")), qPrintable(text));
@@ -79,7 +79,7 @@ private slots:
 
     void aHandEditedMappingDecidesWhatTheImportReads() {
         writeBytes(settingsPath(),
-                   textio::EncodeCodePage932(QStringLiteral("[SBI]\r\n銘柄No=1\r\n銘柄=0\r\n")));
+                   textio::encodeCodePage932(QStringLiteral("[SBI]\r\n銘柄No=1\r\n銘柄=0\r\n")));
         const QString exportPath = dataFile(QStringLiteral("export.csv"));
         // Forty fields f0 to f39, as they are.
         writeBytes(exportPath, ("header\r\n" + exportLine({}) + "\r\n").toUtf8());
@@ -103,7 +103,7 @@ private slots:
         form()->close();
         QVERIFY(first.seen().shown);
         QCOMPARE(first.seen().text,
-                 errorBoxText(textio::CannotCreateError(settingsPath(), EISDIR).message()));
+                 errorBoxText(textio::cannotCreateError(settingsPath(), EISDIR).message()));
         // A second box would block here: the window closes after the first.
         QVERIFY(!form()->isVisible());
     }
@@ -116,7 +116,7 @@ private slots:
         QVERIFY(!form);
         QVERIFY(answer.seen().shown);
         QCOMPARE(answer.seen().title, QStringLiteral("アプリケーションエラー"));
-        QCOMPARE(answer.seen().text, textio::MalformedUtf8Message());
+        QCOMPARE(answer.seen().text, textio::malformedUtf8Message());
         QCOMPARE(answer.seen().detailedText, QDir(settingsPath()).absolutePath());
         QCOMPARE(answer.seen().icon, QMessageBox::Critical);
     }
@@ -139,7 +139,7 @@ private slots:
         });
         QFile::setPermissions(
             dataDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QCOMPARE(result, textio::CannotOpenError(settingsPath(), EACCES).message());
+        QCOMPARE(result, textio::cannotOpenError(settingsPath(), EACCES).message());
     }
 };
 

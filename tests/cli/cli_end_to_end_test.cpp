@@ -60,7 +60,7 @@ QStringList holdingsLines(const QString& path) {
 }
 
 QString shownError(const textio::UserError& error) {
-    return textio::ShownMessageText(error.message()) + u'\n';
+    return textio::shownMessageText(error.message()) + u'\n';
 }
 
 class CliTest : public ::testing::Test {
@@ -144,7 +144,7 @@ TEST_F(CliTest, ImportSavesWhatTheWindowSavesAfterAnImport) {
                 } catch (const textio::UserError&) {
                 }
             }
-            holdings::ImportBrokerExport(grid, path(name), {});
+            holdings::importBrokerExport(grid, path(name), {});
             holdings::SaveGridToCsv(grid, path("window.csv"));
             const CliRun run = runCli({"import", path(name), "--partial", "--file", holdings()});
             ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -163,7 +163,7 @@ TEST_F(CliTest, PartialImportKeepsTheHoldingsBeforeAnUnreadableLine) {
     const QStringList firstFive = {"--ini", path("first_five.ini")};
     writeBytes(
         path("first_five.ini"),
-        textio::EncodeCodePage932(QStringLiteral(
+        textio::encodeCodePage932(QStringLiteral(
             "[SBI]\r\n銘柄No=0\r\n銘柄=1\r\n保有株数=2\r\n取得単価=3\r\n予想1株配当=4\r\n")));
 
     CliRun run = runCli(
@@ -218,7 +218,7 @@ TEST_F(CliTest, ImportReadsTheMappingAndLeavesTheSettingsFileAlone) {
     copyFixture("export_cp932.csv", path("export.csv"));
     // Code and name swapped.
     const QByteArray ini =
-        textio::EncodeCodePage932(QStringLiteral("[SBI]\r\n銘柄No=5\r\n銘柄=4\r\n"));
+        textio::encodeCodePage932(QStringLiteral("[SBI]\r\n銘柄No=5\r\n銘柄=4\r\n"));
     const QString program = path("kabuledger-cli");
     ASSERT_TRUE(QFile::copy(kCli, program));
     writeBytes(path("Kabuledger.ini"), ini);
@@ -276,7 +276,7 @@ TEST_F(CliTest, FailuresLeaveEveryFileAsItWas) {
     };
     const Case cases[] = {
         {{"import", path("missing.csv")},
-         shownError(textio::CannotOpenError(path("missing.csv"), ENOENT))},
+         shownError(textio::cannotOpenError(path("missing.csv"), ENOENT))},
         {{"import", path("short.csv")},
          QStringLiteral(
              "リストのインデックスが範囲を超えています (4).  TStringList 範囲は 0..3 です.\n"
@@ -284,15 +284,15 @@ TEST_F(CliTest, FailuresLeaveEveryFileAsItWas) {
         {{"calc", "--file", path("text.csv")},
          QStringLiteral("空白行もしくは数字以外を取り除いてください:abc\n")},
         {{"calc", "--out", missingFolder},
-         shownError(textio::CannotCreateError(missingFolder, ENOENT))},
+         shownError(textio::cannotCreateError(missingFolder, ENOENT))},
         {{"sort", "2", "--file", path("bad.csv")},
-         shownError(textio::UserError(textio::MalformedUtf8Message()))},
+         shownError(textio::UserError(textio::malformedUtf8Message()))},
         {{"sort", "6", "--file", path("missing.csv")},
-         shownError(textio::CannotOpenError(path("missing.csv"), ENOENT))},
+         shownError(textio::cannotOpenError(path("missing.csv"), ENOENT))},
         {{"show", "--file", path("bad.csv")},
-         shownError(textio::UserError(textio::MalformedUtf8Message()))},
+         shownError(textio::UserError(textio::malformedUtf8Message()))},
         {{"show", "--format", "csv", "--file", path("late_bad.csv")},
-         shownError(textio::UserError(textio::MalformedUtf8Message()))},
+         shownError(textio::UserError(textio::malformedUtf8Message()))},
     };
     const QStringList filesBefore = QDir(dir_.path()).entryList(QDir::Files);
     const QByteArray holdingsBefore = readBytes(holdings());

@@ -38,11 +38,11 @@ const WidthCase kCases[] = {
 TEST(DisplayWidthTest, CountsWideCharactersTwiceAndMarksNever) {
     for (const WidthCase& c : kCases) {
         const QString text = QString::fromUtf16(c.text);
-        EXPECT_EQ(DisplayWidth(text), c.cells) << text.toStdString();
+        EXPECT_EQ(displayWidth(text), c.cells) << text.toStdString();
     }
     // A lone surrogate counts one cell, like any other code point it cannot name.
     const char16_t lone[] = {0xD800, u'x'};
-    EXPECT_EQ(DisplayWidth(QStringView(lone, 2)), 2);
+    EXPECT_EQ(displayWidth(QStringView(lone, 2)), 2);
 }
 
 }  // namespace

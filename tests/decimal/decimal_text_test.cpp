@@ -334,7 +334,7 @@ TEST(DecimalText, StrictParseReadsFormattedTexts) {
     }
 }
 
-TEST(TrimText, RemovesControlCharactersAndBlanksAtBothEnds) {
+TEST(trimText, RemovesControlCharactersAndBlanksAtBothEnds) {
     struct Case {
         QString text;
         QString expected;
@@ -351,8 +351,8 @@ TEST(TrimText, RemovesControlCharactersAndBlanksAtBothEnds) {
         {" a\tb ", "a\tb"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TrimText(c.text), c.expected);
-        EXPECT_EQ(TrimText(QStringView(c.text)), c.expected);
+        EXPECT_EQ(trimText(c.text), c.expected);
+        EXPECT_EQ(trimText(QStringView(c.text)), c.expected);
     }
 }
 

@@ -37,7 +37,7 @@ Outcome expectedOutcome(const holdings::HoldingsGrid& before, QByteArrayView byt
                         const holdings::BrokerColumns& columns) {
     QString text;
     try {
-        text = textio::DecodeText(bytes);
+        text = textio::decodeText(bytes);
     } catch (const textio::UserError& error) {
         return {std::nullopt, error.message(), error.detail()};
     }
@@ -45,13 +45,13 @@ Outcome expectedOutcome(const holdings::HoldingsGrid& before, QByteArrayView byt
     int holdingCount = 0;
     std::optional<Outcome> failure;
     qsizetype lineNumber = 0;
-    textio::ForEachLine(text, [&](QStringView line) {
+    textio::forEachLine(text, [&](QStringView line) {
         if (++lineNumber == 1)
             return true;
         holdings::GridRow row;
         row[holdings::kColNumber] = QString::number(holdingCount + 1);
         try {
-            holdings::TakeBrokerFields(line, columns, row);
+            holdings::takeBrokerFields(line, columns, row);
         } catch (const textio::UserError& error) {
             const QString detail = QStringLiteral("行 %1: ").arg(lineNumber) + line.toString();
             failure = Outcome{std::nullopt, error.message(), detail};
@@ -66,7 +66,7 @@ Outcome expectedOutcome(const holdings::HoldingsGrid& before, QByteArrayView byt
         return *failure;
     for (int row = holdingCount + 1; row < before.RowCount(); ++row)
         grid.clearRow(row);
-    holdings::WriteColumnCaptions(grid);
+    holdings::writeColumnCaptions(grid);
     grid.setRowCount(holdingCount + 1);
     Outcome outcome = failure ? *failure : Outcome{};
     outcome.grid = grid;
@@ -80,7 +80,7 @@ void checkImport(holdings::HoldingsGrid& grid, const QString& path, QByteArrayVi
     const int rowsToCompare = kFilledRows + static_cast<int>(bytes.size()) + 2;
     holdings::BrokerImportResult result;
     try {
-        result = holdings::ImportBrokerExport(grid, path, columns);
+        result = holdings::importBrokerExport(grid, path, columns);
     } catch (const textio::UserError& error) {
         fuzz::require(!expected.grid, "the import fails only where a line or the text is bad");
         fuzz::require(error.message() == expected.message, "the failure's message");

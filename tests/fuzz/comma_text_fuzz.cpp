@@ -12,7 +12,7 @@ const QString kSingleBlank = QStringLiteral(" ");
 
 // A row holds the first ten fields, an empty one as a single blank, and nothing else.
 void checkRowOfLine(QStringView line, const QStringList& fields) {
-    const holdings::GridRow row = holdings::RowFromCommaText(line);
+    const holdings::GridRow row = holdings::rowFromCommaText(line);
     for (int col = 0; col < holdings::kGridColumnCount; ++col) {
         if (col < fields.size()) {
             const QString& field = fields[col];
@@ -24,7 +24,7 @@ void checkRowOfLine(QStringView line, const QStringList& fields) {
     }
     holdings::HoldingsGrid grid;
     grid.setRowCommaText(2, line);
-    fuzz::require(grid.rowTexts(2) == row, "the grid reads a line as RowFromCommaText does");
+    fuzz::require(grid.rowTexts(2) == row, "the grid reads a line as rowFromCommaText does");
 }
 
 // Texts without NUL, the line terminator, come back from their own comma text; a
@@ -34,15 +34,15 @@ void checkTextsRoundTrip(const QString& text) {
     if (texts.size() == 1 && texts[0].isEmpty())
         return;
     const std::vector<QString> written(texts.begin(), texts.end());
-    const QString line = holdings::FormatCommaText(written);
-    fuzz::require(holdings::ParseCommaText(line) == texts, "written texts read back unchanged");
+    const QString line = holdings::formatCommaText(written);
+    fuzz::require(holdings::parseCommaText(line) == texts, "written texts read back unchanged");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = fuzz::textOf(fuzz::bytesOf(data, size));
-    const QStringList fields = holdings::ParseCommaText(text);
+    const QStringList fields = holdings::parseCommaText(text);
     checkRowOfLine(text, fields);
     checkTextsRoundTrip(text);
     return 0;

@@ -31,7 +31,7 @@ void checkLoad(QByteArrayView bytes, const QString& path) {
     std::vector<QString> lines;
     bool decodes = true;
     try {
-        textio::ForEachLine(textio::DecodeText(bytes), [&](QStringView line) {
+        textio::forEachLine(textio::decodeText(bytes), [&](QStringView line) {
             lines.push_back(line.toString());
             return true;
         });
@@ -44,7 +44,7 @@ void checkLoad(QByteArrayView bytes, const QString& path) {
         holdings::LoadGridFromCsv(grid, path);
     } catch (const textio::UserError& error) {
         fuzz::require(!decodes, "only a text that does not decode fails the load");
-        fuzz::require(error.message() == textio::MalformedUtf8Message(), "the failure's message");
+        fuzz::require(error.message() == textio::malformedUtf8Message(), "the failure's message");
         fuzz::require(fuzz::sameGrid(grid, before, rowsToCompare), "a failed load changes nothing");
         return;
     }

@@ -17,7 +17,7 @@ using settings::IniEncoding;
 std::function<QString(const QString&)> throughEncoding(IniEncoding encoding) {
     if (encoding != IniEncoding::CodePage932 && encoding != IniEncoding::None)
         return [](const QString& text) { return text; };
-    return [](const QString& text) { return textio::DecodeText(textio::EncodeCodePage932(text)); };
+    return [](const QString& text) { return textio::decodeText(textio::encodeCodePage932(text)); };
 }
 
 // Every section's name, keys and stored entries, in order, each through `convert`.
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         read.emplace(path);
     } catch (const textio::UserError& error) {
-        fuzz::require(error.message() == textio::MalformedUtf8Message(),
+        fuzz::require(error.message() == textio::malformedUtf8Message(),
                       "only malformed UTF-8 fails the read");
         return 0;
     }

@@ -43,7 +43,7 @@ void checkTake(QStringView line, const QStringList& fields,
     row.fill(kUntouched);
     const std::optional<int> missing = firstMissing(columns, fields.size());
     try {
-        holdings::TakeBrokerFields(line, columns, row);
+        holdings::takeBrokerFields(line, columns, row);
     } catch (const textio::UserError& error) {
         fuzz::require(missing.has_value(), "the take fails only for a missing position");
         fuzz::require(error.message() == expectedMessage(*missing, fields.size()),
@@ -72,7 +72,7 @@ void checkPlainJoin(const QStringList& fields) {
     }
     if (plain.size() == 1 && plain[0].isEmpty())
         return;
-    fuzz::require(holdings::SplitStrictFields(plain.join(u',')) == plain,
+    fuzz::require(holdings::splitStrictFields(plain.join(u',')) == plain,
                   "plain fields joined by commas split back");
 }
 
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes = fuzz::bytesOf(data, size);
     const holdings::BrokerColumns columns = columnsOf(bytes.first(std::min<qsizetype>(5, size)));
     const QString line = fuzz::textOf(bytes.sliced(std::min<qsizetype>(5, size)));
-    const QStringList fields = holdings::SplitStrictFields(line);
+    const QStringList fields = holdings::splitStrictFields(line);
     checkTake(line, fields, columns);
     checkTake(line, fields, holdings::BrokerColumns{});
     checkPlainJoin(fields);

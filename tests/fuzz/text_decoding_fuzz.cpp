@@ -16,9 +16,9 @@ using textio::TextEncoding;
 
 std::optional<QString> decoded(QByteArrayView bytes, TextEncoding* encoding = nullptr) {
     try {
-        return textio::DecodeText(bytes, encoding);
+        return textio::decodeText(bytes, encoding);
     } catch (const textio::UserError& error) {
-        fuzz::require(error.message() == textio::MalformedUtf8Message(), "the decoding message");
+        fuzz::require(error.message() == textio::malformedUtf8Message(), "the decoding message");
         return std::nullopt;
     }
 }
@@ -37,7 +37,7 @@ QString utf16Of(QByteArrayView body, bool bigEndian) {
 // file with the UTF-8 mark decodes exactly when it is valid UTF-8.
 void checkByMark(QByteArrayView bytes) {
     int markLength = -1;
-    const TextEncoding detected = textio::DetectEncoding(bytes, &markLength);
+    const TextEncoding detected = textio::detectEncoding(bytes, &markLength);
     TextEncoding reported{};
     const std::optional<QString> text = decoded(bytes, &reported);
     fuzz::require(!text || reported == detected, "decoding reports the detected encoding");
@@ -78,7 +78,7 @@ void checkCodePage932(QByteArrayView bytes) {
     // Every character the decoder gives encodes back, but U+FFFD for an unassigned
     // pair, which the code page does not hold.
     const QString held = QString(*text).replace(QChar(0xFFFD), u'?');
-    fuzz::require(decoded(textio::EncodeCodePage932(*text)) == held,
+    fuzz::require(decoded(textio::encodeCodePage932(*text)) == held,
                   "decoded text encodes back to the same text");
 }
 
@@ -89,14 +89,14 @@ void checkEncodingInParts(const QString& text) {
     if (cut > 0 && text[cut - 1].isHighSurrogate() && text[cut].isLowSurrogate())
         ++cut;
     fuzz::require(
-        textio::EncodeCodePage932(text) == textio::EncodeCodePage932(text.first(cut)) +
-                                               textio::EncodeCodePage932(text.sliced(cut)),
+        textio::encodeCodePage932(text) == textio::encodeCodePage932(text.first(cut)) +
+                                               textio::encodeCodePage932(text.sliced(cut)),
         "a text encodes as its parts do");
 }
 
 std::vector<QString> linesOf(const QString& text) {
     std::vector<QString> lines;
-    textio::ForEachLine(text, [&](QStringView line) {
+    textio::forEachLine(text, [&](QStringView line) {
         lines.push_back(line.toString());
         return true;
     });
@@ -113,12 +113,12 @@ void checkChunkedRead(QByteArrayView bytes) {
     qsizetype lastNumber = 0;
     bool failed = false;
     try {
-        textio::ReadTextLines(path, chunk, [&](qsizetype number, QStringView line) {
+        textio::readTextLines(path, chunk, [&](qsizetype number, QStringView line) {
             fuzz::require(number == ++lastNumber, "lines are numbered from 1 in order");
             lines.push_back(line.toString());
         });
     } catch (const textio::UserError& error) {
-        fuzz::require(error.message() == textio::MalformedUtf8Message(), "the reading message");
+        fuzz::require(error.message() == textio::malformedUtf8Message(), "the reading message");
         failed = true;
     }
     const std::optional<QString> whole = decoded(bytes);

@@ -114,7 +114,7 @@ protected:
         HoldingsGrid grid = preparedGrid();
         const GridState before = stateOf(grid, 8);
         try {
-            ImportBrokerExport(grid, path, columns);
+            importBrokerExport(grid, path, columns);
             ADD_FAILURE() << "the import succeeded";
         } catch (const textio::UserError& error) {
             EXPECT_EQ(error.message(), message);
@@ -136,7 +136,7 @@ struct SplitCase {
     QStringList fields;
 };
 
-TEST(SplitStrictFields, Cases) {
+TEST(splitStrictFields, Cases) {
     const QChar nul(u'\0');
     const std::vector<SplitCase> cases = {
         {"empty line", "", {}},
@@ -166,7 +166,7 @@ TEST(SplitStrictFields, Cases) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(SplitStrictFields(c.line), c.fields);
+        EXPECT_EQ(splitStrictFields(c.line), c.fields);
     }
 }
 
@@ -177,9 +177,9 @@ QString expectedIndexMessage(int position, qsizetype fieldCount) {
                            : text + QStringLiteral("範囲は 0..%1 です").arg(fieldCount - 1);
 }
 
-// What TakeBrokerFields must give, worked out from the complete split of the line.
+// What takeBrokerFields must give, worked out from the complete split of the line.
 void expectAgreesWithSplit(const QString& line, const BrokerColumns& columns) {
-    const QStringList fields = SplitStrictFields(line);
+    const QStringList fields = splitStrictFields(line);
     const std::pair<int, int> wanted[] = {
         {columns.no, kColCode},
         {columns.name, kColName},
@@ -201,7 +201,7 @@ void expectAgreesWithSplit(const QString& line, const BrokerColumns& columns) {
     GridRow row;
     QString error;
     try {
-        TakeBrokerFields(line, columns, row);
+        takeBrokerFields(line, columns, row);
     } catch (const textio::UserError& e) {
         error = e.message();
     }
@@ -211,7 +211,7 @@ void expectAgreesWithSplit(const QString& line, const BrokerColumns& columns) {
     }
 }
 
-TEST(TakeBrokerFields, AgreesWithSplitOnTrickyLines) {
+TEST(takeBrokerFields, AgreesWithSplitOnTrickyLines) {
     const QStringList lines = {
         "",
         ",",
@@ -235,7 +235,7 @@ TEST(TakeBrokerFields, AgreesWithSplitOnTrickyLines) {
         }
 }
 
-TEST(TakeBrokerFields, AgreesWithSplitOnRandomLines) {
+TEST(takeBrokerFields, AgreesWithSplitOnRandomLines) {
     const char16_t alphabet[] = {u'a', u'b', u'株', u' ', u'\t', u',',
                                  u',', u',', u'"',  u'"', u'"',  u'\0'};
     std::mt19937 random(20240611);
@@ -308,7 +308,7 @@ TEST_F(BrokerImport, WritesHoldings) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         HoldingsGrid grid = preparedGrid();
-        const BrokerImportResult result = ImportBrokerExport(grid, writeFile(c.file), c.columns);
+        const BrokerImportResult result = importBrokerExport(grid, writeFile(c.file), c.columns);
         const int n = static_cast<int>(c.holdings.size());
         EXPECT_EQ(result.holdings, n);
         EXPECT_FALSE(result.unreadLine.has_value());
@@ -328,7 +328,7 @@ TEST_F(BrokerImport, NoHoldingsLeavesOnlyTheHeaderRow) {
         SCOPED_TRACE(file.toStdString());
         HoldingsGrid grid = preparedGrid();
         const GridRow hidden5 = grid.rowTexts(5);
-        ImportBrokerExport(grid, writeFile(file), {});
+        importBrokerExport(grid, writeFile(file), {});
         EXPECT_EQ(grid.RowCount(), 1);
         EXPECT_EQ(grid.FixedRows(), 0);  // the row-count rule for a single row
         EXPECT_EQ(grid.rowTexts(0), kCaptionRow);
@@ -344,8 +344,8 @@ struct HiddenRowsCase {
     int holdings;
 };
 
-// Rows 1..old RowCount-1 are emptied, the holdings fill rows 1..n whole (kColExpectedDividend to kColFree
-// empty even where a hidden row held texts) and the rows beyond both keep their texts.
+// Rows 1..old RowCount-1 are emptied, the holdings fill rows 1..n whole (kColExpectedDividend to
+// kColFree empty even where a hidden row held texts) and the rows beyond both keep their texts.
 TEST_F(BrokerImport, RowsBeyondTheOldRowCount) {
     const HiddenRowsCase cases[] = {{2, 6, 4}, {2, 6, 8}, {6, 9, 2}, {3, 3, 3}, {0, 4, 1}};
     for (const auto& c : cases) {
@@ -357,7 +357,7 @@ TEST_F(BrokerImport, RowsBeyondTheOldRowCount) {
         QStringList lines = {"header"};
         for (int i = 0; i < c.holdings; ++i)
             lines << numberedLine(5, {{0, QString::number(100 + i)}});
-        ImportBrokerExport(grid, writeFile(lines.join('\n').toLatin1()), kFirstFive);
+        importBrokerExport(grid, writeFile(lines.join('\n').toLatin1()), kFirstFive);
 
         EXPECT_EQ(grid.RowCount(), c.holdings + 1);
         for (int r = 1; r <= c.storedDataRows + 1 || r <= c.holdings + 1; ++r) {
@@ -415,11 +415,11 @@ TEST_F(BrokerImport, FailureLeavesGridUntouched) {
          "リストのインデックスが範囲を超えています (4).  TStringList 範囲は 0..3 です",
          "行 2: \"a,b\",c,d,e"},
         {"malformed UTF-8 after the mark", utf8WithMark("header\r\na,b,") + "\xFF,d,e\r\n",
-         kFirstFive, textio::MalformedUtf8Message(), std::nullopt},
+         kFirstFive, textio::malformedUtf8Message(), std::nullopt},
         {"malformed UTF-8 after thousands of good lines",
          longFile,
          {},
-         textio::MalformedUtf8Message(),
+         textio::malformedUtf8Message(),
          std::nullopt},
     };
     for (const auto& c : cases) {
@@ -446,7 +446,7 @@ TEST_F(BrokerImport, ALaterBadLineKeepsTheHoldingsBeforeIt) {
          "リストのインデックスが範囲を超えています (0).  TStringList は空です", "行 3: "},
         {"a total line",
          "h\r\n1,a,2,3,4\r\n2,b,5,6,7\r\n",
-         textio::EncodeCodePage932(u"合計,1000\r\n"),
+         textio::encodeCodePage932(u"合計,1000\r\n"),
          {1, 0, 2, 3, 4},
          "リストのインデックスが範囲を超えています (2).  TStringList 範囲は 0..1 です",
          "行 4: 合計,1000"},
@@ -460,11 +460,11 @@ TEST_F(BrokerImport, ALaterBadLineKeepsTheHoldingsBeforeIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         HoldingsGrid expected = preparedGrid();
-        ImportBrokerExport(expected, writeFile(c.goodLines), c.columns);
+        importBrokerExport(expected, writeFile(c.goodLines), c.columns);
 
         HoldingsGrid grid = preparedGrid();
         const BrokerImportResult result =
-            ImportBrokerExport(grid, writeFile(c.goodLines + c.rest), c.columns);
+            importBrokerExport(grid, writeFile(c.goodLines + c.rest), c.columns);
         EXPECT_EQ(stateOf(grid, 8), stateOf(expected, 8));
         EXPECT_EQ(result.holdings, expected.RowCount() - 1);
         ASSERT_TRUE(result.unreadLine.has_value());
@@ -489,7 +489,7 @@ TEST_F(BrokerImport, AMillionLines) {
                 p.mid(1) + "\"," + QByteArray::number(i % 97) + ".5\r\n";
     }
     HoldingsGrid grid = preparedGrid();
-    ImportBrokerExport(grid, writeFile(file), kFirstFive);
+    importBrokerExport(grid, writeFile(file), kFirstFive);
     file.clear();
 
     ASSERT_EQ(grid.RowCount(), kLines + 1);
@@ -507,7 +507,7 @@ TEST_F(BrokerImport, AMillionLines) {
 
 TEST_F(BrokerImport, MissingFileLeavesGridUntouched) {
     const QString path = writeFile("a,b,c,d,e\n") + QStringLiteral(".missing");
-    expectFailure(path, kFirstFive, textio::CannotOpenError(path, ENOENT).message(), std::nullopt);
+    expectFailure(path, kFirstFive, textio::cannotOpenError(path, ENOENT).message(), std::nullopt);
 }
 
 }  // namespace

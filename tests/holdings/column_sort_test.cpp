@@ -33,7 +33,7 @@ struct SortCase {
     QStringList order;  // kColFree after the sort
 };
 
-TEST(SortGridByColumn, DescendingAndStable) {
+TEST(sortGridByColumn, DescendingAndStable) {
     const std::vector<SortCase> cases = {
         {"yields", {"3.5", "4.25", "1"}, {"r2", "r1", "r3"}},
         {"numbers, not texts", {"9", "10"}, {"r2", "r1"}},
@@ -46,48 +46,48 @@ TEST(SortGridByColumn, DescendingAndStable) {
     };
     for (const auto& c : cases) {
         HoldingsGrid grid = gridWithKeys(c.keys);
-        SortGridByColumn(grid, kColYield, kDot);
+        sortGridByColumn(grid, kColYield, kDot);
         EXPECT_EQ(test::column(grid, kColFree), c.order) << c.what;
     }
 }
 
-TEST(SortGridByColumn, SortingTwiceKeepsTheFirstOrder) {
+TEST(sortGridByColumn, SortingTwiceKeepsTheFirstOrder) {
     HoldingsGrid grid = gridWithKeys({"1", "3", "1", "2", "3"});
-    SortGridByColumn(grid, kColYield, kDot);
+    sortGridByColumn(grid, kColYield, kDot);
     const QStringList first = test::column(grid, kColFree);
-    SortGridByColumn(grid, kColYield, kDot);
+    sortGridByColumn(grid, kColYield, kDot);
     EXPECT_EQ(test::column(grid, kColFree), first);
 }
 
-TEST(SortGridByColumn, ByTheNumberColumnReversesAndRenumberingRestores) {
+TEST(sortGridByColumn, ByTheNumberColumnReversesAndRenumberingRestores) {
     HoldingsGrid grid = gridWithKeys({"a", "b", "c", "d"});
     RenumberRows(grid);
-    SortGridByColumn(grid, kColNumber, kDot);
+    sortGridByColumn(grid, kColNumber, kDot);
     RenumberRows(grid);
     EXPECT_EQ(test::column(grid, kColFree), (QStringList{"r4", "r3", "r2", "r1"}));
     EXPECT_EQ(test::column(grid, kColNumber), (QStringList{"1", "2", "3", "4"}));
-    SortGridByColumn(grid, kColNumber, kDot);
+    sortGridByColumn(grid, kColNumber, kDot);
     EXPECT_EQ(test::column(grid, kColFree), (QStringList{"r1", "r2", "r3", "r4"}));
 }
 
-TEST(SortGridByColumn, LeavesHeaderHiddenRowsAndCurrentCellAlone) {
+TEST(sortGridByColumn, LeavesHeaderHiddenRowsAndCurrentCellAlone) {
     HoldingsGrid grid = gridWithKeys({"1", "2", "3", "99"});
     grid.setCells(kColYield, 0, QStringLiteral("利回り"));
     grid.setRowCount(4);  // the row with 99 is hidden now
     grid.setSelection({2, 1, 2, 1});
-    SortGridByColumn(grid, kColYield, kDot);
+    sortGridByColumn(grid, kColYield, kDot);
     EXPECT_EQ(test::column(grid, kColFree), (QStringList{"r3", "r2", "r1"}));
     EXPECT_EQ(grid.Cells(kColYield, 0), QStringLiteral("利回り"));
     EXPECT_EQ(grid.Cells(kColFree, 4), "r4");
     EXPECT_EQ(grid.Selection(), (GridRect{2, 1, 2, 1}));
 }
 
-TEST(SortGridByColumn, WithoutAFixedRowTheCaptionRowTakesPart) {
+TEST(sortGridByColumn, WithoutAFixedRowTheCaptionRowTakesPart) {
     HoldingsGrid grid = gridWithKeys({"1", "2"});
     grid.setCells(kColYield, 0, "caption");
     grid.setRowCount(1);
     grid.setRowCount(3);
-    SortGridByColumn(grid, kColYield, kDot);
+    sortGridByColumn(grid, kColYield, kDot);
     EXPECT_EQ(grid.Cells(kColYield, 0), "2");
     EXPECT_EQ(grid.Cells(kColYield, 1), "1");
     EXPECT_EQ(grid.Cells(kColYield, 2), "caption");
@@ -95,7 +95,7 @@ TEST(SortGridByColumn, WithoutAFixedRowTheCaptionRowTakesPart) {
 
 std::vector<int> sortedRows(std::vector<SortEntry> entries) {
     std::vector<SortEntry> scratch(entries.size());
-    MergeSortRange(entries, 0, static_cast<int>(entries.size()), scratch);
+    mergeSortRange(entries, 0, static_cast<int>(entries.size()), scratch);
     std::vector<int> rows;
     for (const auto& e : entries)
         rows.push_back(e.row);
@@ -104,7 +104,7 @@ std::vector<int> sortedRows(std::vector<SortEntry> entries) {
 
 // Every comparison with NaN is false, so where NaN rows end up depends on the exact
 // merge order: halves split with the smaller on the left, the left sorted first.
-TEST(MergeSortRange, NaNKeysFollowTheMergeOrder) {
+TEST(mergeSortRange, NaNKeysFollowTheMergeOrder) {
     const long double nan = std::numeric_limits<long double>::quiet_NaN();
     // Halves [2 | 5] -> 5, 2 and [NaN | 7] -> NaN, 7; merging them, 5 and 2 each
     // compare false against NaN and go first.

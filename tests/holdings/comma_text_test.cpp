@@ -14,7 +14,7 @@ struct FormatCase {
     QString expected;
 };
 
-TEST(FormatCommaText, QuotesOnlyWhereNeeded) {
+TEST(formatCommaText, QuotesOnlyWhereNeeded) {
     const std::vector<FormatCase> cases = {
         {{"a", "b"}, "a,b"},
         {{"", "", ""}, ",,"},
@@ -30,12 +30,12 @@ TEST(FormatCommaText, QuotesOnlyWhereNeeded) {
         {{QStringLiteral("トヨタ"), "100"}, QStringLiteral("トヨタ,100")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatCommaText(c.texts), c.expected);
+        EXPECT_EQ(formatCommaText(c.texts), c.expected);
 }
 
-TEST(FormatCommaText, EmptyRowIsNineCommas) {
+TEST(formatCommaText, EmptyRowIsNineCommas) {
     const GridRow empty{};
-    EXPECT_EQ(FormatCommaText(empty), QString(9, u','));
+    EXPECT_EQ(formatCommaText(empty), QString(9, u','));
 }
 
 struct ParseCase {
@@ -43,7 +43,7 @@ struct ParseCase {
     QStringList fields;
 };
 
-TEST(ParseCommaText, FollowsTheFieldRules) {
+TEST(parseCommaText, FollowsTheFieldRules) {
     const std::vector<ParseCase> cases = {
         {"", {}},
         {"  \t ", {}},
@@ -67,7 +67,7 @@ TEST(ParseCommaText, FollowsTheFieldRules) {
         {QString("a,") + QChar(0) + "x", {"a", ""}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ParseCommaText(c.line), c.fields) << c.line.toStdString();
+        EXPECT_EQ(parseCommaText(c.line), c.fields) << c.line.toStdString();
 }
 
 TEST(CommaText, RoundTripsTextsWithoutLineBreaks) {
@@ -77,7 +77,7 @@ TEST(CommaText, RoundTripsTextsWithoutLineBreaks) {
         {QString(QChar(0x3000)), QString(QChar(0x7F)), "a b c", "", "", "", "", "", "", ""},
     };
     for (const auto& texts : rows) {
-        const QStringList parsed = ParseCommaText(FormatCommaText(texts));
+        const QStringList parsed = parseCommaText(formatCommaText(texts));
         ASSERT_EQ(parsed.size(), static_cast<qsizetype>(texts.size()));
         for (size_t i = 0; i < texts.size(); ++i)
             EXPECT_EQ(parsed[i], texts[i]) << "field " << i;

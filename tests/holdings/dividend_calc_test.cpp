@@ -25,7 +25,7 @@ protected:
     static Outcome calculate(HoldingsGrid& grid,
                              const decimal::NumberFormat& format = {u'.', u','}) {
         try {
-            return {true, CalculateDividends(grid, format), {}};
+            return {true, calculateDividends(grid, format), {}};
         } catch (const textio::UserError& error) {
             // The calculation's message is its own, not the error box's.
             EXPECT_EQ(error.shown(), textio::UserError::Shown::AsMessage);

@@ -61,7 +61,7 @@ void PrintTo(const GridState& s, std::ostream* os) {
 // A table as the user leaves it: captions, two holdings, shown rows 0..2 of 4 stored.
 HoldingsGrid sampleGrid() {
     HoldingsGrid grid;
-    WriteColumnCaptions(grid);
+    writeColumnCaptions(grid);
     grid.setRowCount(3);
     const GridRow first = rowOf({"1", "7203", QStringLiteral("トヨタ自動車"), "100", "2500", "60",
                                  "6000", "2.4", "100", ""});
@@ -238,7 +238,7 @@ TEST_F(HoldingsFileTest, LoadDecodesByTheMark) {
         {"UTF-8", kUtf8Mark + text.toUtf8()},
         {"UTF-16LE", QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE)(text)},
         {"UTF-16BE", QByteArray("\xFE\xFF") + QStringEncoder(QStringConverter::Utf16BE)(text)},
-        {"code page 932", textio::EncodeCodePage932(text)},
+        {"code page 932", textio::encodeCodePage932(text)},
     };
     const GridRow first = rowOf({QStringLiteral("銘柄"), QStringLiteral("ｱｲ\u3000"), "a b"});
     const GridRow second = rowOf({QStringLiteral("①"), QStringLiteral("\u2015"), "x"});
@@ -278,8 +278,8 @@ TEST_F(HoldingsFileTest, SaveLoadSaveIsStable) {
 // ---------------------------------------------------------------------------------
 TEST_F(HoldingsFileTest, LoadFailuresLeaveTheGridAsItWas) {
     const std::vector<std::pair<QByteArray, QString>> cases = {
-        {kUtf8Mark + "a,b\r\nc,d\r\ne,\xC3(\r\n", textio::MalformedUtf8Message()},
-        {kUtf8Mark + "a,b\r\n\xED\xA0\x80", textio::MalformedUtf8Message()},
+        {kUtf8Mark + "a,b\r\nc,d\r\ne,\xC3(\r\n", textio::malformedUtf8Message()},
+        {kUtf8Mark + "a,b\r\n\xED\xA0\x80", textio::malformedUtf8Message()},
     };
     for (const auto& [bytes, message] : cases) {
         HoldingsGrid grid = sampleGrid();
@@ -293,7 +293,7 @@ TEST_F(HoldingsFileTest, LoadFailuresLeaveTheGridAsItWas) {
     const GridState before = stateOf(grid);
     const QString missing = path("missing.csv");
     EXPECT_EQ(failureOf([&] { LoadGridFromCsv(grid, missing); }),
-              textio::CannotOpenError(missing, ENOENT).message());
+              textio::cannotOpenError(missing, ENOENT).message());
     EXPECT_EQ(stateOf(grid), before);
 }
 

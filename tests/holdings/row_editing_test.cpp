@@ -16,11 +16,11 @@ using test::gridWithRows;
 // Inserts or deletes the way the toolbar handlers do, on a selection of rows.
 void insertAtSelection(HoldingsGrid& grid) {
     const GridRect sel = grid.Selection();
-    InsertRows(grid, sel.Bottom - sel.Top + 1);
+    insertRows(grid, sel.Bottom - sel.Top + 1);
 }
 void deleteSelection(HoldingsGrid& grid) {
     const GridRect sel = grid.Selection();
-    DeleteRows(grid, sel.Top, sel.Bottom - sel.Top + 1);
+    deleteRows(grid, sel.Top, sel.Bottom - sel.Top + 1);
 }
 
 struct EditCase {
@@ -89,7 +89,7 @@ TEST(RowEditing, InsertedRowsAreEmptyWhateverHiddenRowsHeld) {
     HoldingsGrid grid = gridWithRows(8);
     grid.setRowCount(4);  // rows 4..8 hidden with their texts
     grid.moveCurrent({1, 2}, false);
-    InsertRows(grid, 2);
+    insertRows(grid, 2);
     EXPECT_EQ(grid.RowCount(), 6);
     EXPECT_EQ(column(grid, kColExpectedDividend), (QStringList{"a6", "", "", "b6", "c6"}));
     EXPECT_EQ(grid.Cells(kColExpectedDividend, 6),
@@ -100,10 +100,10 @@ TEST(RowEditing, WithoutAFixedRowTheCaptionRowMovesLikeAnyOther) {
     HoldingsGrid grid;
     grid.setRowCount(1);
     grid.setCells(kColCode, 0, "caption");
-    InsertRows(grid, 1);
+    insertRows(grid, 1);
     EXPECT_EQ(grid.Cells(kColCode, 1), "caption");
     EXPECT_EQ(grid.Cells(kColCode, 0), "");
-    DeleteRows(grid, 0, 2);
+    deleteRows(grid, 0, 2);
     EXPECT_EQ(grid.RowCount(), 1);
     EXPECT_EQ(grid.rowTexts(0), GridRow{});
 }
@@ -136,11 +136,11 @@ TEST(RowEditing, BulkOperationsEqualRepeatedSingleOnes) {
 
         HoldingsGrid bulk = start, single = start;
         if (round % 2 == 0) {
-            InsertRows(bulk, count);
+            insertRows(bulk, count);
             for (int i = 0; i < count; ++i)
                 InsertRow(single);
         } else {
-            DeleteRows(bulk, top, count);
+            deleteRows(bulk, top, count);
             for (int i = 0; i < count; ++i)
                 DeleteRow(single, top);
         }

@@ -577,7 +577,7 @@ TEST_F(IniStoreTest, WriteOnAFullDiskLeavesTheOldFile) {
             const bool whole = readBytes(path("full.ini")) == old;
             QStringList files = filesInDir();
             files.removeAll(QStringLiteral("filler"));
-            return (failure == textio::CannotCreateError(path("full.ini"), reason).message()
+            return (failure == textio::cannotCreateError(path("full.ini"), reason).message()
                         ? QStringLiteral("create error with the reason")
                         : failure) +
                    (whole ? "|old file whole|" : "|old file changed|") + files.join(u',') + u'|' +

@@ -86,7 +86,7 @@ protected:
 TEST_F(FileReplacementTest,
        OnlyAFileTheUserMayWriteIsWrittenInPlaceAndOnlyWhereTheFolderTakesNoNewFile) {
     enum class Owner { NoFile, User, Root };
-    const QString refused = CannotCreateError(path(), EACCES).message();
+    const QString refused = cannotCreateError(path(), EACCES).message();
     const struct {
         const char* what;
         bool usersFolder;  // else root's, which the user may read but not add to
@@ -130,7 +130,7 @@ TEST_F(FileReplacementTest,
             if (!textio::test::dropRootPrivileges())
                 return QStringLiteral("could not drop privileges");
             return failureOf(
-                [&] { ReplaceFile(path(), inPieces(c.bytes), WriteFailure::WriteError); });
+                [&] { replaceFile(path(), inPieces(c.bytes), WriteFailure::WriteError); });
         });
         const QByteArray now = readBytes(path());
         const QString contents = !QFile::exists(path()) ? "none"
@@ -167,15 +167,15 @@ TEST_F(FileReplacementTest, InPlaceOnAFullDiskFailsBeforeAnyOldByteIsOverwritten
             if (!textio::test::dropRootPrivileges())
                 return QStringLiteral("could not drop privileges");
             const QString failure =
-                failureOf([&] { ReplaceFile(path(), inPieces(kLong), c.reportAs); });
+                failureOf([&] { replaceFile(path(), inPieces(kLong), c.reportAs); });
             return QString::number(reason) + u'\n' + failure + u'\n' +
                    (readBytes(path()) == kOld ? "old file whole" : "old file changed") + u'\n' +
                    filesInDir();
         });
         const int reason = result.section(u'\n', 0, 0).toInt();
         const QString error = c.reportAs == WriteFailure::CannotCreate
-                                  ? CannotCreateError(path(), reason).message()
-                                  : WriteError(reason).message();
+                                  ? cannotCreateError(path(), reason).message()
+                                  : writeError(reason).message();
         EXPECT_EQ(result, QString::number(reason) + u'\n' + error +
                               QStringLiteral("\nold file whole\nKabuledger.ini"));
         // Without the right to mount, the size limit stands in for the small disk.

@@ -40,10 +40,10 @@ QByteArray bytesOf(std::initializer_list<int> values) {
 
 const QByteArray kUtf8Mark = bytesOf({0xEF, 0xBB, 0xBF});
 
-// The message DecodeText fails with, or an empty text when it succeeds.
+// The message decodeText fails with, or an empty text when it succeeds.
 QString decodeFailure(const QByteArray& bytes) {
     try {
-        DecodeText(bytes);
+        decodeText(bytes);
     } catch (const UserError& e) {
         return e.message();
     }
@@ -59,7 +59,7 @@ QString u16(std::initializer_list<char16_t> units) {
 
 std::vector<std::pair<qsizetype, QString>> linesOf(QStringView text) {
     std::vector<std::pair<qsizetype, QString>> lines;
-    ForEachLine(text, [&](QStringView line) {
+    forEachLine(text, [&](QStringView line) {
         lines.emplace_back(static_cast<qsizetype>(lines.size() + 1), line.toString());
         return true;
     });
@@ -68,7 +68,7 @@ std::vector<std::pair<qsizetype, QString>> linesOf(QStringView text) {
 
 std::vector<std::pair<qsizetype, QString>> readLines(const QString& path, qsizetype chunkBytes) {
     std::vector<std::pair<qsizetype, QString>> lines;
-    ReadTextLines(path, chunkBytes, [&](qsizetype number, QStringView line) {
+    readTextLines(path, chunkBytes, [&](qsizetype number, QStringView line) {
         lines.emplace_back(number, line.toString());
     });
     return lines;
@@ -87,7 +87,7 @@ struct DetectCase {
     int markLength;
 };
 
-TEST(DetectEncoding, TestsTheMarksInOrder) {
+TEST(detectEncoding, TestsTheMarksInOrder) {
     const std::vector<DetectCase> cases = {
         {"", TextEncoding::CodePage932, 0},
         {"abc", TextEncoding::CodePage932, 0},
@@ -104,11 +104,11 @@ TEST(DetectEncoding, TestsTheMarksInOrder) {
     };
     for (const auto& c : cases) {
         int markLength = -1;
-        EXPECT_EQ(DetectEncoding(c.bytes, &markLength), c.encoding) << c.bytes.toHex().data();
+        EXPECT_EQ(detectEncoding(c.bytes, &markLength), c.encoding) << c.bytes.toHex().data();
         EXPECT_EQ(markLength, c.markLength) << c.bytes.toHex().data();
         TextEncoding viaDecode{};
         if (c.encoding != TextEncoding::Utf8WithMark || decodeFailure(c.bytes).isEmpty()) {
-            DecodeText(c.bytes, &viaDecode);
+            decodeText(c.bytes, &viaDecode);
             EXPECT_EQ(viaDecode, c.encoding) << c.bytes.toHex().data();
         }
     }
@@ -122,10 +122,10 @@ struct DecodeCase {
 
 void expectDecodes(const std::vector<DecodeCase>& cases) {
     for (const auto& c : cases)
-        EXPECT_EQ(DecodeText(c.bytes), c.text) << c.bytes.toHex(' ').data();
+        EXPECT_EQ(decodeText(c.bytes), c.text) << c.bytes.toHex(' ').data();
 }
 
-TEST(DecodeText, Utf8WithMark) {
+TEST(decodeText, Utf8WithMark) {
     expectDecodes({
         {kUtf8Mark, ""},
         {kUtf8Mark + "abc", "abc"},
@@ -144,7 +144,7 @@ TEST(DecodeText, Utf8WithMark) {
     });
 }
 
-TEST(DecodeText, MalformedUtf8FailsTheWholeText) {
+TEST(decodeText, MalformedUtf8FailsTheWholeText) {
     const std::vector<QByteArray> malformed = {
         bytesOf({0x80}),                    // continuation byte without a lead
         bytesOf({0xC0, 0x80}),              // overlong NUL
@@ -164,16 +164,16 @@ TEST(DecodeText, MalformedUtf8FailsTheWholeText) {
     for (const QByteArray& bad : malformed) {
         for (const QByteArray& around : {QByteArray(), QByteArray(40, 'x')}) {
             const QByteArray bytes = kUtf8Mark + around + bad + around;
-            EXPECT_EQ(decodeFailure(bytes), MalformedUtf8Message()) << bytes.toHex(' ').data();
+            EXPECT_EQ(decodeFailure(bytes), malformedUtf8Message()) << bytes.toHex(' ').data();
         }
     }
     EXPECT_EQ(
-        MalformedUtf8Message(),
+        malformedUtf8Message(),
         QStringLiteral(
             "Unicode 文字のマッピングがターゲットのマルチバイト コード ページに存在しません"));
 }
 
-TEST(DecodeText, Utf16BothByteOrders) {
+TEST(decodeText, Utf16BothByteOrders) {
     expectDecodes({
         {bytesOf({0xFF, 0xFE}), ""},
         {bytesOf({0xFF, 0xFE, 0x41, 0x00, 0xE5, 0x65}), u16({u'A', 0x65E5})},
@@ -188,7 +188,7 @@ TEST(DecodeText, Utf16BothByteOrders) {
     });
 }
 
-TEST(DecodeText, CodePage932) {
+TEST(decodeText, CodePage932) {
     expectDecodes({
         {"", ""},
         {"abc 123,\"x\"", "abc 123,\"x\""},
@@ -243,7 +243,7 @@ bool isRotatedControl(int b) {
     return b == 0x1A || b == 0x1C || b == 0x7F;
 }
 
-TEST(DecodeText, CodePage932EqualsTheSystemConverterOnValidText) {
+TEST(decodeText, CodePage932EqualsTheSystemConverterOnValidText) {
     const std::vector<QByteArray> pairs = validPairs();
     ASSERT_GT(pairs.size(), 9000u);
     std::mt19937 random(932);
@@ -267,11 +267,11 @@ TEST(DecodeText, CodePage932EqualsTheSystemConverterOnValidText) {
                     bytes += pairs[random() % pairs.size()];
             }
         }
-        ASSERT_EQ(DecodeText(bytes), systemDecode(bytes)) << bytes.toHex(' ').data();
+        ASSERT_EQ(decodeText(bytes), systemDecode(bytes)) << bytes.toHex(' ').data();
     }
 }
 
-TEST(DecodeText, CodePage932EqualsTheSystemConverterOnAnyBytes) {
+TEST(decodeText, CodePage932EqualsTheSystemConverterOnAnyBytes) {
     std::mt19937 random(31);
     for (int sample = 0; sample < 3000; ++sample) {
         QByteArray bytes = "x";
@@ -281,11 +281,11 @@ TEST(DecodeText, CodePage932EqualsTheSystemConverterOnAnyBytes) {
             bytes += static_cast<char>(isRotatedControl(b) ? 0x80 : b);
         }
         bytes += 'x';  // the converter drops a lead byte at the very end
-        ASSERT_EQ(DecodeText(bytes), systemDecode(bytes)) << bytes.toHex(' ').data();
+        ASSERT_EQ(decodeText(bytes), systemDecode(bytes)) << bytes.toHex(' ').data();
     }
 }
 
-TEST(EncodeCodePage932, EncodesWhatTheCodePageHolds) {
+TEST(encodeCodePage932, EncodesWhatTheCodePageHolds) {
     const std::vector<std::pair<QString, QByteArray>> cases = {
         {"", ""},
         {"abc\r\n\\~", "abc\r\n\\~"},
@@ -300,9 +300,9 @@ TEST(EncodeCodePage932, EncodesWhatTheCodePageHolds) {
         {u16({0x20AC, 0x6F22, 0xFFFD, 0x5B57}), "?\x8A\xBF?\x8E\x9A"},
     };
     for (const auto& [text, bytes] : cases) {
-        EXPECT_EQ(EncodeCodePage932(text), bytes) << text.toStdString();
+        EXPECT_EQ(encodeCodePage932(text), bytes) << text.toStdString();
         if (!bytes.contains('?')) {
-            EXPECT_EQ(DecodeText(bytes), text);
+            EXPECT_EQ(decodeText(bytes), text);
         }
     }
 }
@@ -346,14 +346,14 @@ const std::vector<LineCase>& lineCases() {
     return cases;
 }
 
-TEST(ForEachLine, CutsAtCrLfCrAndLf) {
+TEST(forEachLine, CutsAtCrLfCrAndLf) {
     for (const auto& c : lineCases())
         EXPECT_EQ(linesOf(c.text), numbered(c.lines)) << c.text.toStdString();
 }
 
-TEST(ForEachLine, StopsWhenTheCallbackSaysSo) {
+TEST(forEachLine, StopsWhenTheCallbackSaysSo) {
     std::vector<QString> seen;
-    ForEachLine(u"a\nb\nc", [&](QStringView line) {
+    forEachLine(u"a\nb\nc", [&](QStringView line) {
         seen.push_back(line.toString());
         return seen.size() < 2;
     });
@@ -385,17 +385,17 @@ TEST_F(TextFileTest, ReadTextLinesJoinsCharactersCutByAChunk) {
         {"UTF-8", kUtf8Mark + text.toUtf8()},
         {"UTF-16LE", bytesOf({0xFF, 0xFE}) + QStringEncoder(QStringConverter::Utf16LE)(text)},
         {"UTF-16BE", bytesOf({0xFE, 0xFF}) + QStringEncoder(QStringConverter::Utf16BE)(text)},
-        {"CP932", EncodeCodePage932(QString(text).remove(QStringLiteral("😀")))},
+        {"CP932", encodeCodePage932(QString(text).remove(QStringLiteral("😀")))},
     };
     for (const auto& [name, bytes] : encodings) {
         writeFile(path("t.txt"), bytes);
-        const Lines whole = linesOf(DecodeText(bytes));
+        const Lines whole = linesOf(decodeText(bytes));
         ASSERT_EQ(whole.size(), 7u) << name;
         for (int chunk = 4; chunk <= 13; ++chunk)
             EXPECT_EQ(readLines(path("t.txt"), chunk), whole) << name << " chunk " << chunk;
         EXPECT_EQ(readLines(path("t.txt"), 1 << 20), whole) << name;
         Lines viaDefault;
-        ReadTextLines(path("t.txt"), [&](qsizetype n, QStringView line) {
+        readTextLines(path("t.txt"), [&](qsizetype n, QStringView line) {
             viaDefault.emplace_back(n, line.toString());
         });
         EXPECT_EQ(viaDefault, whole) << name;
@@ -409,13 +409,13 @@ TEST_F(TextFileTest, ReadTextLinesFailsOnMalformedUtf8AfterEarlierLines) {
         Lines seen;
         QString failure;
         try {
-            ReadTextLines(path("t.txt"), chunk, [&](qsizetype n, QStringView line) {
+            readTextLines(path("t.txt"), chunk, [&](qsizetype n, QStringView line) {
                 seen.emplace_back(n, line.toString());
             });
         } catch (const UserError& e) {
             failure = e.message();
         }
-        EXPECT_EQ(failure, MalformedUtf8Message()) << chunk;
+        EXPECT_EQ(failure, malformedUtf8Message()) << chunk;
         if (chunk == 4) {
             EXPECT_EQ(seen, numbered({"first", "second"}));
         }
@@ -428,15 +428,15 @@ TEST_F(TextFileTest, ReadWholeFileReadsEveryByte) {
         for (qsizetype i = 0; i < size; ++i)
             bytes[i] = static_cast<char>((i * 7919) >> 3);
         writeFile(path("f.bin"), bytes);
-        EXPECT_EQ(ReadWholeFile(path("f.bin")), bytes) << size;
+        EXPECT_EQ(readWholeFile(path("f.bin")), bytes) << size;
     }
     // Files whose size the system does not know in advance.
-    EXPECT_TRUE(ReadWholeFile("/proc/self/status").startsWith("Name:"));
+    EXPECT_TRUE(readWholeFile("/proc/self/status").startsWith("Name:"));
 }
 
 QString openFailure(const QString& path) {
     try {
-        ReadWholeFile(path);
+        readWholeFile(path);
     } catch (const UserError& e) {
         return e.message();
     }
@@ -445,7 +445,7 @@ QString openFailure(const QString& path) {
 
 QString readLinesFailure(const QString& path) {
     try {
-        ReadTextLines(path, [](qsizetype, QStringView) {});
+        readTextLines(path, [](qsizetype, QStringView) {});
     } catch (const UserError& e) {
         return e.message();
     }
@@ -487,35 +487,35 @@ TEST_F(TextFileTest, AnUnreadableFileCannotBeOpened) {
 TEST(FileError, MessagesCarryPathAndReason) {
     const QString path = QStringLiteral("/home/u/Kabuledger %1.csv");
     const std::vector<std::pair<QString, QString>> cases = {
-        {CannotOpenError(path, ENOENT).message(),
+        {cannotOpenError(path, ENOENT).message(),
          QStringLiteral("ファイル /home/u/Kabuledger %1.csv は開けません。 "
                         "指定されたファイルが見つかりません。 ")},
-        {CannotCreateError(path, EACCES).message(),
+        {cannotCreateError(path, EACCES).message(),
          QStringLiteral("ファイル \"/home/u/Kabuledger %1.csv\" を作成できません。"
                         "アクセスが拒否されました。")},
-        {CannotCreateError(path, EROFS).message(),
+        {cannotCreateError(path, EROFS).message(),
          QStringLiteral("ファイル \"/home/u/Kabuledger %1.csv\" を作成できません。"
                         "メディアは書き込み禁止になっています。")},
-        {WriteError(ENOSPC).message(),
+        {writeError(ENOSPC).message(),
          QStringLiteral("ストリームへの書き込みエラー: ディスクに十分な空き領域がありません。")},
-        {WriteError(0).message(), QStringLiteral("ストリームへの書き込みエラー")},
+        {writeError(0).message(), QStringLiteral("ストリームへの書き込みエラー")},
     };
     for (const auto& [actual, expected] : cases)
         EXPECT_EQ(actual, expected);
-    EXPECT_EQ(std::string(CannotOpenError(path, ENOENT).what()),
-              CannotOpenError(path, ENOENT).message().toStdString());
+    EXPECT_EQ(std::string(cannotOpenError(path, ENOENT).what()),
+              cannotOpenError(path, ENOENT).message().toStdString());
 }
 
 TEST(FileError, EveryCommonErrnoHasAJapaneseReason) {
     for (int code :
          {ENOENT,  EACCES, EPERM,  EROFS,        ENOSPC, EDQUOT, EISDIR, ENOTDIR, EEXIST, EBUSY,
           ETXTBSY, EMFILE, ENFILE, ENAMETOOLONG, EIO,    EFBIG,  ELOOP,  EINVAL,  ENOMEM, EXDEV}) {
-        const QString text = SystemErrorText(code);
+        const QString text = systemErrorText(code);
         EXPECT_NE(text, QString::fromLocal8Bit(std::strerror(code))) << code;
         EXPECT_TRUE(text.endsWith(QStringLiteral("。"))) << code << " " << text.toStdString();
     }
-    EXPECT_EQ(SystemErrorText(EPIPE), QString::fromLocal8Bit(std::strerror(EPIPE)));
-    EXPECT_EQ(SystemErrorText(0), QString());
+    EXPECT_EQ(systemErrorText(EPIPE), QString::fromLocal8Bit(std::strerror(EPIPE)));
+    EXPECT_EQ(systemErrorText(0), QString());
 }
 
 }  // namespace

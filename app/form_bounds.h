@@ -14,9 +14,9 @@ class QWidget;
 // before that cannot know how much of it the frame takes. The asked-for outer size is
 // therefore kept and applied again once the frame is known (or given up after a short
 // while); without that, every start would grow the window by its frame.
-class WindowBounds : public QObject, public settings::SettingsWindow {
+class FormBounds : public QObject, public settings::SettingsWindow {
 public:
-    explicit WindowBounds(QWidget& window);
+    explicit FormBounds(QWidget& window);
 
     settings::WindowBounds outerBounds() const override;
     void setOuterLeft(int left) override;

@@ -1,4 +1,4 @@
-#include "window_bounds.h"
+#include "form_bounds.h"
 
 #include <QEvent>
 #include <QTimer>
@@ -12,16 +12,16 @@ constexpr int kFrameWaitMs = 2000;
 
 }  // namespace
 
-WindowBounds::WindowBounds(QWidget& window) : QObject(&window), window_(window) {
+FormBounds::FormBounds(QWidget& window) : QObject(&window), window_(window) {
     window_.installEventFilter(this);
 }
 
-QSize WindowBounds::frameExtra() const {
+QSize FormBounds::frameExtra() const {
     const QRect frame = window_.frameGeometry();
     return {frame.width() - window_.width(), frame.height() - window_.height()};
 }
 
-settings::WindowBounds WindowBounds::outerBounds() const {
+settings::WindowBounds FormBounds::outerBounds() const {
     // A minimized window reports where it returns to: its normal rectangle with the
     // frame around it. A maximized one reports the maximized rectangle.
     QRect outer = window_.frameGeometry();
@@ -34,15 +34,15 @@ settings::WindowBounds WindowBounds::outerBounds() const {
     return {outer.left(), outer.top(), outer.width(), outer.height()};
 }
 
-void WindowBounds::setOuterLeft(int left) {
+void FormBounds::setOuterLeft(int left) {
     window_.move(left, window_.frameGeometry().top());
 }
 
-void WindowBounds::setOuterTop(int top) {
+void FormBounds::setOuterTop(int top) {
     window_.move(window_.frameGeometry().left(), top);
 }
 
-void WindowBounds::setOuterWidth(int width) {
+void FormBounds::setOuterWidth(int width) {
     const QSize outer = wantedOuterSize_.value_or(window_.frameGeometry().size());
     // A missing setting gives the current size back: nothing to apply then.
     if (width == outer.width())
@@ -51,7 +51,7 @@ void WindowBounds::setOuterWidth(int width) {
     applyOuterSize();
 }
 
-void WindowBounds::setOuterHeight(int height) {
+void FormBounds::setOuterHeight(int height) {
     const QSize outer = wantedOuterSize_.value_or(window_.frameGeometry().size());
     if (height == outer.height())
         return;
@@ -59,7 +59,7 @@ void WindowBounds::setOuterHeight(int height) {
     applyOuterSize();
 }
 
-void WindowBounds::applyOuterSize() {
+void FormBounds::applyOuterSize() {
     if (!wantedOuterSize_)
         return;
     const QSize client = *wantedOuterSize_ - frameExtra();
@@ -67,7 +67,7 @@ void WindowBounds::applyOuterSize() {
     window_.resize(std::max(client.width(), 0), std::max(client.height(), 0));
 }
 
-bool WindowBounds::eventFilter(QObject* watched, QEvent* event) {
+bool FormBounds::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window_ && wantedOuterSize_) {
         if (event->type() == QEvent::Show)
             QTimer::singleShot(kFrameWaitMs, this, [this] { wantedOuterSize_.reset(); });
