@@ -19,7 +19,7 @@ holdings::HoldingsGrid filledGrid() {
     holdings::HoldingsGrid grid;
     grid.setRowCount(7);
     for (int row = 0; row < kFilledRows; ++row)
-        for (int col = 0; col < holdings::kGridColumnCount; ++col)
+        for (holdings::GridColumn col : holdings::kGridColumns)
             grid.setCells(col, row, QStringLiteral("r%1c%2").arg(row).arg(col));
     grid.setSelection({2, 3, 4, 5});
     return grid;
@@ -58,7 +58,7 @@ Outcome expectedOutcome(const holdings::HoldingsGrid& before, QByteArrayView byt
             return false;
         }
         ++holdingCount;
-        for (int col = 0; col < holdings::kGridColumnCount; ++col)
+        for (holdings::GridColumn col : holdings::kGridColumns)
             grid.setCells(col, holdingCount, row[col]);
         return true;
     });

@@ -13,7 +13,7 @@ const QString kSingleBlank = QStringLiteral(" ");
 // A row holds the first ten fields, an empty one as a single blank, and nothing else.
 void checkRowOfLine(QStringView line, const QStringList& fields) {
     const holdings::GridRow row = holdings::rowFromCommaText(line);
-    for (int col = 0; col < holdings::kGridColumnCount; ++col) {
+    for (holdings::GridColumn col : holdings::kGridColumns) {
         if (col < fields.size()) {
             const QString& field = fields[col];
             fuzz::require(row[col] == (field.isEmpty() ? kSingleBlank : field),

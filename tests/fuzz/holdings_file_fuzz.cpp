@@ -16,7 +16,7 @@ constexpr int kFilledRows = 7;  // rows 5 and 6 hidden
 holdings::HoldingsGrid filledGrid() {
     holdings::HoldingsGrid grid;
     for (int row = 0; row < kFilledRows; ++row)
-        for (int col = 0; col < holdings::kGridColumnCount; ++col)
+        for (holdings::GridColumn col : holdings::kGridColumns)
             grid.setCells(col, row, QStringLiteral("r%1c%2").arg(row).arg(col));
     grid.setSelection({2, 1, 3, 4});
     return grid;
@@ -63,8 +63,9 @@ holdings::HoldingsGrid gridOf(const QString& text) {
     const QStringList rows = QString(text).remove(QChar(u'\0')).split(u'\n');
     for (int row = 0; row < rows.size(); ++row) {
         const QStringList cells = rows[row].split(u'\r');
-        for (int col = 0; col < std::min<int>(cells.size(), holdings::kGridColumnCount); ++col)
-            grid.setCells(col, row, cells[col]);
+        for (holdings::GridColumn col : holdings::kGridColumns)
+            if (col < cells.size())
+                grid.setCells(col, row, cells[col]);
     }
     grid.setRowCount(std::max<int>(1, rows.size() - 1));
     return grid;
@@ -80,7 +81,7 @@ void checkRoundTrip(const QString& text, const QString& path) {
     const int rowsToCompare = std::max(saved.RowCount(), kFilledRows) + 1;
     fuzz::require(loaded.RowCount() == saved.RowCount(), "the row count comes back");
     for (int row = 0; row < saved.RowCount(); ++row) {
-        for (int col = 0; col < holdings::kGridColumnCount; ++col) {
+        for (holdings::GridColumn col : holdings::kGridColumns) {
             const QString& cell = saved.Cells(col, row);
             const QString expected = cell.isEmpty() ? QStringLiteral(" ") : cell;
             fuzz::require(loaded.Cells(col, row) == expected, "a cell comes back");

@@ -58,7 +58,9 @@ void checkTake(QStringView line, const QStringList& fields,
     fuzz::require(row[holdings::kColUnitPrice] == QString(fields[columns.tanka]).remove(u','),
                   "price taken without commas");
     fuzz::require(row[holdings::kColDividendPerShare] == fields[columns.haitou], "dividend taken");
-    for (int col : {0, 6, 7, 8, 9})
+    for (holdings::GridColumn col :
+         {holdings::kColNumber, holdings::kColExpectedDividend, holdings::kColYield,
+          holdings::kColShareOfTotal, holdings::kColFree})
         fuzz::require(row[col] == kUntouched, "other columns stay as they were");
 }
 
