@@ -13,6 +13,7 @@
 
 #include "holdings/broker_import.h"
 #include "holdings/holdings_file.h"
+#include "tests/file_bytes.h"
 #include "textio/file_error.h"
 #include "textio/text_decoding.h"
 
@@ -37,17 +38,6 @@ CliRun runCli(const QStringList& arguments, const QString& program = kCli) {
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 // The holdings file as lines of text, without the mark and the CR LF breaks.

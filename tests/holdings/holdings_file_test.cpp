@@ -13,6 +13,7 @@
 #include "../textio/child_process.h"
 #include "grid_test_util.h"
 #include "holdings/column_captions.h"
+#include "tests/file_bytes.h"
 #include "textio/file_error.h"
 #include "textio/text_decoding.h"
 
@@ -75,17 +76,6 @@ HoldingsGrid sampleGrid() {
     grid.setCells(kColFree, 2, QStringLiteral("メモ"));
     grid.setCells(kColCode, 3, "hidden");  // beyond RowCount
     return grid;
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot read>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 template <typename Operation>

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "child_process.h"
+#include "tests/file_bytes.h"
 #include "textio/file_error.h"
 
 // Lets failing comparisons of strings print readably.
@@ -25,17 +26,6 @@ namespace {
 const QByteArray kOld = "[S]\r\nk=old\r\n\r\n";
 // Longer than both, so that it needs room that a full disk does not have.
 const QByteArray kLong = QByteArray("[S]\r\nk=") + QByteArray(10000, 'v') + "\r\n\r\n";
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 bool setMode(const QString& path, mode_t mode) {
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
