@@ -1,7 +1,6 @@
 #include "column_sort.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "decimal/decimal_parse.h"
 
@@ -30,11 +29,12 @@ void mergeSortRange(std::span<SortEntry> entries, int a, int n, std::span<SortEn
     std::copy_n(scratch.begin(), n, entries.begin() + a);
 }
 
-void sortGridByColumn(HoldingsGrid& grid, GridColumn col, const decimal::NumberFormat& format) {
+std::vector<int> sortGridByColumn(HoldingsGrid& grid, GridColumn col,
+                                  const decimal::NumberFormat& format) {
     const int first = grid.FixedRows();
     const int count = grid.RowCount() - first;
     if (count <= 0)
-        return;
+        return {};
     // The key of a row never changes during the sort, so each is parsed once.
     std::vector<SortEntry> entries(count);
     for (int i = 0; i < count; ++i)
@@ -46,6 +46,7 @@ void sortGridByColumn(HoldingsGrid& grid, GridColumn col, const decimal::NumberF
     std::transform(entries.begin(), entries.end(), order.begin(),
                    [](const SortEntry& e) { return e.row; });
     grid.reorderRows(first, order);
+    return order;
 }
 
 }  // namespace holdings
