@@ -1,0 +1,112 @@
+#include "history_step.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace ledger {
+
+namespace {
+
+using holdings::GridCoord;
+using holdings::HoldingsGrid;
+
+// Puts rows kept by keepRows into rows [at, at + texts / 10).
+void adoptKeptRows(HoldingsGrid& grid, int at, const CompactTexts& texts) {
+    const std::size_t count = texts.size() / holdings::kGridColumnCount;
+    std::vector<std::unique_ptr<holdings::GridRow>> rows(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t base = i * holdings::kGridColumnCount;
+        bool empty = true;
+        for (int c = 0; c < holdings::kGridColumnCount; ++c)
+            empty = empty && texts.at(base + c).isEmpty();
+        if (empty)
+            continue;  // a null row is an empty one
+        rows[i] = std::make_unique<holdings::GridRow>();
+        for (int c = 0; c < holdings::kGridColumnCount; ++c)
+            (*rows[i])[c] = texts.at(base + c).toString();
+    }
+    grid.adoptRows(at, std::move(rows));
+}
+
+std::vector<int> inverseOf(const std::vector<int>& order) {
+    std::vector<int> inverse(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        inverse[order[i]] = static_cast<int>(i);
+    return inverse;
+}
+
+void restoreSelection(HoldingsGrid& grid, GridCoord anchor, GridCoord current) {
+    const auto inside = [&grid](GridCoord cell) {
+        return GridCoord{std::clamp(cell.col, 0, grid.ColCount() - 1),
+                         std::clamp(cell.row, 0, grid.RowCount() - 1)};
+    };
+    anchor = inside(anchor);
+    current = inside(current);
+    grid.setSelection({anchor.col, anchor.row, current.col, current.row});
+}
+
+}  // namespace
+
+void keepRows(const HoldingsGrid& grid, int first, int count, CompactTexts& into) {
+    for (int r = first; r < first + count; ++r) {
+        for (holdings::GridColumn c : holdings::kGridColumns)
+            into.append(grid.Cells(c, r));
+    }
+}
+
+std::size_t HistoryStep::bytes() const {
+    return sizeof(HistoryStep) + removedRows.bytes() + order.capacity() * sizeof(int) +
+           numbersBefore.bytes() + numbersAfter.bytes() + cells.bytes();
+}
+
+void HistoryStep::undo(HoldingsGrid& grid) {
+    cells.swapWith(grid);
+    switch (rows) {
+        case RowChange::Kept:
+            break;
+        case RowChange::Inserted:
+            // The inserted rows are empty again: they go without a trace.
+            grid.moveRows(at + count, rowCountAfter, -count);
+            grid.clearRows(rowCountAfter - count, rowCountAfter);
+            break;
+        case RowChange::Removed:
+            grid.moveRows(at, rowCountBefore - count, count);
+            adoptKeptRows(grid, at, removedRows);
+            removedRows.clear();
+            break;
+        case RowChange::Reordered:
+            grid.reorderRows(at, inverseOf(order));
+            break;
+    }
+    grid.setRowCount(rowCountBefore);
+    if (renumbers)
+        restoreNumbers(grid, rowCountBefore, numbersBefore);
+    restoreSelection(grid, anchorBefore, currentBefore);
+}
+
+void HistoryStep::redo(HoldingsGrid& grid) {
+    switch (rows) {
+        case RowChange::Kept:
+            break;
+        case RowChange::Inserted:
+            grid.moveRows(at, rowCountBefore, count);
+            grid.clearRows(at, at + count);
+            break;
+        case RowChange::Removed:
+            keepRows(grid, at, count, removedRows);
+            removedRows.shrinkToFit();
+            grid.moveRows(at + count, rowCountBefore, -count);
+            grid.clearRows(rowCountBefore - count, rowCountBefore);
+            break;
+        case RowChange::Reordered:
+            grid.reorderRows(at, order);
+            break;
+    }
+    grid.setRowCount(rowCountAfter);
+    cells.swapWith(grid);
+    if (renumbers)
+        restoreNumbers(grid, rowCountAfter, numbersAfter);
+    restoreSelection(grid, anchorAfter, currentAfter);
+}
+
+}  // namespace ledger
