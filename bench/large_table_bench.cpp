@@ -130,7 +130,11 @@ int main(int argc, char** argv) {
         CellTextWidth width(view.font(), [&](const QString& text) { return view.textWidth(text); });
         holdings::FitColumnWidths(grid, std::ref(width));
     });
-    timeStep("close the window (settings)", [&] { form->close(); });
+    timeStep("close the window (settings)", [&] {
+        // The import is not saved: the window asks first.
+        NextMessageBox answer(NextMessageBox::clickStandardButton(QMessageBox::Discard));
+        form->close();
+    });
     std::printf("rows shown at the end: %d\n", grid.RowCount());
     form.reset();
 

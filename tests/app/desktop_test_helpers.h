@@ -46,17 +46,18 @@ inline QList<QStringList> threeHoldings() {
 // it is open, to the grid otherwise.
 inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     // Without a window manager nothing gives the window the keyboard back after a modal
-    // box; a user would click it.
-    if (!QApplication::focusWidget()) {
+    // box or dialog: the focus may stay with a widget of the hidden dialog. A user would
+    // click the window.
+    if (!QApplication::activeModalWidget()) {
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->isVisible() && qobject_cast<TForm1*>(w)) {
+            if (w->isVisible() && qobject_cast<TForm1*>(w) && QApplication::activeWindow() != w) {
                 w->activateWindow();
-                (void)QTest::qWaitForWindowActive(w);
+                (void)QTest::qWaitFor([w] { return QApplication::activeWindow() == w; });
             }
         }
     }
-    QWidget* target = QApplication::focusWidget();
-    QTest::keyClick(target ? target : QApplication::activeWindow(), key, modifiers);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : QApplication::activeWindow(), key, modifiers);
 }
 
 // Makes the cell current as a user would: a click, unless it is current already (a
@@ -68,7 +69,8 @@ inline void selectCell(StringGridView& view, int col, int row) {
 }
 
 // Ends a drag of `urls` over the middle of `target`, as a file manager's drag ends: the
-// drag enters, then drops. Returns whether the window took the drop.
+// drag enters, then drops; then lets what the drop started run. Returns whether the
+// window took the drop.
 inline bool dropUrls(QWidget* target, const QList<QUrl>& urls) {
     QMimeData mime;
     mime.setUrls(urls);
@@ -78,5 +80,7 @@ inline bool dropUrls(QWidget* target, const QList<QUrl>& urls) {
     QDropEvent drop(QPointF(pos), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     drop.setAccepted(false);
     QApplication::sendEvent(target, &drop);
+    // What the drop started once it ended.
+    QCoreApplication::processEvents();
     return drop.isAccepted();
 }
