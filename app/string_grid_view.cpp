@@ -341,7 +341,7 @@ bool StringGridView::openEditor(EditStart how) {
     editorCell_ = cell;
     {
         const QScopedValueRollback loading(loadingEditor_, true);
-        editor_->setText(grid_.Cells(cell));
+        editor_->setText(grid_.Cells(cell).toString());
     }
     placeEditor();
     if (!editorCell_)

@@ -196,12 +196,10 @@ void forEachBrokerHolding(const QString& path, const BrokerColumns& columns,
 
 BrokerImportResult importBrokerExport(HoldingsGrid& grid, const QString& path,
                                       const BrokerColumns& columns) {
-    std::vector<std::unique_ptr<GridRow>> staged;
+    std::vector<PackedRow> staged;
     BrokerImportResult result;
     try {
-        forEachBrokerHolding(path, columns, [&staged](GridRow& row) {
-            staged.push_back(std::make_unique<GridRow>(std::move(row)));
-        });
+        forEachBrokerHolding(path, columns, [&staged](GridRow& row) { staged.emplace_back(row); });
     } catch (const BrokerLineError& error) {
         // A trailer (a total line, an empty last line) must not cost the holdings above
         // it; a file whose very first holding is unreadable is no export to take.

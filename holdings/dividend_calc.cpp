@@ -31,13 +31,13 @@ double sum(double a, double b) {
 }
 
 textio::UserError failure(const HoldingsGrid& grid, int row) {
-    return textio::UserError(kFailurePrefix + grid.Cells(kColDividendPerShare, row), {},
+    return textio::UserError(kFailurePrefix + grid.Cells(kColDividendPerShare, row).toString(), {},
                              textio::UserError::Shown::AsMessage);
 }
 
 // The price may carry thousands separators; the cell keeps them, only the parsed
 // copy loses them. The copy stays on the stack for every ordinary price.
-std::optional<double> parseWithoutCommas(const QString& text, const decimal::NumberFormat& format) {
+std::optional<double> parseWithoutCommas(QStringView text, const decimal::NumberFormat& format) {
     if (!text.contains(u','))
         return decimal::ParseDecimal(text, format);
     QVarLengthArray<char16_t, 64> digits;
@@ -50,8 +50,9 @@ std::optional<double> parseWithoutCommas(const QString& text, const decimal::Num
 
 // Pass 1 for one row; false when a cell is not a number.
 bool calculateRow(HoldingsGrid& grid, int r, const decimal::NumberFormat& format) {
-    const QString& perShareText = grid.Cells(kColDividendPerShare, r);
-    if (QString trimmed = decimal::trimText(perShareText); trimmed.size() != perShareText.size())
+    const QStringView perShareText = grid.Cells(kColDividendPerShare, r);
+    if (const QStringView trimmed = decimal::trimText(perShareText);
+        trimmed.size() != perShareText.size())
         grid.setCells(kColDividendPerShare, r, trimmed);
     const std::optional<double> perShare =
         decimal::ParseDecimal(grid.Cells(kColDividendPerShare, r), format);

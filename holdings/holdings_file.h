@@ -38,6 +38,8 @@ public:
 
     // One line of the file: the comma text of a row (see formatCommaText).
     void appendLine(const QString& commaText);
+    // The same for a row of the table, without a text of its own in between.
+    void appendRow(const PackedRow& row);
     // Hands over what is still held. Call once, after the last line.
     void finish();
 

@@ -351,8 +351,7 @@ TEST(trimText, RemovesControlCharactersAndBlanksAtBothEnds) {
         {" a\tb ", "a\tb"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(trimText(c.text), c.expected);
-        EXPECT_EQ(trimText(QStringView(c.text)), c.expected);
+        EXPECT_EQ(trimText(c.text).toString(), c.expected);
     }
 }
 

@@ -500,7 +500,8 @@ TEST_F(BrokerImport, AMillionLines) {
         const GridRow expected = holdingRow(n, n, u'N' + n, QString::number(i % 1000), price(i),
                                             QString::number(i % 97) + QStringLiteral(".5"));
         if (grid.rowTexts(i) != expected && ++wrongRows <= 3)
-            ADD_FAILURE() << "row " << i << ": " << grid.Cells(kColName, i).toStdString();
+            ADD_FAILURE() << "row " << i << ": "
+                          << grid.Cells(kColName, i).toString().toStdString();
     }
     EXPECT_EQ(wrongRows, 0);
 }
