@@ -64,42 +64,21 @@ Rounded roundValue(long double value, KeepFor keepFor) {
     return r;
 }
 
-// Room for the longest text: "-", 18 integer digits, the separator, 18 decimals.
-class TextBuffer {
-public:
-    void put(char16_t c) { text_[size_++] = c; }
-    void put(QChar c) { put(c.unicode()); }
-    void put(const char16_t* digits, int count) {
-        for (int i = 0; i < count; ++i)
-            put(digits[i]);
-    }
-    void putZeros(int count) {
-        for (int i = 0; i < count; ++i)
-            put(u'0');
-    }
-    void putNumber(int n) {
-        char16_t reversed[12];
-        int length = 0;
-        do {
-            reversed[length++] = static_cast<char16_t>(u'0' + n % 10);
-            n /= 10;
-        } while (n != 0);
-        while (length > 0)
-            put(reversed[--length]);
-    }
-    QString toString() const { return QString(reinterpret_cast<const QChar*>(text_), size_); }
+using TextBuffer = DecimalText;
 
-private:
-    char16_t text_[48];
-    int size_ = 0;
-};
-
-std::optional<QString> nonFiniteText(long double value) {
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    return std::nullopt;
+// NaN and the infinities as words; false for a finite value.
+bool putNonFinite(TextBuffer& out, long double value) {
+    if (std::isnan(value)) {
+        out.put(u"NAN", 3);
+        return true;
+    }
+    if (std::isinf(value)) {
+        if (value < 0)
+            out.put(u'-');
+        out.put(u"INF", 3);
+        return true;
+    }
+    return false;
 }
 
 // d1, then the separator and the other digits if any, then "E" and the exponent of d1.
@@ -125,15 +104,17 @@ void putIntegerPart(TextBuffer& out, const Rounded& r, int places) {
 
 }  // namespace
 
-QString FormatDecimalGeneral(long double value, const NumberFormat& format) {
-    if (std::optional<QString> text = nonFiniteText(value))
-        return *text;
+DecimalText formatDecimalGeneralText(long double value, const NumberFormat& format) {
+    TextBuffer out;
+    if (putNonFinite(out, value))
+        return out;
     const QChar separator = format.DecimalSeparator;
     const Rounded r = roundValue(value, [](int) { return kGeneralDigits; });
-    if (r.count == 0)
-        return QStringLiteral("0");
+    if (r.count == 0) {
+        out.put(u'0');
+        return out;
+    }
 
-    TextBuffer out;
     if (r.negative)
         out.put(u'-');
     if (r.exponent > kMaxGeneralExponent || r.exponent < kMinGeneralExponent) {
@@ -150,22 +131,22 @@ QString FormatDecimalGeneral(long double value, const NumberFormat& format) {
         out.putZeros(-r.exponent);
         out.put(r.digits, r.count);
     }
-    return out.toString();
+    return out;
 }
 
-QString FormatDecimalFixed(long double value, int decimals, const NumberFormat& format) {
-    if (std::optional<QString> text = nonFiniteText(value))
-        return *text;
+DecimalText formatDecimalFixedText(long double value, int decimals, const NumberFormat& format) {
+    TextBuffer out;
+    if (putNonFinite(out, value))
+        return out;
     const QChar separator = format.DecimalSeparator;
     decimals = std::clamp(decimals, 0, kMaxDecimals);
     const Rounded r = roundValue(value, [decimals](int e) { return e + decimals; });
 
-    TextBuffer out;
     if (r.negative)
         out.put(u'-');
     if (r.exponent > kMaxPlainExponent) {
         putScientific(out, r, separator);
-        return out.toString();
+        return out;
     }
     const int integerPlaces = std::max(r.exponent, 0);
     if (integerPlaces == 0)
@@ -180,20 +161,22 @@ QString FormatDecimalFixed(long double value, int decimals, const NumberFormat& 
         out.put(r.digits + integerPlaces, fractionDigits);
         out.putZeros(decimals - leadingZeros - fractionDigits);
     }
-    return out.toString();
+    return out;
 }
 
-QString FormatDecimalGrouped(long double value, const NumberFormat& format) {
-    if (std::optional<QString> text = nonFiniteText(value))
-        return *text;
+DecimalText formatDecimalGroupedText(long double value, const NumberFormat& format) {
+    TextBuffer out;
+    if (putNonFinite(out, value))
+        return out;
     const QChar separator = format.ThousandSeparator;
     const Rounded r = roundValue(value, [](int e) { return e; });
-    if (r.count == 0)
-        return QStringLiteral("0");
+    if (r.count == 0) {
+        out.put(u'0');
+        return out;
+    }
     if (r.exponent > kMaxPlainExponent)
-        return FormatDecimalGeneral(value, format);
+        return formatDecimalGeneralText(value, format);
 
-    TextBuffer out;
     if (r.negative)
         out.put(u'-');
     for (int i = 0; i < r.exponent; ++i) {
@@ -201,7 +184,19 @@ QString FormatDecimalGrouped(long double value, const NumberFormat& format) {
             out.put(separator);
         out.put(i < r.count ? r.digits[i] : u'0');
     }
-    return out.toString();
+    return out;
+}
+
+QString FormatDecimalGeneral(long double value, const NumberFormat& format) {
+    return formatDecimalGeneralText(value, format).toString();
+}
+
+QString FormatDecimalFixed(long double value, int decimals, const NumberFormat& format) {
+    return formatDecimalFixedText(value, decimals, format).toString();
+}
+
+QString FormatDecimalGrouped(long double value, const NumberFormat& format) {
+    return formatDecimalGroupedText(value, format).toString();
 }
 
 }  // namespace decimal

@@ -62,12 +62,12 @@ bool calculateRow(HoldingsGrid& grid, int r, const decimal::NumberFormat& format
     if (!shares)
         return false;
     grid.setCells(kColExpectedDividend, r,
-                  decimal::FormatDecimalGeneral(product(*perShare, *shares), format));
+                  decimal::formatDecimalGeneralText(product(*perShare, *shares), format).view());
     const std::optional<double> price = parseWithoutCommas(grid.Cells(kColUnitPrice, r), format);
     if (!price)
         return false;
     grid.setCells(kColYield, r,
-                  decimal::FormatDecimalFixed(percentOf(*perShare, *price), 2, format));
+                  decimal::formatDecimalFixedText(percentOf(*perShare, *price), 2, format).view());
     return true;
 }
 
@@ -102,8 +102,9 @@ QString calculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& form
         throw failure(grid, unreadableRow);
 
     for (int r = 1; r < rowCount; ++r)
-        grid.setCells(kColShareOfTotal, r,
-                      decimal::FormatDecimalFixed(percentOf(expected[r - 1], total), 1, format));
+        grid.setCells(
+            kColShareOfTotal, r,
+            decimal::formatDecimalFixedText(percentOf(expected[r - 1], total), 1, format).view());
     return kTotalPrefix + decimal::FormatDecimalGrouped(total, format);
 }
 
