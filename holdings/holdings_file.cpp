@@ -54,6 +54,25 @@ void HoldingsFileEncoder::flush() {
     text_.resize(0);
 }
 
+Utf8HoldingsEncoder::Utf8HoldingsEncoder(ByteSink sink) : sink_(std::move(sink)) {
+    sink_(kUtf8Mark);
+}
+
+void Utf8HoldingsEncoder::appendRow(const Utf8Cells& row) {
+    row.appendCommaText(bytes_);
+    bytes_.append("\r\n", 2);
+    // Blocks end after whole lines, as the encoder of the table's rows cuts them.
+    if (bytes_.size() >= kBlockUnits) {
+        sink_(bytes_);
+        bytes_.resize(0);
+    }
+}
+
+void Utf8HoldingsEncoder::finish() {
+    sink_(bytes_);
+    bytes_.resize(0);
+}
+
 void replaceHoldingsFile(const QString& path, const std::function<void(const ByteSink&)>& write) {
     textio::replaceFile(path, write, textio::WriteFailure::WriteError);
 }

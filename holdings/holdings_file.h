@@ -7,6 +7,7 @@
 
 #include "holdings_grid.h"
 #include "textio/file_replacement.h"
+#include "utf8_holdings.h"
 
 // The holdings file "Kabuledger.csv": the grid's shown rows as comma text.
 namespace holdings {
@@ -48,6 +49,24 @@ private:
 
     ByteSink sink_;
     QString text_;
+    QByteArray bytes_;
+};
+
+// The same for rows read from a holdings file as UTF-8 (see utf8_holdings.h): the mark,
+// then each row's comma text followed by CR LF, handed over in blocks of about half a
+// megabyte.
+class Utf8HoldingsEncoder {
+public:
+    explicit Utf8HoldingsEncoder(ByteSink sink);
+    Utf8HoldingsEncoder(const Utf8HoldingsEncoder&) = delete;
+    Utf8HoldingsEncoder& operator=(const Utf8HoldingsEncoder&) = delete;
+
+    void appendRow(const Utf8Cells& row);
+    // Hands over what is still held. Call once, after the last row.
+    void finish();
+
+private:
+    ByteSink sink_;
     QByteArray bytes_;
 };
 

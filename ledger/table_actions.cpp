@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFileInfo>
+#include <string>
 
 #include "holdings/column_captions.h"
 #include "holdings/column_sort.h"
@@ -96,6 +97,56 @@ Notices importIntoFile(const FileImport& import) {
 
 QString calculateTable(holdings::HoldingsGrid& grid, const decimal::NumberFormat& format) {
     return holdings::calculateDividends(grid, format);
+}
+
+QString calculateFile(const QString& holdingsPath, const QString& outPath,
+                      const decimal::NumberFormat& format) {
+    const std::optional<holdings::Utf8HoldingsText> file =
+        holdings::Utf8HoldingsText::read(holdingsPath);
+    if (!file) {
+        holdings::HoldingsGrid grid;
+        holdings::LoadGridFromCsv(grid, holdingsPath);
+        const QString caption = calculateTable(grid, format);
+        saveTable(grid, outPath);
+        return caption;
+    }
+    QString caption;
+    holdings::replaceHoldingsFile(outPath, [&](const holdings::ByteSink& sink) {
+        holdings::Utf8HoldingsEncoder encoder(sink);
+        caption = holdings::calculateDividends(
+            *file, format, [&encoder](const holdings::Utf8Cells& row) { encoder.appendRow(row); });
+        encoder.finish();
+    });
+    return caption;
+}
+
+void sortFile(const QString& holdingsPath, const QString& outPath, holdings::GridColumn column,
+              const decimal::NumberFormat& format) {
+    const std::optional<holdings::Utf8HoldingsText> file =
+        holdings::Utf8HoldingsText::read(holdingsPath);
+    if (!file) {
+        holdings::HoldingsGrid grid;
+        holdings::LoadGridFromCsv(grid, holdingsPath);
+        sortTableByColumn(grid, column, format);
+        saveTable(grid, outPath);
+        return;
+    }
+    const std::vector<int> lines = holdings::sortedLineOrder(*file, column, format);
+    holdings::replaceHoldingsFile(outPath, [&](const holdings::ByteSink& sink) {
+        holdings::Utf8HoldingsEncoder encoder(sink);
+        holdings::Utf8Cells cells;
+        std::string number;
+        for (int r = 0; r < static_cast<int>(lines.size()); ++r) {
+            cells.read(lines[r] < file->lineCount() ? file->line(lines[r]) : "");
+            // Numbered anew as RenumberRows numbers the table: every row but row 0.
+            if (r > 0) {
+                number = std::to_string(r);
+                cells.setCell(holdings::kColNumber, number);
+            }
+            encoder.appendRow(cells);
+        }
+        encoder.finish();
+    });
 }
 
 void sortTableByColumn(holdings::HoldingsGrid& grid, holdings::GridColumn column,

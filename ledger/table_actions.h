@@ -61,6 +61,20 @@ Notices importIntoFile(const FileImport& import);
 // calculation's message (shown AsMessage), the cells written so far kept.
 QString calculateTable(holdings::HoldingsGrid& grid, const decimal::NumberFormat& format);
 
+// Calculating a holdings file as the window calculates the table it loads from it, and
+// saving the result to outPath: the same bytes as loadTableAtStart's load,
+// calculateTable and saveTable give, and the same caption or message. A file in UTF-8
+// (as this program writes it) goes from file to file without the table. Nothing is
+// written when the calculation fails. Throws as LoadGridFromCsv, calculateTable and
+// saveTable.
+QString calculateFile(const QString& holdingsPath, const QString& outPath,
+                      const decimal::NumberFormat& format);
+
+// Sorting a holdings file as sortTableByColumn sorts the table it loads as, and saving
+// the result to outPath; like calculateFile, without the table for a file in UTF-8.
+void sortFile(const QString& holdingsPath, const QString& outPath, holdings::GridColumn column,
+              const decimal::NumberFormat& format);
+
 // Sorting as a click on the header cell of `column` does: the rows by that column's
 // numbers, largest first, then numbered anew.
 void sortTableByColumn(holdings::HoldingsGrid& grid, holdings::GridColumn column,

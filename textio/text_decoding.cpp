@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 #include <QtEndian>
+#include <algorithm>
+#include <vector>
 
 #include "user_error.h"
 
@@ -116,6 +118,19 @@ QString decodeText(QByteArrayView bytes, TextEncoding* encoding) {
     if (text.capacity() - text.size() > text.size() / 4)
         text.squeeze();
     return text;
+}
+
+void checkUtf8(QByteArrayView bytes) {
+    // Decoded piece by piece into one small buffer and dropped: the same decoder as
+    // every read decides, without holding the text.
+    constexpr qsizetype kPieceBytes = 64 * 1024;
+    std::vector<char16_t> text(maxDecodedLength(kPieceBytes));
+    while (!bytes.isEmpty()) {
+        const bool atEnd = bytes.size() <= kPieceBytes;
+        const DecodedPart part =
+            decodeUtf8(bytes.first(std::min(bytes.size(), kPieceBytes)), atEnd, text.data());
+        bytes = bytes.sliced(part.consumed);
+    }
 }
 
 }  // namespace textio
