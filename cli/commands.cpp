@@ -38,15 +38,21 @@ void calculate(const Request& request, const decimal::NumberFormat& format, Outp
 bool printCommaTextLines(const Request& request, OutputSink& out) {
     if (const std::optional<holdings::Utf8HoldingsText> file =
             holdings::Utf8HoldingsText::read(request.holdingsPath)) {
+        constexpr std::size_t kBlockBytes = 512 * 1024;
         holdings::Utf8Cells cells;
-        QByteArray line;
+        std::string block;
+        const auto handOver = [&] {
+            out.append(QByteArrayView(block.data(), static_cast<qsizetype>(block.size())));
+            block.clear();
+        };
         for (int i = 0; i < file->lineCount(); ++i) {
             cells.read(file->line(i));
-            line.resize(0);
-            cells.appendCommaText(line);
-            line.append('\n');
-            out.append(QByteArrayView(line));
+            cells.appendCommaText(block);
+            block.push_back('\n');
+            if (block.size() >= kBlockBytes)
+                handOver();
         }
+        handOver();
         return file->lineCount() > 0;
     }
     constexpr qsizetype kBlockUnits = 512 * 1024;

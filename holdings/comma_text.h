@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <algorithm>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -34,11 +35,17 @@ inline void appendUnits(QString& out, const char16_t* begin, qsizetype n) {
 inline void appendUnits(QByteArray& out, const char* begin, qsizetype n) {
     out.append(begin, n);
 }
+inline void appendUnits(std::string& out, const char* begin, qsizetype n) {
+    out.append(begin, static_cast<std::size_t>(n));
+}
 inline void appendUnit(QString& out, char16_t c) {
     out.append(QChar(c));
 }
 inline void appendUnit(QByteArray& out, char c) {
     out.append(c);
+}
+inline void appendUnit(std::string& out, char c) {
+    out.push_back(c);
 }
 
 template <typename Char>
@@ -116,7 +123,8 @@ bool needsCommaQuoting(const Char* begin, const Char* end) {
 }
 
 // Appends one text as a field: bare, or in double quotes with every double quote inside
-// doubled when needsCommaQuoting. UTF-16 goes to a QString, UTF-8 to a QByteArray.
+// doubled when needsCommaQuoting. UTF-16 goes to a QString, UTF-8 to a QByteArray or
+// a std::string.
 template <typename Out, typename Char>
 void appendCommaField(Out& out, const Char* begin, const Char* end) {
     using namespace comma_text_detail;

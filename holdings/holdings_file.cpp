@@ -61,16 +61,13 @@ Utf8HoldingsEncoder::Utf8HoldingsEncoder(ByteSink sink) : sink_(std::move(sink))
 void Utf8HoldingsEncoder::appendRow(const Utf8Cells& row) {
     row.appendCommaText(bytes_);
     bytes_.append("\r\n", 2);
-    // Blocks end after whole lines, as the encoder of the table's rows cuts them.
-    if (bytes_.size() >= kBlockUnits) {
-        sink_(bytes_);
-        bytes_.resize(0);
-    }
+    if (static_cast<qsizetype>(bytes_.size()) >= kBlockUnits)
+        finish();
 }
 
 void Utf8HoldingsEncoder::finish() {
-    sink_(bytes_);
-    bytes_.resize(0);
+    sink_(QByteArrayView(bytes_.data(), static_cast<qsizetype>(bytes_.size())));
+    bytes_.clear();
 }
 
 void replaceHoldingsFile(const QString& path, const std::function<void(const ByteSink&)>& write) {

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
+#include <string>
 
 #include "holdings_grid.h"
 #include "textio/file_replacement.h"
@@ -67,7 +68,7 @@ public:
 
 private:
     ByteSink sink_;
-    QByteArray bytes_;
+    std::string bytes_;
 };
 
 // Replaces the file at path with what write() hands to its sink, the way SaveGridToCsv

@@ -1,7 +1,10 @@
 #include "utf8_holdings.h"
 
+#include <emmintrin.h>
 #include <QStringEncoder>
+
 #include <algorithm>
+#include <bit>
 
 #include "comma_text.h"
 #include "textio/file_reading.h"
@@ -12,6 +15,25 @@ namespace holdings {
 namespace {
 
 constexpr qsizetype kMarkLength = 3;
+
+// The position of the first CR or LF at or after `from`, or `size`; sixteen bytes at a
+// time, since a holdings file is mostly long runs of text between breaks.
+qsizetype findLineBreak(const char* data, qsizetype from, qsizetype size) {
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    qsizetype i = from;
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (mask != 0)
+            return i + std::countr_zero(static_cast<unsigned>(mask));
+    }
+    for (; i < size; ++i)
+        if (data[i] == '\r' || data[i] == '\n')
+            return i;
+    return size;
+}
 
 }  // namespace
 
@@ -25,15 +47,13 @@ std::optional<Utf8HoldingsText> Utf8HoldingsText::read(const QString& path) {
     const char* const data = file.bytes_.constData();
     const qsizetype size = file.bytes_.size();
     qsizetype start = kMarkLength;
-    for (qsizetype i = kMarkLength; i < size; ++i) {
-        const char c = data[i];
-        if (c != '\n' && c != '\r')
-            continue;
+    for (qsizetype i = findLineBreak(data, kMarkLength, size); i < size;
+         i = findLineBreak(data, i, size)) {
         file.starts_.push_back(start);
         file.ends_.push_back(i);
-        if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
+        if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n')
             ++i;
-        start = i + 1;
+        start = ++i;
     }
     // A break at the very end adds no line; text after the last break is one.
     if (start < size) {
@@ -75,10 +95,10 @@ void Utf8Cells::read(std::string_view line) {
         });
 }
 
-void Utf8Cells::appendCommaText(QByteArray& out) const {
+void Utf8Cells::appendCommaText(std::string& out) const {
     for (GridColumn c : kGridColumns) {
         if (c != kColNumber)
-            out.append(',');
+            out.push_back(',');
         const std::string_view text = cells_[c];
         appendCommaField(out, text.data(), text.data() + text.size());
     }

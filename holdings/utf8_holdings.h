@@ -55,7 +55,7 @@ public:
 
     // Appends the cells as a line of the holdings file (without its break), as
     // PackedRow::appendCommaText writes them.
-    void appendCommaText(QByteArray& out) const;
+    void appendCommaText(std::string& out) const;
 
 private:
     std::array<std::string_view, kGridColumnCount> cells_{};

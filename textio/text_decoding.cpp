@@ -1,9 +1,8 @@
 #include "text_decoding.h"
 
 #include <QStringDecoder>
+#include <QUtf8StringView>
 #include <QtEndian>
-#include <algorithm>
-#include <vector>
 
 #include "user_error.h"
 
@@ -121,16 +120,10 @@ QString decodeText(QByteArrayView bytes, TextEncoding* encoding) {
 }
 
 void checkUtf8(QByteArrayView bytes) {
-    // Decoded piece by piece into one small buffer and dropped: the same decoder as
-    // every read decides, without holding the text.
-    constexpr qsizetype kPieceBytes = 64 * 1024;
-    std::vector<char16_t> text(maxDecodedLength(kPieceBytes));
-    while (!bytes.isEmpty()) {
-        const bool atEnd = bytes.size() <= kPieceBytes;
-        const DecodedPart part =
-            decodeUtf8(bytes.first(std::min(bytes.size(), kPieceBytes)), atEnd, text.data());
-        bytes = bytes.sliced(part.consumed);
-    }
+    // Qt's check walks the text with the very rules its decoder follows, without
+    // writing what it decodes.
+    if (!QUtf8StringView(bytes.data(), bytes.size()).isValidUtf8())
+        throw UserError(malformedUtf8Message());
 }
 
 }  // namespace textio
