@@ -104,7 +104,7 @@ void putIntegerPart(TextBuffer& out, const Rounded& r, int places) {
 
 }  // namespace
 
-DecimalText formatDecimalGeneralText(long double value, const NumberFormat& format) {
+DecimalText formatDecimalGeneralTextExact(long double value, const NumberFormat& format) {
     TextBuffer out;
     if (putNonFinite(out, value))
         return out;
@@ -134,7 +134,8 @@ DecimalText formatDecimalGeneralText(long double value, const NumberFormat& form
     return out;
 }
 
-DecimalText formatDecimalFixedText(long double value, int decimals, const NumberFormat& format) {
+DecimalText formatDecimalFixedTextExact(long double value, int decimals,
+                                        const NumberFormat& format) {
     TextBuffer out;
     if (putNonFinite(out, value))
         return out;
@@ -175,7 +176,7 @@ DecimalText formatDecimalGroupedText(long double value, const NumberFormat& form
         return out;
     }
     if (r.exponent > kMaxPlainExponent)
-        return formatDecimalGeneralText(value, format);
+        return formatDecimalGeneralTextExact(value, format);
 
     if (r.negative)
         out.put(u'-');
@@ -185,6 +186,69 @@ DecimalText formatDecimalGroupedText(long double value, const NumberFormat& form
         out.put(i < r.count ? r.digits[i] : u'0');
     }
     return out;
+}
+
+namespace {
+
+// Writes n's decimal digits, at least minDigits of them (leading zeros), with the
+// separator before the last `decimals` of them.
+void putScaledInteger(DecimalText& out, std::uint64_t n, int decimals, QChar separator) {
+    char16_t digits[24];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + n % 10);
+        n /= 10;
+    } while (n != 0 || count <= decimals);
+    for (int i = count - 1; i >= 0; --i) {
+        if (i == decimals - 1)
+            out.put(separator);
+        out.put(digits[i]);
+    }
+}
+
+// Scaled values below this have at most 16 integer digits, which the 18 significant
+// digits of the first rounding keep with two to spare: the first rounding then moves a
+// value by at most 0.005 of its last written digit.
+constexpr long double kFastScaledLimit = 1e16L;
+// How far from a tie between two written values the scaled value must lie for the
+// first rounding (at most 0.005) and the scaling's own error not to matter.
+constexpr long double kTieMargin = 0.02L;
+
+}  // namespace
+
+DecimalText formatDecimalGeneralText(long double value, const NumberFormat& format) {
+    // An integer of up to 15 digits is written as it is: rounding to 15 significant
+    // digits keeps it, and the plain layout writes its digits.
+    const long double magnitude = std::fabs(value);
+    if (magnitude < 1e15L && magnitude == std::floor(magnitude)) {
+        DecimalText out;
+        const auto n = static_cast<std::uint64_t>(magnitude);
+        if (std::signbit(value) && n != 0)
+            out.put(u'-');
+        putScaledInteger(out, n, 0, format.DecimalSeparator);
+        return out;
+    }
+    return formatDecimalGeneralTextExact(value, format);
+}
+
+DecimalText formatDecimalFixedText(long double value, int decimals, const NumberFormat& format) {
+    // Away from a tie, rounding the scaled value once gives what rounding to 18 digits
+    // and then to the decimals gives.
+    const int kept = std::clamp(decimals, 0, kMaxDecimals);
+    const long double scaled = std::fabs(value) * static_cast<long double>(kPowersOfTen64[kept]);
+    if (kept <= 15 && scaled < kFastScaledLimit) {
+        const long double whole = std::floor(scaled);
+        const long double fraction = scaled - whole;
+        if (std::fabs(fraction - 0.5L) > kTieMargin) {
+            const auto n = static_cast<std::uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
+            DecimalText out;
+            if (std::signbit(value) && n != 0)
+                out.put(u'-');
+            putScaledInteger(out, n, kept, format.DecimalSeparator);
+            return out;
+        }
+    }
+    return formatDecimalFixedTextExact(value, decimals, format);
 }
 
 QString FormatDecimalGeneral(long double value, const NumberFormat& format) {

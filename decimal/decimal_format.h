@@ -63,6 +63,13 @@ DecimalText formatDecimalGeneralText(long double value, const NumberFormat& form
 QString FormatDecimalFixed(long double value, int decimals, const NumberFormat& format);
 DecimalText formatDecimalFixedText(long double value, int decimals, const NumberFormat& format);
 
+// The two formatters above the long way only, digit by digit from the value's exact
+// binary form. The formatters take a short way where it gives the same text; tests hold
+// the two against each other.
+DecimalText formatDecimalGeneralTextExact(long double value, const NumberFormat& format);
+DecimalText formatDecimalFixedTextExact(long double value, int decimals,
+                                        const NumberFormat& format);
+
 // Rounded to an integer and grouped by three digits with the ThousandSeparator
 // ("1,234,568", "-3"); no separator when it is QChar(0). A rounded magnitude of 10^18
 // or more gives FormatDecimalGeneral() of the value.
