@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "decimal_digits.h"
+#include "decimal_parse.h"
 
 namespace decimal {
 
@@ -190,8 +191,8 @@ DecimalText formatDecimalGroupedText(long double value, const NumberFormat& form
 
 namespace {
 
-// Writes n's decimal digits, at least minDigits of them (leading zeros), with the
-// separator before the last `decimals` of them.
+// Writes n's decimal digits, at least one before the separator, which goes before the
+// last `decimals` of them.
 void putScaledInteger(DecimalText& out, std::uint64_t n, int decimals, QChar separator) {
     char16_t digits[24];
     int count = 0;
@@ -214,21 +215,38 @@ constexpr long double kFastScaledLimit = 1e16L;
 // first rounding (at most 0.005) and the scaling's own error not to matter.
 constexpr long double kTieMargin = 0.02L;
 
+// An integer of up to 15 digits is written as it is: rounding to 15 significant digits
+// keeps it, and the plain layout writes its digits. Returns the integer, signed as it
+// reads back, or nothing for any other value.
+std::optional<double> putGeneralInteger(DecimalText& out, long double value, QChar separator) {
+    const long double magnitude = std::fabs(value);
+    if (!(magnitude < 1e15L && magnitude == std::floor(magnitude)))
+        return std::nullopt;
+    const auto n = static_cast<std::uint64_t>(magnitude);
+    const bool negative = std::signbit(value) && n != 0;
+    if (negative)
+        out.put(u'-');
+    putScaledInteger(out, n, 0, separator);
+    return negative ? -static_cast<double>(n) : static_cast<double>(n);
+}
+
 }  // namespace
 
 DecimalText formatDecimalGeneralText(long double value, const NumberFormat& format) {
-    // An integer of up to 15 digits is written as it is: rounding to 15 significant
-    // digits keeps it, and the plain layout writes its digits.
-    const long double magnitude = std::fabs(value);
-    if (magnitude < 1e15L && magnitude == std::floor(magnitude)) {
-        DecimalText out;
-        const auto n = static_cast<std::uint64_t>(magnitude);
-        if (std::signbit(value) && n != 0)
-            out.put(u'-');
-        putScaledInteger(out, n, 0, format.DecimalSeparator);
+    DecimalText out;
+    if (putGeneralInteger(out, value, format.DecimalSeparator))
         return out;
-    }
     return formatDecimalGeneralTextExact(value, format);
+}
+
+GeneralText formatDecimalGeneralReadBack(long double value, const NumberFormat& format) {
+    GeneralText general;
+    general.readBack = putGeneralInteger(general.text, value, format.DecimalSeparator);
+    if (!general.readBack) {
+        general.text = formatDecimalGeneralTextExact(value, format);
+        general.readBack = ParseDecimal(general.text.view(), format);
+    }
+    return general;
 }
 
 DecimalText formatDecimalFixedText(long double value, int decimals, const NumberFormat& format) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 #include "number_format.h"
 
@@ -62,6 +63,14 @@ DecimalText formatDecimalGeneralText(long double value, const NumberFormat& form
 // up to 18 significant digits. `decimals` outside 0..18 is clamped to that range.
 QString FormatDecimalFixed(long double value, int decimals, const NumberFormat& format);
 DecimalText formatDecimalFixedText(long double value, int decimals, const NumberFormat& format);
+
+// FormatDecimalGeneral's text of the value together with the value that ParseDecimal
+// reads back from that text (nothing for a text it reads as no number, such as "INF").
+struct GeneralText {
+    DecimalText text;
+    std::optional<double> readBack;
+};
+GeneralText formatDecimalGeneralReadBack(long double value, const NumberFormat& format);
 
 // The two formatters above the long way only, digit by digit from the value's exact
 // binary form. The formatters take a short way where it gives the same text; tests hold

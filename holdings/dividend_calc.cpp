@@ -77,23 +77,22 @@ RowValues rowValues(QStringView perShareText, QStringView sharesText, QStringVie
 }
 
 // The total adds the expected dividends as written, after their rounding to 15
-// digits, and the shares divide those same values: each is read back right after it
-// is written. A text that cannot be read back is reported only once every row is
+// digits, and the shares divide those same values: each is read back from the text
+// written for it. A text that cannot be read back is reported only once every row is
 // calculated, naming the first such row.
 class Total {
 public:
     explicit Total(int rows) { readBack_.reserve(rows > 0 ? rows : 0); }
 
-    void add(int row, QStringView expectedText, const decimal::NumberFormat& format) {
+    void add(int row, std::optional<double> readBack) {
         if (unreadableRow_ != 0)
             return;
-        const std::optional<double> value = decimal::ParseDecimal(expectedText, format);
-        if (!value) {
+        if (!readBack) {
             unreadableRow_ = row;
             return;
         }
-        readBack_.push_back(*value);
-        total_ = sum(total_, *value);
+        readBack_.push_back(*readBack);
+        total_ = sum(total_, *readBack);
     }
     // The first row whose expected dividend could not be read back, or 0.
     int unreadableRow() const { return unreadableRow_; }
@@ -124,14 +123,16 @@ QString calculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& form
         const RowValues values =
             rowValues(grid.Cells(kColDividendPerShare, r), grid.Cells(kColShares, r),
                       grid.Cells(kColUnitPrice, r), format);
-        if (values.expected)
-            grid.setCells(kColExpectedDividend, r,
-                          decimal::formatDecimalGeneralText(*values.expected, format).view());
+        std::optional<decimal::GeneralText> expected;
+        if (values.expected) {
+            expected = decimal::formatDecimalGeneralReadBack(*values.expected, format);
+            grid.setCells(kColExpectedDividend, r, expected->text.view());
+        }
         if (!values.complete)
             throw failure(grid.Cells(kColDividendPerShare, r));
         grid.setCells(kColYield, r,
                       decimal::formatDecimalFixedText(values.yield, 2, format).view());
-        total.add(r, grid.Cells(kColExpectedDividend, r), format);
+        total.add(r, expected->readBack);
     }
     if (const int r = total.unreadableRow())
         throw failure(grid.Cells(kColDividendPerShare, r));
@@ -159,16 +160,21 @@ QString calculateDividends(const Utf8HoldingsText& file, const decimal::NumberFo
     };
 
     // First every row's values and the total; nothing is written before they are known.
-    std::vector<RowValues> values(static_cast<std::size_t>(rowCount));
+    struct Calculated {
+        double expected;
+        double yield;
+    };
+    std::vector<Calculated> values(static_cast<std::size_t>(rowCount));
     Total total(rowCount - 1);
     for (int r = 1; r < rowCount; ++r) {
         cells.read(lineOf(r));
         const QStringView perShareText = utf16Of(trimmedPerShare(cells), perShare);
-        values[r] = rowValues(perShareText, utf16Of(cells.cell(kColShares), shares),
-                              utf16Of(cells.cell(kColUnitPrice), price), format);
-        if (!values[r].complete)
+        const RowValues row = rowValues(perShareText, utf16Of(cells.cell(kColShares), shares),
+                                        utf16Of(cells.cell(kColUnitPrice), price), format);
+        if (!row.complete)
             throw failure(perShareText);
-        total.add(r, decimal::formatDecimalGeneralText(*values[r].expected, format).view(), format);
+        values[r] = {*row.expected, row.yield};
+        total.add(r, decimal::formatDecimalGeneralReadBack(*row.expected, format).readBack);
     }
     if (const int r = total.unreadableRow()) {
         cells.read(lineOf(r));
@@ -182,7 +188,7 @@ QString calculateDividends(const Utf8HoldingsText& file, const decimal::NumberFo
             cells.setCell(kColDividendPerShare, trimmedPerShare(cells));
             cells.setCell(
                 kColExpectedDividend,
-                utf8Of(decimal::formatDecimalGeneralText(*values[r].expected, format).view(),
+                utf8Of(decimal::formatDecimalGeneralText(values[r].expected, format).view(),
                        expectedText));
             cells.setCell(kColYield,
                           utf8Of(decimal::formatDecimalFixedText(values[r].yield, 2, format).view(),
