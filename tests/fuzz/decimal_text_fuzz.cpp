@@ -99,6 +99,11 @@ void checkShortWays(long double value, int decimals, const decimal::NumberFormat
     fuzz::require(decimal::formatDecimalGeneralText(value, format).view() ==
                       decimal::formatDecimalGeneralTextExact(value, format).view(),
                   "the general form's short way equals its long way");
+    const decimal::GeneralText general = decimal::formatDecimalGeneralReadBack(value, format);
+    const std::optional<double> parsed = decimal::ParseDecimal(general.text.view(), format);
+    fuzz::require(general.readBack.has_value() == parsed.has_value() &&
+                      (!parsed || sameValue(*general.readBack, *parsed)),
+                  "the general form's read-back value is what the strict parse reads");
 }
 
 }  // namespace
