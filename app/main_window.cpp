@@ -1,7 +1,6 @@
 #include "main_window.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,8 +18,8 @@
 #include "delete_confirmation.h"
 #include "error_box.h"
 #include "form_bounds.h"
-#include "holdings/holdings_file.h"
 #include "holdings/row_editing.h"
+#include "ledger/file_locations.h"
 #include "ledger/program_settings.h"
 #include "ledger/table_actions.h"
 #include "string_grid_view.h"
@@ -57,6 +56,7 @@ TForm1::TForm1(const QString& dataDir, QWidget* parent) : QWidget(parent), dataD
     move(0, 0);
     bounds_ = new FormBounds(*this);
     numberFormat_ = decimal::numberFormatFromLocale(QLocale::system());
+    files_ = ledger::locateFiles(dataDir_);
     createSettings();
     FormCreate();
 }
@@ -122,7 +122,7 @@ void TForm1::createControls() {
 }
 
 void TForm1::createSettings() {
-    ledger::openProgramSettings(Ini, dataDir_);
+    ledger::openProgramSettingsFile(Ini, files_.settings.path);
 }
 
 void TForm1::LoadSettings() {
@@ -135,7 +135,7 @@ void TForm1::LoadSettings() {
 }
 
 void TForm1::SaveSettings() {
-    ledger::saveProgramSettings(Ini, *bounds_, {no, name, kabusu, tanka, haitou});
+    ledger::saveProgramSettings(Ini, files_.settings, *bounds_, {no, name, kabusu, tanka, haitou});
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -146,7 +146,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::FormCreate() {
     runGuarded(this, [this] {
         LoadSettings();
-        csvfilename = QDir(dataDir_).filePath(QString::fromUtf16(holdings::kHoldingsFileName));
+        csvfilename = files_.holdings.path;
         if (ledger::loadTableAtStart(StringGrid1->grid(), csvfilename))
             fitColumnWidths();
     });
@@ -163,7 +163,7 @@ void TForm1::FormClose() {
 }
 
 void TForm1::SaveBtnClick() {
-    runGuarded(this, [this] { ledger::saveTable(StringGrid1->grid(), csvfilename); });
+    runGuarded(this, [this] { ledger::saveTable(StringGrid1->grid(), files_.holdings); });
 }
 
 void TForm1::DelBtnClick() {

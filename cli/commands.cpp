@@ -21,12 +21,12 @@ holdings::BrokerColumns brokerColumns(const QString& iniPath) {
 }
 
 ledger::Notices importExport(const Request& request) {
-    return ledger::importIntoFile({request.exportPath, request.holdingsPath, request.outPath,
+    return ledger::importIntoFile({request.exportPath, request.holdingsPath, request.out,
                                    brokerColumns(request.iniPath), request.partial});
 }
 
 void calculate(const Request& request, const decimal::NumberFormat& format, OutputSink& out) {
-    out.append(ledger::calculateFile(request.holdingsPath, request.outPath, format));
+    out.append(ledger::calculateFile(request.holdingsPath, request.out, format));
     out.append('\n');
 }
 
@@ -87,7 +87,7 @@ ledger::Notices runCommand(const Request& request, const decimal::NumberFormat& 
             calculate(request, format, out);
             break;
         case Command::Sort:
-            ledger::sortFile(request.holdingsPath, request.outPath, request.sortColumn, format);
+            ledger::sortFile(request.holdingsPath, request.out, request.sortColumn, format);
             break;
         case Command::Show:
             if (request.format != ShowFormat::Csv || !printCommaTextLines(request, out)) {

@@ -13,7 +13,7 @@
 // The holdings file "Kabuledger.csv": the grid's shown rows as comma text.
 namespace holdings {
 
-// The file's name; the program keeps it in the folder of its executable.
+// The file's name; where the program keeps it: ledger/file_locations.h.
 inline constexpr char16_t kHoldingsFileName[] = u"Kabuledger.csv";
 
 // Writes rows 0..RowCount-1, each as the comma text of its 10 cells followed by CR LF,

@@ -53,8 +53,9 @@ bool loadTableAtStart(holdings::HoldingsGrid& grid, const QString& holdingsPath)
     return true;
 }
 
-void saveTable(const holdings::HoldingsGrid& grid, const QString& holdingsPath) {
-    holdings::SaveGridToCsv(grid, holdingsPath);
+void saveTable(const holdings::HoldingsGrid& grid, const FileLocation& file) {
+    prepareFolder(file);
+    holdings::SaveGridToCsv(grid, file.path);
 }
 
 std::optional<textio::UserError> importIntoTable(holdings::HoldingsGrid& grid,
@@ -88,7 +89,8 @@ Notices importIntoFile(const FileImport& import) {
         notices.push_back(error);
     }
     encoder.finish();
-    holdings::replaceHoldingsFile(import.outPath, [&blocks](const holdings::ByteSink& sink) {
+    prepareFolder(import.out);
+    holdings::replaceHoldingsFile(import.out.path, [&blocks](const holdings::ByteSink& sink) {
         for (const QByteArray& block : blocks)
             sink(block);
     });
@@ -99,7 +101,7 @@ QString calculateTable(holdings::HoldingsGrid& grid, const decimal::NumberFormat
     return holdings::calculateDividends(grid, format);
 }
 
-QString calculateFile(const QString& holdingsPath, const QString& outPath,
+QString calculateFile(const QString& holdingsPath, const FileLocation& out,
                       const decimal::NumberFormat& format) {
     const std::optional<holdings::Utf8HoldingsText> file =
         holdings::Utf8HoldingsText::read(holdingsPath);
@@ -107,11 +109,12 @@ QString calculateFile(const QString& holdingsPath, const QString& outPath,
         holdings::HoldingsGrid grid;
         holdings::LoadGridFromCsv(grid, holdingsPath);
         const QString caption = calculateTable(grid, format);
-        saveTable(grid, outPath);
+        saveTable(grid, out);
         return caption;
     }
     QString caption;
-    holdings::replaceHoldingsFile(outPath, [&](const holdings::ByteSink& sink) {
+    prepareFolder(out);
+    holdings::replaceHoldingsFile(out.path, [&](const holdings::ByteSink& sink) {
         holdings::Utf8HoldingsEncoder encoder(sink);
         caption = holdings::calculateDividends(
             *file, format, [&encoder](const holdings::Utf8Cells& row) { encoder.appendRow(row); });
@@ -120,7 +123,7 @@ QString calculateFile(const QString& holdingsPath, const QString& outPath,
     return caption;
 }
 
-void sortFile(const QString& holdingsPath, const QString& outPath, holdings::GridColumn column,
+void sortFile(const QString& holdingsPath, const FileLocation& out, holdings::GridColumn column,
               const decimal::NumberFormat& format) {
     const std::optional<holdings::Utf8HoldingsText> file =
         holdings::Utf8HoldingsText::read(holdingsPath);
@@ -128,11 +131,12 @@ void sortFile(const QString& holdingsPath, const QString& outPath, holdings::Gri
         holdings::HoldingsGrid grid;
         holdings::LoadGridFromCsv(grid, holdingsPath);
         sortTableByColumn(grid, column, format);
-        saveTable(grid, outPath);
+        saveTable(grid, out);
         return;
     }
     const std::vector<int> lines = holdings::sortedLineOrder(*file, column, format);
-    holdings::replaceHoldingsFile(outPath, [&](const holdings::ByteSink& sink) {
+    prepareFolder(out);
+    holdings::replaceHoldingsFile(out.path, [&](const holdings::ByteSink& sink) {
         holdings::Utf8HoldingsEncoder encoder(sink);
         holdings::Utf8Cells cells;
         std::string number;
