@@ -96,6 +96,15 @@ void LoadGridFromCsv(HoldingsGrid& grid, const QString& path) {
 }
 
 GridRow readHeaderRow(const QString& path) {
+    if (const std::optional<Utf8HoldingsText> file = Utf8HoldingsText::read(path)) {
+        GridRow header;
+        if (file->lineCount() > 0) {
+            const std::string_view line = file->line(0);
+            header = rowFromCommaText(
+                QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+        }
+        return header;
+    }
     GridRow header;
     textio::readTextLines(path, [&header](qsizetype lineNumber, QStringView line) {
         if (lineNumber == 1)

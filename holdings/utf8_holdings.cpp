@@ -4,10 +4,10 @@
 #include <QStringEncoder>
 
 #include <algorithm>
-#include <bit>
 
 #include "comma_text.h"
 #include "textio/file_reading.h"
+#include "textio/line_splitting.h"
 #include "textio/text_decoding.h"
 
 namespace holdings {
@@ -15,25 +15,6 @@ namespace holdings {
 namespace {
 
 constexpr qsizetype kMarkLength = 3;
-
-// The position of the first CR or LF at or after `from`, or `size`; sixteen bytes at a
-// time, since a holdings file is mostly long runs of text between breaks.
-qsizetype findLineBreak(const char* data, qsizetype from, qsizetype size) {
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    qsizetype i = from;
-    for (; i + 16 <= size; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        const int mask =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
-        if (mask != 0)
-            return i + std::countr_zero(static_cast<unsigned>(mask));
-    }
-    for (; i < size; ++i)
-        if (data[i] == '\r' || data[i] == '\n')
-            return i;
-    return size;
-}
 
 }  // namespace
 
@@ -44,22 +25,12 @@ std::optional<Utf8HoldingsText> Utf8HoldingsText::read(const QString& path) {
         return std::nullopt;
     textio::checkUtf8(QByteArrayView(file.bytes_).sliced(kMarkLength));
 
-    const char* const data = file.bytes_.constData();
-    const qsizetype size = file.bytes_.size();
-    qsizetype start = kMarkLength;
-    for (qsizetype i = findLineBreak(data, kMarkLength, size); i < size;
-         i = findLineBreak(data, i, size)) {
-        file.starts_.push_back(start);
-        file.ends_.push_back(i);
-        if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n')
-            ++i;
-        start = ++i;
-    }
-    // A break at the very end adds no line; text after the last break is one.
-    if (start < size) {
-        file.starts_.push_back(start);
-        file.ends_.push_back(size);
-    }
+    const char* const body = file.bytes_.constData() + kMarkLength;
+    textio::forEachByteLine(body, file.bytes_.size() - kMarkLength,
+                            [&file](qsizetype begin, qsizetype end) {
+                                file.starts_.push_back(kMarkLength + begin);
+                                file.ends_.push_back(kMarkLength + end);
+                            });
     return file;
 }
 
@@ -93,6 +64,19 @@ void Utf8Cells::read(std::string_view line) {
                 cell = std::string_view(folded_.data() + at, static_cast<std::size_t>(last - out));
             }
         });
+}
+
+void Utf8Cells::assign(const GridRow& row) {
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    std::array<std::size_t, kGridColumnCount + 1> at{};
+    folded_.clear();
+    for (GridColumn c : kGridColumns) {
+        folded_.append(QByteArray(encoder.encode(row[c])).toStdString());
+        at[c + 1] = folded_.size();
+    }
+    // Only now, since appending may have moved the buffer.
+    for (GridColumn c : kGridColumns)
+        cells_[c] = std::string_view(folded_).substr(at[c], at[c + 1] - at[c]);
 }
 
 void Utf8Cells::appendCommaText(std::string& out) const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "grid_columns.h"
+#include "packed_row.h"
 
 // The holdings file read as the UTF-8 bytes it is written in, for the steps that go
 // from the file to a file without building the table: the same lines and cells that
@@ -52,6 +53,9 @@ public:
     std::string_view cell(GridColumn col) const { return cells_[col]; }
     // Puts another text into a cell; the text must stay valid while the cells are used.
     void setCell(GridColumn col, std::string_view text) { cells_[col] = text; }
+    // Takes the ten texts of a row, in UTF-8 as the holdings file is written; they stay
+    // valid until the next read or assign.
+    void assign(const GridRow& row);
 
     // Appends the cells as a line of the holdings file (without its break), as
     // PackedRow::appendCommaText writes them.
@@ -59,7 +63,7 @@ public:
 
 private:
     std::array<std::string_view, kGridColumnCount> cells_{};
-    std::string folded_;  // quoted fields whose doubled quotes were folded
+    std::string folded_;  // quoted fields whose doubled quotes were folded; assigned texts
 };
 
 // A cell's text in UTF-16, for the number parses; short ASCII texts, which numbers are,

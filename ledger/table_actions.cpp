@@ -74,14 +74,24 @@ Notices importIntoFile(const FileImport& import) {
     // Kept as the encoder's blocks: one growing buffer would be copied again each time
     // it grew.
     std::vector<QByteArray> blocks;
-    holdings::HoldingsFileEncoder encoder(
+    holdings::Utf8HoldingsEncoder encoder(
         [&blocks](QByteArrayView piece) { blocks.emplace_back(piece.data(), piece.size()); });
-    encoder.appendLine(holdings::formatCommaText(header));
+    holdings::Utf8Cells cells;
+    cells.assign(header);
+    encoder.appendRow(cells);
     try {
-        holdings::forEachBrokerHolding(import.exportPath, import.columns,
-                                       [&encoder](holdings::GridRow& row) {
-                                           encoder.appendLine(holdings::formatCommaText(row));
-                                       });
+        // The broker's own export, in code page 932, is taken as bytes; any other the
+        // general way.
+        const bool read = holdings::forEachBrokerHoldingUtf8(
+            import.exportPath, import.columns,
+            [&encoder](const holdings::Utf8Cells& row) { encoder.appendRow(row); });
+        if (!read) {
+            holdings::forEachBrokerHolding(import.exportPath, import.columns,
+                                           [&](holdings::GridRow& row) {
+                                               cells.assign(row);
+                                               encoder.appendRow(cells);
+                                           });
+        }
     } catch (const holdings::BrokerLineError& error) {
         // What the window keeps of such an export, it saves.
         if (!import.partial || error.holdingsBefore() == 0)
