@@ -496,10 +496,12 @@ QStringList walkOf(const std::function<void(const std::function<void(const Utf8C
 // are no character, and where a line is too short.
 TEST_F(BrokerImport, ACodePage932ExportReadAsBytesEqualsItReadAsText) {
     const QByteArray lead("\x81");  // a first byte of two
+    static constexpr char kWithNul[] = "f,\0g,h,i,j,k\n";
+    const QByteArray withNul(kWithNul, sizeof kWithNul - 1);
     const std::vector<QByteArray> exports = {
         "h\r\n\x83\x67\x83\x88\x83\x5e,\xb6\xc5,100,\"2,\x81,500\",60,x\r\n",
         "h\n\"a\x81\"\"b\",\x81,\x80\xa0\xfd,\"\x81,\x40\",\x81\r\n",
-        "h\ra,b,c,d,e\r" + QByteArray("f,\0g,h,i,j,k\n", 15) + "1,2,3\r\n",
+        "h\ra,b,c,d,e\r" + withNul + "1,2,3\r\n",
         "h\r\n" + lead + "," + lead + "\",\"" + lead + "\"\"\",x,y\n\n",
         "h\r\n\x93\xfa\x96\x7b,\x8a\x94\r\n",  // a short line in Japanese
     };
