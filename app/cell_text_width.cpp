@@ -16,7 +16,7 @@ namespace {
 // Longer digit runs are left to `measure`, which may treat huge texts its own way.
 constexpr qsizetype kMaxAddedUpDigits = 4096;
 
-bool isDigitRun(const QString& text) {
+bool isDigitRun(QStringView text) {
     if (text.isEmpty() || text.size() > kMaxAddedUpDigits)
         return false;
     for (const QChar c : text) {
@@ -97,7 +97,7 @@ bool anyLookupStartsAt(hb_face_t* face, const QList<quint32>& glyphs, bool kerni
 
 }  // namespace
 
-std::optional<std::array<qint64, 10>> DigitAdvancesWhenLaidOutOneByOne(const QFont& font) {
+std::optional<std::array<qint64, 10>> digitAdvancesWhenLaidOutOneByOne(const QFont& font) {
     // Spacing is added per character and switches ligatures off: not worth following.
     if (font.letterSpacing() != 0 || font.wordSpacing() != 0)
         return std::nullopt;
@@ -130,9 +130,9 @@ std::optional<std::array<qint64, 10>> DigitAdvancesWhenLaidOutOneByOne(const QFo
 }
 
 CellTextWidth::CellTextWidth(const QFont& font, Measure measure)
-    : measure_(std::move(measure)), digitAdvances_(DigitAdvancesWhenLaidOutOneByOne(font)) {}
+    : measure_(std::move(measure)), digitAdvances_(digitAdvancesWhenLaidOutOneByOne(font)) {}
 
-int CellTextWidth::operator()(const QString& text) {
+int CellTextWidth::operator()(QStringView text) {
     if (digitAdvances_ && isDigitRun(text)) {
         qint64 units = 0;
         for (const QChar c : text)
@@ -140,8 +140,9 @@ int CellTextWidth::operator()(const QString& text) {
         // Rounded to whole pixels the way the font engine rounds its fixed-point sums.
         return static_cast<int>((units + 32) >> 6);
     }
-    auto found = measured_.constFind(text);
+    const QString key = text.toString();
+    auto found = measured_.constFind(key);
     if (found == measured_.cend())
-        found = measured_.insert(text, measure_(text));
+        found = measured_.insert(key, measure_(key));
     return *found;
 }

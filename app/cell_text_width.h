@@ -25,7 +25,7 @@ public:
     // `measure` must give the width of a text in `font` as QFontMetrics does.
     CellTextWidth(const QFont& font, Measure measure);
 
-    int operator()(const QString& text);
+    int operator()(QStringView text);
 
     // True when digit runs are added up rather than measured.
     bool addsUpDigits() const { return digitAdvances_.has_value(); }
@@ -39,4 +39,4 @@ private:
 
 // The advances of the digits 0-9 in 1/64 pixel when the font lays digits out one by
 // one (see above); nothing when that cannot be shown.
-std::optional<std::array<qint64, 10>> DigitAdvancesWhenLaidOutOneByOne(const QFont& font);
+std::optional<std::array<qint64, 10>> digitAdvancesWhenLaidOutOneByOne(const QFont& font);

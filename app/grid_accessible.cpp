@@ -39,7 +39,7 @@ public:
     QString text(QAccessible::Text t) const override {
         if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value))
             return {};
-        return grid().Cells(holdings::GridColumn(col_), row_);
+        return grid().Cells(holdings::GridColumn(col_), row_).toString();
     }
     // Assistive tools do not write cells: every change of the table goes through the
     // window, where it can be undone.
@@ -229,13 +229,13 @@ QList<QAccessibleInterface*> GridAccessible::selectedCells() const {
 QString GridAccessible::columnDescription(int column) const {
     if (grid().FixedRows() == 0 || column < 0 || column >= columnCount())
         return {};
-    return grid().Cells(holdings::GridColumn(column), 0);
+    return grid().Cells(holdings::GridColumn(column), 0).toString();
 }
 
 QString GridAccessible::rowDescription(int row) const {
     if (row < 0 || row >= rowCount())
         return {};
-    return grid().Cells(holdings::kColNumber, row);
+    return grid().Cells(holdings::kColNumber, row).toString();
 }
 
 int GridAccessible::columnCount() const {

@@ -26,12 +26,12 @@ void drawCellLines(QPainter& painter, const QRect& cell, const QColor& color) {
 // takes a pixel or more and at most two code units, so a longer text is cut where it
 // is already out of sight: laying out megabytes of text on every paint would freeze
 // the window.
-QStringView visiblePart(const QString& text, int visibleWidth) {
+QStringView visiblePart(QStringView text, int visibleWidth) {
     const qsizetype limit = 2 * (static_cast<qsizetype>(std::max(visibleWidth, 0)) + 1);
-    return text.size() <= limit ? QStringView(text) : QStringView(text).first(limit);
+    return text.size() <= limit ? text : text.first(limit);
 }
 
-void drawCellText(QPainter& painter, const QRect& cell, const QString& text, const QColor& color) {
+void drawCellText(QPainter& painter, const QRect& cell, QStringView text, const QColor& color) {
     if (text.isEmpty())
         return;
     painter.setPen(color);
@@ -56,7 +56,7 @@ void paintGrid(QPainter& painter, const GridLayout& layout, const holdings::Hold
             if (!exposed.intersects(cell.adjusted(0, 0, 1, 1)))
                 continue;
             const GridCoord here{col, row};
-            const QString& text = grid.Cells(here);
+            const QStringView text = grid.Cells(here);
             if (col < grid.FixedCols() || row < grid.FixedRows()) {
                 painter.fillRect(cell, colors.fixedCell);
                 drawCellLines(painter, cell, colors.fixedLine);

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
@@ -26,8 +25,8 @@
 #include "delete_confirmation.h"
 #include "error_box.h"
 #include "form_bounds.h"
-#include "holdings/holdings_file.h"
 #include "holdings/row_editing.h"
+#include "ledger/file_locations.h"
 #include "ledger/program_settings.h"
 #include "ledger/undoable_table.h"
 #include "save_question.h"
@@ -76,6 +75,7 @@ TForm1::TForm1(const QString& dataDir, QWidget* parent) : QWidget(parent), dataD
     move(0, 0);
     bounds_ = new FormBounds(*this);
     numberFormat_ = decimal::numberFormatFromLocale(QLocale::system());
+    files_ = ledger::locateFiles(dataDir_);
     createSettings();
     FormCreate();
 }
@@ -166,7 +166,7 @@ void TForm1::createShortcuts() {
 }
 
 void TForm1::createSettings() {
-    ledger::openProgramSettings(Ini, dataDir_);
+    ledger::openProgramSettingsFile(Ini, files_.settings.path);
 }
 
 void TForm1::LoadSettings() {
@@ -179,7 +179,7 @@ void TForm1::LoadSettings() {
 }
 
 void TForm1::SaveSettings() {
-    ledger::saveProgramSettings(Ini, *bounds_, {no, name, kabusu, tanka, haitou});
+    ledger::saveProgramSettings(Ini, files_.settings, *bounds_, {no, name, kabusu, tanka, haitou});
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -196,7 +196,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::FormCreate() {
     runGuarded(this, [this] {
         LoadSettings();
-        csvfilename = QDir(dataDir_).filePath(QString::fromUtf16(holdings::kHoldingsFileName));
+        csvfilename = files_.holdings.path;
         if (table_->loadTableAtStart(csvfilename))
             fitColumnWidths();
     });
@@ -235,7 +235,7 @@ void TForm1::SaveBtnClick() {
 bool TForm1::saveTableShown() {
     bool saved = false;
     runGuarded(this, [this, &saved] {
-        table_->saveTable(csvfilename);
+        table_->saveTable(files_.holdings);
         saved = true;
     });
     return saved;

@@ -7,6 +7,7 @@
 
 #include "decimal/number_format.h"
 #include "holdings/broker_import.h"
+#include "ledger/file_locations.h"
 #include "settings/ex_ini_file.h"
 
 namespace ledger {
@@ -32,10 +33,11 @@ class TForm1 : public QWidget {
     Q_OBJECT
 public:
     // Builds the window, reads the settings file and runs FormCreate. dataDir is the
-    // folder of the holdings file "Kabuledger.csv" and the settings file
-    // "Kabuledger.ini"; the program passes the executable's folder. Throws
-    // textio::UserError when the settings file exists but cannot be read: the program
-    // cannot start then.
+    // program's folder, from which ledger::locateFiles places the holdings file
+    // "Kabuledger.csv" and the settings file "Kabuledger.ini": in dataDir when they may
+    // be written or created there, else in the user's folders. The program passes the
+    // executable's folder; a test passes a folder of its own. Throws textio::UserError
+    // when the settings file exists but cannot be read: the program cannot start then.
     explicit TForm1(const QString& dataDir = QCoreApplication::applicationDirPath(),
                     QWidget* parent = nullptr);
     ~TForm1() override;
@@ -62,7 +64,8 @@ public slots:
     // Close sequence: stores the window's position and size and the broker column
     // mapping. A failure is shown once; the window closes all the same.
     void FormClose();
-    // Saves the table to csvfilename, replacing the file only once it is whole.
+    // Saves the table to csvfilename, replacing the file only once it is whole; a
+    // missing folder of the user's is made first.
     void SaveBtnClick();
     // Asks for confirmation, then deletes the selected rows, leaves a one-cell
     // selection at the current cell and renumbers the rows.
@@ -111,6 +114,8 @@ private:
     void fitColumnWidths();
 
     QString dataDir_;
+    // Where the holdings file and the settings file live; fixed when the window is built.
+    ledger::FileLocations files_;
     // The user's regional number settings, as they are now.
     decimal::NumberFormat numberFormat_;
     settings::TExIniFile Ini;

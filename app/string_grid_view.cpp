@@ -352,7 +352,7 @@ bool StringGridView::openEditor(EditStart how) {
     emit editingStarted(cell.col, cell.row);
     {
         const QScopedValueRollback loading(loadingEditor_, true);
-        editor_->setText(grid_.Cells(cell));
+        editor_->setText(grid_.Cells(cell).toString());
     }
     placeEditor();
     if (!editorCell_)

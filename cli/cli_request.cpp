@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "holdings/grid_columns.h"
-#include "holdings/holdings_file.h"
 
 namespace cli {
 
 namespace {
 
+// %1 and %2: the full paths of the holdings file and the settings file.
 const QString kDescription = QStringLiteral(
     "Kabuledger の保有株の表 (保有株ファイル) をコマンドラインから扱います。\n"
     "\n"
@@ -22,21 +22,29 @@ const QString kDescription = QStringLiteral(
     "  sort COLUMN        列 COLUMN (0〜9) の数値の大きい順に並べ替えて保存します\n"
     "  show               表を表示します\n"
     "\n"
-    "保有株ファイルは実行ファイルと同じフォルダーの Kabuledger.csv です。\n"
+    "ファイル:\n"
+    "  保有株ファイル  %1\n"
+    "  設定ファイル    %2\n"
+    "実行ファイルのフォルダーにあって書き込めるとき、またはそのフォルダーにファイルを\n"
+    "作れるときはそのフォルダー、そうでなければ Kabuledger.csv は\n"
+    "$XDG_DATA_HOME/kabuledger (既定 ~/.local/share/kabuledger)、Kabuledger.ini は\n"
+    "$XDG_CONFIG_HOME/kabuledger (既定 ~/.config/kabuledger) に置きます。\n"
+    "\n"
     "失敗したときはメッセージを標準エラーに出し、ファイルは書き換えません\n"
     "(import --partial は読めなかった行の前までを保存します)。\n"
     "終了コード: 0 成功、1 失敗、2 コマンドラインの誤り");
 
 struct Options {
     QCommandLineOption file{{QStringLiteral("f"), QStringLiteral("file")},
-                            QStringLiteral("読み書きする保有株ファイル"),
+                            QStringLiteral("読み書きする保有株ファイル (既定は上の保有株"
+                                           "ファイル)"),
                             QStringLiteral("FILE")};
     QCommandLineOption out{{QStringLiteral("o"), QStringLiteral("out")},
                            QStringLiteral("保存先 (import, calc, sort。既定は --file と同じ)"),
                            QStringLiteral("FILE")};
     QCommandLineOption ini{QStringLiteral("ini"),
-                           QStringLiteral("import が列の対応を読む設定ファイル (既定は実行"
-                                          "ファイルと同じフォルダーの Kabuledger.ini)"),
+                           QStringLiteral("import が列の対応を読む設定ファイル (既定は上の"
+                                          "設定ファイル)"),
                            QStringLiteral("FILE")};
     QCommandLineOption partial{
         QStringLiteral("partial"),
@@ -107,7 +115,7 @@ QString absolute(const QString& path) {
 }
 
 ParsedCommandLine requestFrom(const QCommandLineParser& parser, const Options& o,
-                              const QString& defaultFolder) {
+                              const ledger::FileLocations& defaults) {
     const QStringList words = parser.positionalArguments();
     if (words.isEmpty())
         return UsageError{QStringLiteral("コマンドを指定してください (import, calc, sort, show)")};
@@ -121,13 +129,15 @@ ParsedCommandLine requestFrom(const QCommandLineParser& parser, const Options& o
 
     Request request;
     request.command = command->command;
-    request.holdingsPath = absolute(
-        parser.isSet(o.file)
-            ? parser.value(o.file)
-            : QDir(defaultFolder).filePath(QString::fromUtf16(holdings::kHoldingsFileName)));
-    request.outPath = parser.isSet(o.out) ? absolute(parser.value(o.out)) : request.holdingsPath;
-    if (parser.isSet(o.ini))
-        request.iniPath = absolute(parser.value(o.ini));
+    request.holdingsPath =
+        parser.isSet(o.file) ? absolute(parser.value(o.file)) : defaults.holdings.path;
+    if (parser.isSet(o.out))
+        request.out = {absolute(parser.value(o.out)), false};
+    else if (parser.isSet(o.file))
+        request.out = {request.holdingsPath, false};
+    else
+        request.out = defaults.holdings;
+    request.iniPath = parser.isSet(o.ini) ? absolute(parser.value(o.ini)) : defaults.settings.path;
     switch (request.command) {
         case Command::Import:
             request.exportPath = absolute(words.at(1));
@@ -155,10 +165,12 @@ ParsedCommandLine requestFrom(const QCommandLineParser& parser, const Options& o
 
 }  // namespace
 
-ParsedCommandLine parseCommandLine(const QStringList& arguments, const QString& defaultFolder) {
+ParsedCommandLine parseCommandLine(const QStringList& arguments,
+                                   const ledger::FileLocations& defaults) {
     const Options o;
     QCommandLineParser parser;
-    parser.setApplicationDescription(kDescription);
+    parser.setApplicationDescription(
+        kDescription.arg(defaults.holdings.path, defaults.settings.path));
     // Our own help option: Qt's adds --help-all for options a script has no use for.
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("このヘルプを表示します"));
@@ -178,7 +190,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments, const QString& 
     if (parser.isSet(version))
         return InfoText{QCoreApplication::applicationName() + u' ' +
                         QCoreApplication::applicationVersion() + u'\n'};
-    return requestFrom(parser, o, defaultFolder);
+    return requestFrom(parser, o, defaults);
 }
 
 }  // namespace cli

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "holdings/grid_columns.h"
+#include "ledger/file_locations.h"
 
 // What one run of kabuledger-cli is asked to do, as read from its command line.
 namespace cli {
@@ -14,11 +15,11 @@ enum class ShowFormat { Table, Csv, Tsv, Json };
 
 struct Request {
     Command command = Command::Show;
-    QString holdingsPath;  // the holdings file that is read (import reads none)
-    QString outPath;       // where the holdings file is saved; holdingsPath unless --out
-    QString iniPath;       // import only: the settings file; empty for the one beside us
-    QString exportPath;    // import only: the broker export
-    bool partial = false;  // import only: keep the holdings before an unreadable line
+    QString holdingsPath;      // the holdings file that is read (import reads its header)
+    ledger::FileLocation out;  // where it is saved: the holdings file unless --out
+    QString iniPath;           // import only: the settings file that is read
+    QString exportPath;        // import only: the broker export
+    bool partial = false;      // import only: keep the holdings before an unreadable line
     holdings::GridColumn sortColumn = holdings::kColNumber;  // sort only
     ShowFormat format = ShowFormat::Table;                   // show only
 };
@@ -35,10 +36,13 @@ struct InfoText {
 
 using ParsedCommandLine = std::variant<Request, UsageError, InfoText>;
 
-// Reads arguments (the program's name first). The holdings file defaults to
-// "Kabuledger.csv" in defaultFolder. Each option applies only to the commands it
-// belongs to; giving it to another command is a usage error, as is a sort column
-// outside 0..9.
-ParsedCommandLine parseCommandLine(const QStringList& arguments, const QString& defaultFolder);
+// Reads arguments (the program's name first). The holdings file and the settings file
+// default to those of `defaults` (ledger::locateFiles), which --help names; only the
+// default holdings file is saved with its folder made (createsFolder), a file named by
+// --file or --out is not. Paths are made absolute. Each option applies only to the
+// commands it belongs to; giving it to another command is a usage error, as is a sort
+// column outside 0..9.
+ParsedCommandLine parseCommandLine(const QStringList& arguments,
+                                   const ledger::FileLocations& defaults);
 
 }  // namespace cli

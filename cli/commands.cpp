@@ -4,6 +4,7 @@
 
 #include "holdings/comma_text.h"
 #include "holdings/holdings_file.h"
+#include "holdings/utf8_holdings.h"
 #include "ledger/program_settings.h"
 #include "textio/file_reading.h"
 
@@ -20,32 +21,40 @@ holdings::BrokerColumns brokerColumns(const QString& iniPath) {
 }
 
 ledger::Notices importExport(const Request& request) {
-    return ledger::importIntoFile({request.exportPath, request.holdingsPath, request.outPath,
+    return ledger::importIntoFile({request.exportPath, request.holdingsPath, request.out,
                                    brokerColumns(request.iniPath), request.partial});
 }
 
-void calculate(const Request& request, const decimal::NumberFormat& format,
-               holdings::HoldingsGrid& grid, OutputSink& out) {
-    holdings::LoadGridFromCsv(grid, request.holdingsPath);
-    const QString total = ledger::calculateTable(grid, format);
-    ledger::saveTable(grid, request.outPath);
-    out.append(total);
+void calculate(const Request& request, const decimal::NumberFormat& format, OutputSink& out) {
+    out.append(ledger::calculateFile(request.holdingsPath, request.out, format));
     out.append('\n');
 }
 
-void sort(const Request& request, const decimal::NumberFormat& format,
-          holdings::HoldingsGrid& grid) {
-    holdings::LoadGridFromCsv(grid, request.holdingsPath);
-    ledger::sortTableByColumn(grid, request.sortColumn, format);
-    ledger::saveTable(grid, request.outPath);
-}
-
-// show --format csv without the table: a load makes each line of the file the row
-// rowFromCommaText gives it, and the csv form of a row is its comma text, so each line
-// is turned into that text on its own. Nothing is printed unless the whole file reads.
-// Returns false for a file without lines, whose table is the one empty row that the
-// row-count rule leaves: that the table itself prints.
+// show --format csv without the table: a load makes each line of the file the row that
+// reading its comma text gives, and the csv form of a row is its comma text, so each
+// line is turned into that text on its own. Nothing is printed unless the whole file
+// reads. Returns false for a file without lines, whose table is the one empty row that
+// the row-count rule leaves: that the table itself prints.
 bool printCommaTextLines(const Request& request, OutputSink& out) {
+    if (const std::optional<holdings::Utf8HoldingsText> file =
+            holdings::Utf8HoldingsText::read(request.holdingsPath)) {
+        constexpr std::size_t kBlockBytes = 512 * 1024;
+        holdings::Utf8Cells cells;
+        std::string block;
+        const auto handOver = [&] {
+            out.append(QByteArrayView(block.data(), static_cast<qsizetype>(block.size())));
+            block.clear();
+        };
+        for (int i = 0; i < file->lineCount(); ++i) {
+            cells.read(file->line(i));
+            cells.appendCommaText(block);
+            block.push_back('\n');
+            if (block.size() >= kBlockBytes)
+                handOver();
+        }
+        handOver();
+        return file->lineCount() > 0;
+    }
     constexpr qsizetype kBlockUnits = 512 * 1024;
     std::vector<QByteArray> blocks;
     QString text;
@@ -61,7 +70,7 @@ bool printCommaTextLines(const Request& request, OutputSink& out) {
     });
     blocks.push_back(text.toUtf8());
     for (const QByteArray& block : blocks)
-        out.append(block);
+        out.append(QByteArrayView(block));
     return anyLine;
 }
 
@@ -75,10 +84,10 @@ ledger::Notices runCommand(const Request& request, const decimal::NumberFormat& 
             notices = importExport(request);
             break;
         case Command::Calc:
-            calculate(request, format, table, out);
+            calculate(request, format, out);
             break;
         case Command::Sort:
-            sort(request, format, table);
+            ledger::sortFile(request.holdingsPath, request.out, request.sortColumn, format);
             break;
         case Command::Show:
             if (request.format != ShowFormat::Csv || !printCommaTextLines(request, out)) {

@@ -10,6 +10,7 @@
 #include "cli_request.h"
 #include "commands.h"
 #include "decimal/number_format.h"
+#include "ledger/file_locations.h"
 #include "ledger/qt_translations.h"
 #include "textio/file_error.h"
 
@@ -58,7 +59,7 @@ int main(int argc, char* argv[]) {
     ledger::installQtTranslations(app);
 
     const cli::ParsedCommandLine parsed = cli::parseCommandLine(
-        QCoreApplication::arguments(), QCoreApplication::applicationDirPath());
+        QCoreApplication::arguments(), ledger::locateFiles(QCoreApplication::applicationDirPath()));
     if (const auto* info = std::get_if<cli::InfoText>(&parsed)) {
         std::fputs(info->text.toUtf8().constData(), stdout);
         return 0;

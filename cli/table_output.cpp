@@ -19,10 +19,10 @@ bool isControl(QChar c) {
     return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0);
 }
 
-QString terminalText(const QString& cell) {
+QString terminalText(QStringView cell) {
+    QString shown = cell.toString();
     if (std::none_of(cell.begin(), cell.end(), isControl))
-        return cell;
-    QString shown = cell;
+        return shown;
     for (QChar& c : shown)
         if (isControl(c))
             c = u' ';
@@ -59,7 +59,7 @@ void writeCommaText(const holdings::HoldingsGrid& grid, OutputSink& sink) {
     }
 }
 
-QString tsvField(const QString& cell) {
+QString tsvField(QStringView cell) {
     QString field;
     field.reserve(cell.size());
     for (QChar c : cell) {
@@ -99,7 +99,7 @@ void writeJson(const holdings::HoldingsGrid& grid, OutputSink& sink) {
     for (int r = 0; r < grid.RowCount(); ++r) {
         QJsonArray row;
         for (holdings::GridColumn c : holdings::kGridColumns)
-            row.append(grid.Cells(c, r));
+            row.append(grid.Cells(c, r).toString());
         table.append(row);
     }
     sink.append(QString::fromUtf8(QJsonDocument(table).toJson(QJsonDocument::Compact)));

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "decimal_digits.h"
+#include "decimal_parse.h"
 
 namespace decimal {
 
@@ -64,42 +65,21 @@ Rounded roundValue(long double value, KeepFor keepFor) {
     return r;
 }
 
-// Room for the longest text: "-", 18 integer digits, the separator, 18 decimals.
-class TextBuffer {
-public:
-    void put(char16_t c) { text_[size_++] = c; }
-    void put(QChar c) { put(c.unicode()); }
-    void put(const char16_t* digits, int count) {
-        for (int i = 0; i < count; ++i)
-            put(digits[i]);
-    }
-    void putZeros(int count) {
-        for (int i = 0; i < count; ++i)
-            put(u'0');
-    }
-    void putNumber(int n) {
-        char16_t reversed[12];
-        int length = 0;
-        do {
-            reversed[length++] = static_cast<char16_t>(u'0' + n % 10);
-            n /= 10;
-        } while (n != 0);
-        while (length > 0)
-            put(reversed[--length]);
-    }
-    QString toString() const { return QString(reinterpret_cast<const QChar*>(text_), size_); }
+using TextBuffer = DecimalText;
 
-private:
-    char16_t text_[48];
-    int size_ = 0;
-};
-
-std::optional<QString> nonFiniteText(long double value) {
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    return std::nullopt;
+// NaN and the infinities as words; false for a finite value.
+bool putNonFinite(TextBuffer& out, long double value) {
+    if (std::isnan(value)) {
+        out.put(u"NAN", 3);
+        return true;
+    }
+    if (std::isinf(value)) {
+        if (value < 0)
+            out.put(u'-');
+        out.put(u"INF", 3);
+        return true;
+    }
+    return false;
 }
 
 // d1, then the separator and the other digits if any, then "E" and the exponent of d1.
@@ -125,15 +105,17 @@ void putIntegerPart(TextBuffer& out, const Rounded& r, int places) {
 
 }  // namespace
 
-QString FormatDecimalGeneral(long double value, const NumberFormat& format) {
-    if (std::optional<QString> text = nonFiniteText(value))
-        return *text;
+DecimalText formatDecimalGeneralTextExact(long double value, const NumberFormat& format) {
+    TextBuffer out;
+    if (putNonFinite(out, value))
+        return out;
     const QChar separator = format.DecimalSeparator;
     const Rounded r = roundValue(value, [](int) { return kGeneralDigits; });
-    if (r.count == 0)
-        return QStringLiteral("0");
+    if (r.count == 0) {
+        out.put(u'0');
+        return out;
+    }
 
-    TextBuffer out;
     if (r.negative)
         out.put(u'-');
     if (r.exponent > kMaxGeneralExponent || r.exponent < kMinGeneralExponent) {
@@ -150,22 +132,23 @@ QString FormatDecimalGeneral(long double value, const NumberFormat& format) {
         out.putZeros(-r.exponent);
         out.put(r.digits, r.count);
     }
-    return out.toString();
+    return out;
 }
 
-QString FormatDecimalFixed(long double value, int decimals, const NumberFormat& format) {
-    if (std::optional<QString> text = nonFiniteText(value))
-        return *text;
+DecimalText formatDecimalFixedTextExact(long double value, int decimals,
+                                        const NumberFormat& format) {
+    TextBuffer out;
+    if (putNonFinite(out, value))
+        return out;
     const QChar separator = format.DecimalSeparator;
     decimals = std::clamp(decimals, 0, kMaxDecimals);
     const Rounded r = roundValue(value, [decimals](int e) { return e + decimals; });
 
-    TextBuffer out;
     if (r.negative)
         out.put(u'-');
     if (r.exponent > kMaxPlainExponent) {
         putScientific(out, r, separator);
-        return out.toString();
+        return out;
     }
     const int integerPlaces = std::max(r.exponent, 0);
     if (integerPlaces == 0)
@@ -180,20 +163,22 @@ QString FormatDecimalFixed(long double value, int decimals, const NumberFormat& 
         out.put(r.digits + integerPlaces, fractionDigits);
         out.putZeros(decimals - leadingZeros - fractionDigits);
     }
-    return out.toString();
+    return out;
 }
 
-QString FormatDecimalGrouped(long double value, const NumberFormat& format) {
-    if (std::optional<QString> text = nonFiniteText(value))
-        return *text;
+DecimalText formatDecimalGroupedText(long double value, const NumberFormat& format) {
+    TextBuffer out;
+    if (putNonFinite(out, value))
+        return out;
     const QChar separator = format.ThousandSeparator;
     const Rounded r = roundValue(value, [](int e) { return e; });
-    if (r.count == 0)
-        return QStringLiteral("0");
+    if (r.count == 0) {
+        out.put(u'0');
+        return out;
+    }
     if (r.exponent > kMaxPlainExponent)
-        return FormatDecimalGeneral(value, format);
+        return formatDecimalGeneralTextExact(value, format);
 
-    TextBuffer out;
     if (r.negative)
         out.put(u'-');
     for (int i = 0; i < r.exponent; ++i) {
@@ -201,7 +186,99 @@ QString FormatDecimalGrouped(long double value, const NumberFormat& format) {
             out.put(separator);
         out.put(i < r.count ? r.digits[i] : u'0');
     }
-    return out.toString();
+    return out;
+}
+
+namespace {
+
+// Writes n's decimal digits, at least one before the separator, which goes before the
+// last `decimals` of them.
+void putScaledInteger(DecimalText& out, std::uint64_t n, int decimals, QChar separator) {
+    char16_t digits[24];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + n % 10);
+        n /= 10;
+    } while (n != 0 || count <= decimals);
+    for (int i = count - 1; i >= 0; --i) {
+        if (i == decimals - 1)
+            out.put(separator);
+        out.put(digits[i]);
+    }
+}
+
+// Scaled values below this have at most 16 integer digits, which the 18 significant
+// digits of the first rounding keep with two to spare: the first rounding then moves a
+// value by at most 0.005 of its last written digit.
+constexpr long double kFastScaledLimit = 1e16L;
+// How far from a tie between two written values the scaled value must lie for the
+// first rounding (at most 0.005) and the scaling's own error not to matter.
+constexpr long double kTieMargin = 0.02L;
+
+// An integer of up to 15 digits is written as it is: rounding to 15 significant digits
+// keeps it, and the plain layout writes its digits. Returns the integer, signed as it
+// reads back, or nothing for any other value.
+std::optional<double> putGeneralInteger(DecimalText& out, long double value, QChar separator) {
+    const long double magnitude = std::fabs(value);
+    if (!(magnitude < 1e15L && magnitude == std::floor(magnitude)))
+        return std::nullopt;
+    const auto n = static_cast<std::uint64_t>(magnitude);
+    const bool negative = std::signbit(value) && n != 0;
+    if (negative)
+        out.put(u'-');
+    putScaledInteger(out, n, 0, separator);
+    return negative ? -static_cast<double>(n) : static_cast<double>(n);
+}
+
+}  // namespace
+
+DecimalText formatDecimalGeneralText(long double value, const NumberFormat& format) {
+    DecimalText out;
+    if (putGeneralInteger(out, value, format.DecimalSeparator))
+        return out;
+    return formatDecimalGeneralTextExact(value, format);
+}
+
+GeneralText formatDecimalGeneralReadBack(long double value, const NumberFormat& format) {
+    GeneralText general;
+    general.readBack = putGeneralInteger(general.text, value, format.DecimalSeparator);
+    if (!general.readBack) {
+        general.text = formatDecimalGeneralTextExact(value, format);
+        general.readBack = ParseDecimal(general.text.view(), format);
+    }
+    return general;
+}
+
+DecimalText formatDecimalFixedText(long double value, int decimals, const NumberFormat& format) {
+    // Away from a tie, rounding the scaled value once gives what rounding to 18 digits
+    // and then to the decimals gives.
+    const int kept = std::clamp(decimals, 0, kMaxDecimals);
+    const long double scaled = std::fabs(value) * static_cast<long double>(kPowersOfTen64[kept]);
+    if (kept <= 15 && scaled < kFastScaledLimit) {
+        const long double whole = std::floor(scaled);
+        const long double fraction = scaled - whole;
+        if (std::fabs(fraction - 0.5L) > kTieMargin) {
+            const auto n = static_cast<std::uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
+            DecimalText out;
+            if (std::signbit(value) && n != 0)
+                out.put(u'-');
+            putScaledInteger(out, n, kept, format.DecimalSeparator);
+            return out;
+        }
+    }
+    return formatDecimalFixedTextExact(value, decimals, format);
+}
+
+QString FormatDecimalGeneral(long double value, const NumberFormat& format) {
+    return formatDecimalGeneralText(value, format).toString();
+}
+
+QString FormatDecimalFixed(long double value, int decimals, const NumberFormat& format) {
+    return formatDecimalFixedText(value, decimals, format).toString();
+}
+
+QString FormatDecimalGrouped(long double value, const NumberFormat& format) {
+    return formatDecimalGroupedText(value, format).toString();
 }
 
 }  // namespace decimal

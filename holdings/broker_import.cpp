@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "column_captions.h"
+#include "comma_text.h"
 #include "grid_columns.h"
 #include "textio/file_error.h"
 #include "textio/file_reading.h"
+#include "textio/line_splitting.h"
+#include "textio/text_decoding.h"
 
 namespace holdings {
 
@@ -27,13 +31,14 @@ struct FieldSpan {
 };
 
 // Walks the fields of a line one by one, by the strict split, without copying any text,
-// so that a caller that needs a few fields of a long line pays only for those.
+// so that a caller that needs a few fields of a long line pays only for those. Only
+// ASCII characters part fields, so the walk is the same over UTF-16 and over the bytes of
+// code page 932, whose second bytes are never a comma, a quote or a NUL.
+template <typename Char>
 class StrictFieldReader {
 public:
-    explicit StrictFieldReader(QStringView line) : data_(line.utf16()), end_(line.indexOf(u'\0')) {
-        if (end_ < 0)
-            end_ = line.size();
-    }
+    StrictFieldReader(const Char* data, qsizetype size)
+        : data_(data), end_(std::find(data, data + size, Char(0)) - data) {}
 
     // Gives the next field; false once the line holds no more.
     bool next(FieldSpan& field) {
@@ -44,11 +49,11 @@ public:
         }
         if (pos_ >= end_)
             return false;
-        if (data_[pos_] == kQuote)
+        if (data_[pos_] == Char(kQuote))
             readQuoted(field);
         else
             readPlain(field);
-        if (pos_ < end_ && data_[pos_] == kComma) {
+        if (pos_ < end_ && data_[pos_] == Char(kComma)) {
             // A comma that ends the line still separates: an empty field follows it.
             trailingEmpty_ = pos_ + 1 == end_;
             ++pos_;
@@ -59,7 +64,7 @@ public:
 private:
     void readPlain(FieldSpan& field) {
         qsizetype p = pos_;
-        while (p < end_ && data_[p] != kComma)
+        while (p < end_ && data_[p] != Char(kComma))
             ++p;
         field = {pos_, p, false};
         pos_ = p;
@@ -70,8 +75,8 @@ private:
         bool doubled = false;
         qsizetype p = begin;
         while (p < end_) {
-            if (data_[p] == kQuote) {
-                if (p + 1 < end_ && data_[p + 1] == kQuote) {
+            if (data_[p] == Char(kQuote)) {
+                if (p + 1 < end_ && data_[p + 1] == Char(kQuote)) {
                     doubled = true;
                     p += 2;
                     continue;
@@ -85,11 +90,15 @@ private:
         pos_ = p < end_ ? p + 1 : end_;
     }
 
-    const char16_t* data_;
+    const Char* data_;
     qsizetype end_;
     qsizetype pos_ = 0;
     bool trailingEmpty_ = false;
 };
+
+StrictFieldReader<char16_t> fieldReaderOf(QStringView line) {
+    return {line.utf16(), line.size()};
+}
 
 QString fieldText(QStringView line, const FieldSpan& field, bool dropCommas) {
     const QStringView raw = line.sliced(field.begin, field.end - field.begin);
@@ -128,7 +137,7 @@ QString lineDetail(qsizetype lineNumber, QStringView line) {
 
 QStringList splitStrictFields(QStringView line) {
     QStringList fields;
-    StrictFieldReader reader(line);
+    StrictFieldReader reader = fieldReaderOf(line);
     FieldSpan field;
     while (reader.next(field))
         fields.append(fieldText(line, field, false));
@@ -150,7 +159,7 @@ void takeBrokerFields(QStringView line, const BrokerColumns& columns, GridRow& r
         anyNegative = anyNegative || position < 0;
     }
 
-    StrictFieldReader reader(line);
+    StrictFieldReader reader = fieldReaderOf(line);
     FieldSpan field;
     qsizetype index = 0;
     while (index <= last && reader.next(field)) {
@@ -194,14 +203,124 @@ void forEachBrokerHolding(const QString& path, const BrokerColumns& columns,
     });
 }
 
+namespace {
+
+// The positions to take, in the order of their columns, and how far into a line they go.
+struct WantedFields {
+    explicit WantedFields(const BrokerColumns& columns)
+        : fields{{{columns.no, kColCode},
+                  {columns.name, kColName},
+                  {columns.kabusu, kColShares},
+                  {columns.tanka, kColUnitPrice},
+                  {columns.haitou, kColDividendPerShare}}} {
+        for (const auto& [position, col] : fields) {
+            last = std::max<qsizetype>(last, position);
+            anyNegative = anyNegative || position < 0;
+        }
+    }
+
+    std::array<std::pair<int, GridColumn>, 5> fields;
+    qsizetype last = -1;
+    bool anyNegative = false;
+};
+
+// A field of a code page 932 line in UTF-8: doubled quotes folded first (one of each
+// pair stays, so no two bytes come together that were apart), then decoded, then, for
+// the price, every comma dropped; as the text way does it.
+void appendFieldUtf8(std::string_view raw, bool doubledQuotes, bool dropCommas, std::string& out,
+                     std::vector<char16_t>& units) {
+    std::string folded;
+    if (doubledQuotes) {
+        folded.resize(raw.size());
+        folded.resize(static_cast<std::size_t>(
+            copyCommaField(raw.data(), raw.data() + raw.size(), true, folded.data()) -
+            folded.data()));
+        raw = folded;
+    }
+    out.clear();
+    if (std::all_of(raw.begin(), raw.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        out.assign(raw);  // ASCII reads the same in code page 932 and UTF-8
+    } else {
+        units.resize(raw.size());
+        const textio::DecodedPart part = textio::decodeCodePage932Part(
+            QByteArrayView(raw.data(), static_cast<qsizetype>(raw.size())), true, units.data());
+        // Code page 932 maps into the Basic Multilingual Plane only.
+        for (qsizetype i = 0; i < part.written; ++i) {
+            const char16_t c = units[i];
+            if (c < 0x80) {
+                out.push_back(static_cast<char>(c));
+            } else if (c < 0x800) {
+                out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+                out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            } else {
+                out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+                out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+                out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            }
+        }
+    }
+    if (dropCommas)
+        out.erase(std::remove(out.begin(), out.end(), ','), out.end());
+}
+
+}  // namespace
+
+bool forEachBrokerHoldingUtf8(const QString& path, const BrokerColumns& columns,
+                              const std::function<void(const Utf8Cells& row)>& onHolding) {
+    const QByteArray bytes = textio::readWholeFile(path);
+    if (textio::detectEncoding(bytes) != textio::TextEncoding::CodePage932)
+        return false;
+    const WantedFields wanted(columns);
+    Utf8Cells row;
+    std::string number;
+    std::array<std::string, kGridColumnCount> texts;
+    std::vector<char16_t> units;
+    qsizetype lineNumber = 0;
+    qsizetype holdings = 0;
+    const char* const data = bytes.constData();
+    textio::forEachByteLine(data, bytes.size(), [&](qsizetype begin, qsizetype end) {
+        // The header is never examined: fields are found by position only.
+        if (++lineNumber == 1)
+            return;
+        StrictFieldReader<char> reader(data + begin, end - begin);
+        FieldSpan field;
+        qsizetype index = 0;
+        while (index <= wanted.last && reader.next(field)) {
+            for (const auto& [position, col] : wanted.fields) {
+                if (position == index)
+                    appendFieldUtf8(
+                        std::string_view(data + begin + field.begin,
+                                         static_cast<std::size_t>(field.end - field.begin)),
+                        field.doubledQuotes, col == kColUnitPrice, texts[col], units);
+            }
+            ++index;
+        }
+        if (wanted.anyNegative || index <= wanted.last) {
+            // A line without a field at a position: the text way names it, exactly.
+            const QString line = textio::decodeText(QByteArrayView(data + begin, end - begin));
+            GridRow ignored;
+            try {
+                takeBrokerFields(line, columns, ignored);
+            } catch (const textio::UserError& error) {
+                throw BrokerLineError(error, lineNumber, line, holdings);
+            }
+        }
+        number = std::to_string(++holdings);
+        row.setCell(kColNumber, number);
+        for (const auto& [position, col] : wanted.fields)
+            row.setCell(col, texts[col]);
+        onHolding(row);
+    });
+    return true;
+}
+
 BrokerImportResult importBrokerExport(HoldingsGrid& grid, const QString& path,
                                       const BrokerColumns& columns) {
-    std::vector<std::unique_ptr<GridRow>> staged;
+    std::vector<PackedRow> staged;
     BrokerImportResult result;
     try {
-        forEachBrokerHolding(path, columns, [&staged](GridRow& row) {
-            staged.push_back(std::make_unique<GridRow>(std::move(row)));
-        });
+        forEachBrokerHolding(path, columns, [&staged](GridRow& row) { staged.emplace_back(row); });
     } catch (const BrokerLineError& error) {
         // A trailer (a total line, an empty last line) must not cost the holdings above
         // it; a file whose very first holding is unreadable is no export to take.

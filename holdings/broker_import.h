@@ -8,6 +8,7 @@
 
 #include "holdings_grid.h"
 #include "textio/file_error.h"
+#include "utf8_holdings.h"
 
 // Filling the grid from the broker's holdings export.
 namespace holdings {
@@ -62,6 +63,14 @@ private:
 // position; either possibly after earlier holdings were handed over.
 void forEachBrokerHolding(const QString& path, const BrokerColumns& columns,
                           const std::function<void(GridRow& row)>& onHolding);
+
+// The same holdings as forEachBrokerHolding gives, for an export in code page 932 (no
+// byte-order mark, as the broker writes it), read as bytes: each as the cells of the row
+// it becomes, in UTF-8, with columns after kColDividendPerShare empty. Returns false,
+// having handed over nothing, for an export that begins with a byte-order mark; that one
+// goes through forEachBrokerHolding. Throws as forEachBrokerHolding.
+bool forEachBrokerHoldingUtf8(const QString& path, const BrokerColumns& columns,
+                              const std::function<void(const Utf8Cells& row)>& onHolding);
 
 // What an import made of the table.
 struct BrokerImportResult {

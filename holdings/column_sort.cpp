@@ -1,6 +1,8 @@
 #include "column_sort.h"
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include "decimal/decimal_parse.h"
 
@@ -29,6 +31,22 @@ void mergeSortRange(std::span<SortEntry> entries, int a, int n, std::span<SortEn
     std::copy_n(scratch.begin(), n, entries.begin() + a);
 }
 
+namespace {
+
+// The rows first..first + keys.size() - 1 in their sorted order: entry i is where the row
+// now at first + i stood, counted from first.
+std::vector<int> sortedOrder(std::vector<SortEntry>& entries) {
+    const int count = static_cast<int>(entries.size());
+    std::vector<SortEntry> scratch(entries.size());
+    mergeSortRange(entries, 0, count, scratch);
+    std::vector<int> order(entries.size());
+    std::transform(entries.begin(), entries.end(), order.begin(),
+                   [](const SortEntry& e) { return e.row; });
+    return order;
+}
+
+}  // namespace
+
 std::vector<int> sortGridByColumn(HoldingsGrid& grid, GridColumn col,
                                   const decimal::NumberFormat& format) {
     const int first = grid.FixedRows();
@@ -39,14 +57,32 @@ std::vector<int> sortGridByColumn(HoldingsGrid& grid, GridColumn col,
     std::vector<SortEntry> entries(count);
     for (int i = 0; i < count; ++i)
         entries[i] = {decimal::ParseDecimalOrZero(grid.Cells(col, first + i), format), i};
-    std::vector<SortEntry> scratch(count);
-    mergeSortRange(entries, 0, count, scratch);
-
-    std::vector<int> order(count);
-    std::transform(entries.begin(), entries.end(), order.begin(),
-                   [](const SortEntry& e) { return e.row; });
+    std::vector<int> order = sortedOrder(entries);
     grid.reorderRows(first, order);
     return order;
+}
+
+std::vector<int> sortedLineOrder(const Utf8HoldingsText& file, GridColumn col,
+                                 const decimal::NumberFormat& format) {
+    // The loaded table: a row per line (one empty row for none), and a fixed header row
+    // unless a single row is left.
+    const int rowCount = std::max(file.lineCount(), 1);
+    const int first = rowCount > 1 ? 1 : 0;
+    std::vector<int> lines(static_cast<std::size_t>(rowCount));
+    std::iota(lines.begin(), lines.end(), 0);
+    if (file.lineCount() == 0)
+        return lines;
+    std::vector<SortEntry> entries(static_cast<std::size_t>(rowCount - first));
+    Utf8Cells cells;
+    QVarLengthArray<char16_t, 64> key;
+    for (int i = 0; i < rowCount - first; ++i) {
+        cells.read(file.line(first + i));
+        entries[i] = {decimal::ParseDecimalOrZero(utf16Of(cells.cell(col), key), format), i};
+    }
+    const std::vector<int> order = sortedOrder(entries);
+    for (int i = 0; i < rowCount - first; ++i)
+        lines[first + i] = first + order[i];
+    return lines;
 }
 
 }  // namespace holdings

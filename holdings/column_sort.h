@@ -5,6 +5,7 @@
 
 #include "decimal/number_format.h"
 #include "holdings_grid.h"
+#include "utf8_holdings.h"
 
 // Sorting the table by the numbers of one column, largest first.
 namespace holdings {
@@ -30,5 +31,10 @@ void mergeSortRange(std::span<SortEntry> entries, int a, int n, std::span<SortEn
 // rows to sort).
 std::vector<int> sortGridByColumn(HoldingsGrid& grid, GridColumn col,
                                   const decimal::NumberFormat& format);
+
+// The same sort of the table that the holdings file loads as, without the table: entry r
+// is the line whose row stands at r afterwards (a file without lines: one empty row).
+std::vector<int> sortedLineOrder(const Utf8HoldingsText& file, GridColumn col,
+                                 const decimal::NumberFormat& format);
 
 }  // namespace holdings

@@ -2,6 +2,7 @@
 
 #include <QVarLengthArray>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "decimal/decimal_format.h"
@@ -30,14 +31,14 @@ double sum(double a, double b) {
     return static_cast<double>(static_cast<long double>(a) + b);
 }
 
-textio::UserError failure(const HoldingsGrid& grid, int row) {
-    return textio::UserError(kFailurePrefix + grid.Cells(kColDividendPerShare, row), {},
+textio::UserError failure(QStringView perShare) {
+    return textio::UserError(kFailurePrefix + perShare.toString(), {},
                              textio::UserError::Shown::AsMessage);
 }
 
 // The price may carry thousands separators; the cell keeps them, only the parsed
 // copy loses them. The copy stays on the stack for every ordinary price.
-std::optional<double> parseWithoutCommas(const QString& text, const decimal::NumberFormat& format) {
+std::optional<double> parseWithoutCommas(QStringView text, const decimal::NumberFormat& format) {
     if (!text.contains(u','))
         return decimal::ParseDecimal(text, format);
     QVarLengthArray<char16_t, 64> digits;
@@ -48,62 +49,156 @@ std::optional<double> parseWithoutCommas(const QString& text, const decimal::Num
     return decimal::ParseDecimal(QStringView(digits.data(), digits.size()), format);
 }
 
-// Pass 1 for one row; false when a cell is not a number.
-bool calculateRow(HoldingsGrid& grid, int r, const decimal::NumberFormat& format) {
-    const QString& perShareText = grid.Cells(kColDividendPerShare, r);
-    if (QString trimmed = decimal::trimText(perShareText); trimmed.size() != perShareText.size())
-        grid.setCells(kColDividendPerShare, r, trimmed);
-    const std::optional<double> perShare =
-        decimal::ParseDecimal(grid.Cells(kColDividendPerShare, r), format);
+// The first pass over one row, on its three number cells (the dividend per share
+// trimmed). The expected dividend is known once the shares read; the yield once the
+// price reads too.
+struct RowValues {
+    bool complete = false;           // every cell read: both values are known
+    std::optional<double> expected;  // dividend per share x shares
+    double yield = 0;                // dividend per share / price x 100
+};
+
+RowValues rowValues(QStringView perShareText, QStringView sharesText, QStringView priceText,
+                    const decimal::NumberFormat& format) {
+    RowValues values;
+    const std::optional<double> perShare = decimal::ParseDecimal(perShareText, format);
     if (!perShare)
-        return false;
-    const std::optional<double> shares = decimal::ParseDecimal(grid.Cells(kColShares, r), format);
+        return values;
+    const std::optional<double> shares = decimal::ParseDecimal(sharesText, format);
     if (!shares)
-        return false;
-    grid.setCells(kColExpectedDividend, r,
-                  decimal::FormatDecimalGeneral(product(*perShare, *shares), format));
-    const std::optional<double> price = parseWithoutCommas(grid.Cells(kColUnitPrice, r), format);
+        return values;
+    values.expected = product(*perShare, *shares);
+    const std::optional<double> price = parseWithoutCommas(priceText, format);
     if (!price)
-        return false;
-    grid.setCells(kColYield, r,
-                  decimal::FormatDecimalFixed(percentOf(*perShare, *price), 2, format));
-    return true;
+        return values;
+    values.yield = percentOf(*perShare, *price);
+    values.complete = true;
+    return values;
 }
+
+// The total adds the expected dividends as written, after their rounding to 15
+// digits, and the shares divide those same values: each is read back from the text
+// written for it. A text that cannot be read back is reported only once every row is
+// calculated, naming the first such row.
+class Total {
+public:
+    explicit Total(int rows) { readBack_.reserve(rows > 0 ? rows : 0); }
+
+    void add(int row, std::optional<double> readBack) {
+        if (unreadableRow_ != 0)
+            return;
+        if (!readBack) {
+            unreadableRow_ = row;
+            return;
+        }
+        readBack_.push_back(*readBack);
+        total_ = sum(total_, *readBack);
+    }
+    // The first row whose expected dividend could not be read back, or 0.
+    int unreadableRow() const { return unreadableRow_; }
+
+    decimal::DecimalText shareOfTotal(int row, const decimal::NumberFormat& format) const {
+        return decimal::formatDecimalFixedText(percentOf(readBack_[row - 1], total_), 1, format);
+    }
+    QString caption(const decimal::NumberFormat& format) const {
+        return kTotalPrefix + decimal::FormatDecimalGrouped(total_, format);
+    }
+
+private:
+    std::vector<double> readBack_;
+    double total_ = +0.0;
+    int unreadableRow_ = 0;
+};
 
 }  // namespace
 
 QString calculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& format) {
     const int rowCount = grid.RowCount();
-    // The total adds the expected dividends as written, after their rounding to 15
-    // digits, and the shares divide those same values. Each expected dividend is read
-    // back right after it is written, saving a walk over a large table; a text that
-    // cannot be read back is reported only once every row is calculated, naming the
-    // first such row, exactly as a separate summing pass would.
-    std::vector<double> expected;
-    expected.reserve(rowCount > 1 ? rowCount - 1 : 0);
-    double total = +0.0;
-    int unreadableRow = 0;
+    Total total(rowCount - 1);
     for (int r = 1; r < rowCount; ++r) {
-        if (!calculateRow(grid, r, format))
-            throw failure(grid, r);
-        if (unreadableRow != 0)
-            continue;
-        const std::optional<double> value =
-            decimal::ParseDecimal(grid.Cells(kColExpectedDividend, r), format);
-        if (!value) {
-            unreadableRow = r;
-            continue;
+        const QStringView perShareText = grid.Cells(kColDividendPerShare, r);
+        if (const QStringView trimmed = decimal::trimText(perShareText);
+            trimmed.size() != perShareText.size())
+            grid.setCells(kColDividendPerShare, r, trimmed);
+        const RowValues values =
+            rowValues(grid.Cells(kColDividendPerShare, r), grid.Cells(kColShares, r),
+                      grid.Cells(kColUnitPrice, r), format);
+        std::optional<decimal::GeneralText> expected;
+        if (values.expected) {
+            expected = decimal::formatDecimalGeneralReadBack(*values.expected, format);
+            grid.setCells(kColExpectedDividend, r, expected->text.view());
         }
-        expected.push_back(*value);
-        total = sum(total, *value);
+        if (!values.complete)
+            throw failure(grid.Cells(kColDividendPerShare, r));
+        grid.setCells(kColYield, r,
+                      decimal::formatDecimalFixedText(values.yield, 2, format).view());
+        total.add(r, expected->readBack);
     }
-    if (unreadableRow != 0)
-        throw failure(grid, unreadableRow);
+    if (const int r = total.unreadableRow())
+        throw failure(grid.Cells(kColDividendPerShare, r));
 
     for (int r = 1; r < rowCount; ++r)
-        grid.setCells(kColShareOfTotal, r,
-                      decimal::FormatDecimalFixed(percentOf(expected[r - 1], total), 1, format));
-    return kTotalPrefix + decimal::FormatDecimalGrouped(total, format);
+        grid.setCells(kColShareOfTotal, r, total.shareOfTotal(r, format).view());
+    return total.caption(format);
+}
+
+QString calculateDividends(const Utf8HoldingsText& file, const decimal::NumberFormat& format,
+                           const std::function<void(const Utf8Cells& row)>& onRow) {
+    // The table a load gives has a row for every line, and one empty row for none.
+    const int rowCount = std::max(file.lineCount(), 1);
+    const auto lineOf = [&file](int r) { return r < file.lineCount() ? file.line(r) : ""; };
+    Utf8Cells cells;
+    QVarLengthArray<char16_t, 64> perShare, shares, price;
+    const auto trimmedPerShare = [&](const Utf8Cells& row) {
+        // Only ASCII code units are trimmed, so trimming the bytes trims the text.
+        std::string_view text = row.cell(kColDividendPerShare);
+        while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
+            text.remove_prefix(1);
+        while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+            text.remove_suffix(1);
+        return text;
+    };
+
+    // First every row's values and the total; nothing is written before they are known.
+    struct Calculated {
+        double expected;
+        double yield;
+    };
+    std::vector<Calculated> values(static_cast<std::size_t>(rowCount));
+    Total total(rowCount - 1);
+    for (int r = 1; r < rowCount; ++r) {
+        cells.read(lineOf(r));
+        const QStringView perShareText = utf16Of(trimmedPerShare(cells), perShare);
+        const RowValues row = rowValues(perShareText, utf16Of(cells.cell(kColShares), shares),
+                                        utf16Of(cells.cell(kColUnitPrice), price), format);
+        if (!row.complete)
+            throw failure(perShareText);
+        values[r] = {*row.expected, row.yield};
+        total.add(r, decimal::formatDecimalGeneralReadBack(*row.expected, format).readBack);
+    }
+    if (const int r = total.unreadableRow()) {
+        cells.read(lineOf(r));
+        throw failure(utf16Of(trimmedPerShare(cells), perShare));
+    }
+
+    std::string expectedText, yieldText, shareText;
+    for (int r = 0; r < rowCount; ++r) {
+        cells.read(lineOf(r));
+        if (r > 0) {
+            cells.setCell(kColDividendPerShare, trimmedPerShare(cells));
+            cells.setCell(
+                kColExpectedDividend,
+                utf8Of(decimal::formatDecimalGeneralText(values[r].expected, format).view(),
+                       expectedText));
+            cells.setCell(kColYield,
+                          utf8Of(decimal::formatDecimalFixedText(values[r].yield, 2, format).view(),
+                                 yieldText));
+            cells.setCell(kColShareOfTotal,
+                          utf8Of(total.shareOfTotal(r, format).view(), shareText));
+        }
+        onRow(cells);
+    }
+    return total.caption(format);
 }
 
 }  // namespace holdings

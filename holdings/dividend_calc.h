@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "decimal/number_format.h"
 #include "holdings_grid.h"
+#include "utf8_holdings.h"
 
 // The dividend calculation: expected dividend, yield and share of the total for every
 // data row, and the grand total.
@@ -23,5 +25,13 @@ namespace holdings {
 // followed by the failing row's dividend per share. Arithmetic itself never fails
 // (x/0 gives INF or NAN).
 QString calculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& format);
+
+// The same calculation of the table that the holdings file loads as, without the table:
+// every row's cells after it go to onRow in order, row 0 first (a file without lines
+// gives one empty row), exactly as the grid's rows would stand after the calculation.
+// Every row is read and calculated before the first goes to onRow, so a failure (the
+// same message as above) hands over nothing.
+QString calculateDividends(const Utf8HoldingsText& file, const decimal::NumberFormat& format,
+                           const std::function<void(const Utf8Cells& row)>& onRow);
 
 }  // namespace holdings

@@ -18,15 +18,6 @@ constexpr qsizetype kBlockUnits = 512 * 1024;
 
 constexpr QByteArrayView kUtf8Mark("\xEF\xBB\xBF", 3);
 
-// The row a line gives, or null for a line without a field.
-std::unique_ptr<GridRow> rowFromLine(QStringView line) {
-    GridRow row = rowFromCommaText(line);
-    // Fields fill the row from its first column, so a row with any text has it there.
-    if (row[kColNumber].isEmpty())
-        return nullptr;
-    return std::make_unique<GridRow>(std::move(row));
-}
-
 }  // namespace
 
 // The buffers grow to a block at most and keep that room from then on; a small grid
@@ -37,6 +28,13 @@ HoldingsFileEncoder::HoldingsFileEncoder(ByteSink sink) : sink_(std::move(sink))
 
 void HoldingsFileEncoder::appendLine(const QString& commaText) {
     text_ += commaText;
+    text_ += u"\r\n";
+    if (text_.size() >= kBlockUnits)
+        flush();
+}
+
+void HoldingsFileEncoder::appendRow(const PackedRow& row) {
+    row.appendCommaText(text_);
     text_ += u"\r\n";
     if (text_.size() >= kBlockUnits)
         flush();
@@ -56,6 +54,22 @@ void HoldingsFileEncoder::flush() {
     text_.resize(0);
 }
 
+Utf8HoldingsEncoder::Utf8HoldingsEncoder(ByteSink sink) : sink_(std::move(sink)) {
+    sink_(kUtf8Mark);
+}
+
+void Utf8HoldingsEncoder::appendRow(const Utf8Cells& row) {
+    row.appendCommaText(bytes_);
+    bytes_.append("\r\n", 2);
+    if (static_cast<qsizetype>(bytes_.size()) >= kBlockUnits)
+        finish();
+}
+
+void Utf8HoldingsEncoder::finish() {
+    sink_(QByteArrayView(bytes_.data(), static_cast<qsizetype>(bytes_.size())));
+    bytes_.clear();
+}
+
 void replaceHoldingsFile(const QString& path, const std::function<void(const ByteSink&)>& write) {
     textio::replaceFile(path, write, textio::WriteFailure::WriteError);
 }
@@ -64,7 +78,7 @@ void SaveGridToCsv(const HoldingsGrid& grid, const QString& path) {
     replaceHoldingsFile(path, [&grid](const ByteSink& sink) {
         HoldingsFileEncoder encoder(sink);
         for (int row = 0; row < grid.RowCount(); ++row)
-            encoder.appendLine(grid.rowCommaText(row));
+            encoder.appendRow(grid.Rows(row));
         encoder.finish();
     });
 }
@@ -72,9 +86,9 @@ void SaveGridToCsv(const HoldingsGrid& grid, const QString& path) {
 void LoadGridFromCsv(HoldingsGrid& grid, const QString& path) {
     // Every line is read into a row of its own before the grid changes, so a failure
     // part way leaves the grid as it was.
-    std::vector<std::unique_ptr<GridRow>> rows;
-    textio::readTextLines(path,
-                          [&](qsizetype, QStringView line) { rows.push_back(rowFromLine(line)); });
+    std::vector<PackedRow> rows;
+    textio::readTextLines(
+        path, [&](qsizetype, QStringView line) { rows.emplace_back().assignCommaText(line); });
     const int lineCount = static_cast<int>(rows.size());
     // adoptRows may fail for memory before it changes anything; setRowCount cannot.
     grid.adoptRows(0, std::move(rows));
@@ -82,6 +96,15 @@ void LoadGridFromCsv(HoldingsGrid& grid, const QString& path) {
 }
 
 GridRow readHeaderRow(const QString& path) {
+    if (const std::optional<Utf8HoldingsText> file = Utf8HoldingsText::read(path)) {
+        GridRow header;
+        if (file->lineCount() > 0) {
+            const std::string_view line = file->line(0);
+            header = rowFromCommaText(
+                QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+        }
+        return header;
+    }
     GridRow header;
     textio::readTextLines(path, [&header](qsizetype lineNumber, QStringView line) {
         if (lineNumber == 1)

@@ -4,14 +4,16 @@
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
+#include <string>
 
 #include "holdings_grid.h"
 #include "textio/file_replacement.h"
+#include "utf8_holdings.h"
 
 // The holdings file "Kabuledger.csv": the grid's shown rows as comma text.
 namespace holdings {
 
-// The file's name; the program keeps it in the folder of its executable.
+// The file's name; where the program keeps it: ledger/file_locations.h.
 inline constexpr char16_t kHoldingsFileName[] = u"Kabuledger.csv";
 
 // Writes rows 0..RowCount-1, each as the comma text of its 10 cells followed by CR LF,
@@ -38,6 +40,8 @@ public:
 
     // One line of the file: the comma text of a row (see formatCommaText).
     void appendLine(const QString& commaText);
+    // The same for a row of the table, without a text of its own in between.
+    void appendRow(const PackedRow& row);
     // Hands over what is still held. Call once, after the last line.
     void finish();
 
@@ -47,6 +51,24 @@ private:
     ByteSink sink_;
     QString text_;
     QByteArray bytes_;
+};
+
+// The same for rows read from a holdings file as UTF-8 (see utf8_holdings.h): the mark,
+// then each row's comma text followed by CR LF, handed over in blocks of about half a
+// megabyte.
+class Utf8HoldingsEncoder {
+public:
+    explicit Utf8HoldingsEncoder(ByteSink sink);
+    Utf8HoldingsEncoder(const Utf8HoldingsEncoder&) = delete;
+    Utf8HoldingsEncoder& operator=(const Utf8HoldingsEncoder&) = delete;
+
+    void appendRow(const Utf8Cells& row);
+    // Hands over what is still held. Call once, after the last row.
+    void finish();
+
+private:
+    ByteSink sink_;
+    std::string bytes_;
 };
 
 // Replaces the file at path with what write() hands to its sink, the way SaveGridToCsv

@@ -7,7 +7,6 @@
 namespace holdings {
 
 namespace {
-const QString kEmptyText;
 const QString kSingleBlank = QStringLiteral(" ");
 }  // namespace
 
@@ -16,16 +15,13 @@ HoldingsGrid::HoldingsGrid() {
 }
 
 HoldingsGrid::HoldingsGrid(const HoldingsGrid& other)
-    : rowCount_(other.rowCount_),
+    : rows_(other.rows_),
+      rowCount_(other.rowCount_),
       fixedRows_(other.fixedRows_),
       current_(other.current_),
       anchor_(other.anchor_),
       colWidths_(other.colWidths_),
-      listener_(other.listener_) {
-    rows_.reserve(other.rows_.size());
-    for (const auto& row : other.rows_)
-        rows_.push_back(row ? std::make_unique<GridRow>(*row) : nullptr);
-}
+      listener_(other.listener_) {}
 
 HoldingsGrid& HoldingsGrid::operator=(const HoldingsGrid& other) {
     if (this != &other) {
@@ -35,10 +31,11 @@ HoldingsGrid& HoldingsGrid::operator=(const HoldingsGrid& other) {
     return *this;
 }
 
-const GridRow* HoldingsGrid::findRow(int row) const {
+const PackedRow& HoldingsGrid::Rows(int row) const {
+    static const PackedRow kEmptyRow;
     if (row < 0 || static_cast<size_t>(row) >= rows_.size())
-        return nullptr;
-    return rows_[row].get();
+        return kEmptyRow;
+    return rows_[row];
 }
 
 void HoldingsGrid::ensureSlots(int count) {
@@ -46,22 +43,15 @@ void HoldingsGrid::ensureSlots(int count) {
         rows_.resize(static_cast<size_t>(count));
 }
 
-GridRow& HoldingsGrid::storedRow(int row) {
+PackedRow& HoldingsGrid::storedRow(int row) {
     ensureSlots(row + 1);
-    if (!rows_[row])
-        rows_[row] = std::make_unique<GridRow>();
-    return *rows_[row];
+    return rows_[row];
 }
 
-const QString& HoldingsGrid::Cells(GridColumn col, int row) const {
-    const GridRow* stored = findRow(row);
-    return stored ? (*stored)[col] : kEmptyText;
-}
-
-void HoldingsGrid::setCells(GridColumn col, int row, const QString& text) {
-    if (text.isEmpty() && !findRow(row))
+void HoldingsGrid::setCells(GridColumn col, int row, QStringView text) {
+    if (text.isEmpty() && Rows(row).isEmpty())
         return;
-    storedRow(row)[col] = text;
+    storedRow(row).setCell(col, text);
     changed();
 }
 
@@ -97,20 +87,15 @@ void HoldingsGrid::moveCurrent(GridCoord cell, bool keepAnchor) {
     changed();
 }
 
-GridRow HoldingsGrid::rowTexts(int row) const {
-    const GridRow* stored = findRow(row);
-    return stored ? *stored : GridRow{};
-}
-
 void HoldingsGrid::copyRow(int from, int to) {
     if (from == to)
         return;
-    const GridRow* source = findRow(from);
-    if (!source) {
+    if (Rows(from).isEmpty()) {
         clearRow(to);
         return;
     }
-    storedRow(to) = *source;
+    ensureSlots(std::max(from, to) + 1);  // before a reference into the rows is taken
+    rows_[to] = rows_[from];
     changed();
 }
 
@@ -123,37 +108,37 @@ void HoldingsGrid::clearRows(int first, int end) {
     if (first >= end)
         return;
     for (int r = first; r < end; ++r)
-        rows_[r].reset();
+        rows_[r].clear();
     changed();
 }
 
 void HoldingsGrid::addToRow(int row, const QString& text) {
-    GridRow& cells = storedRow(row);
-    auto empty =
-        std::find_if(cells.begin(), cells.end(), [](const QString& t) { return t.isEmpty(); });
-    if (empty == cells.end())
-        return;
-    *empty = text.isEmpty() ? kSingleBlank : text;
-    changed();
+    const PackedRow& cells = Rows(row);
+    for (GridColumn c : kGridColumns) {
+        if (cells.cell(c).isEmpty()) {
+            storedRow(row).setCell(c, text.isEmpty() ? QStringView(kSingleBlank) : text);
+            changed();
+            return;
+        }
+    }
 }
 
 QString HoldingsGrid::rowCommaText(int row) const {
-    const GridRow* stored = findRow(row);
-    return formatCommaText(stored ? *stored : GridRow{});
+    QString text;
+    Rows(row).appendCommaText(text);
+    return text;
 }
 
 GridRow rowFromCommaText(QStringView commaText) {
-    const QStringList fields = parseCommaText(commaText);
-    GridRow cells;
-    const int used = std::min<int>(fields.size(), kGridColumnCount);
-    for (int c = 0; c < used; ++c)
-        cells[c] = fields[c].isEmpty() ? kSingleBlank : fields[c];
-    return cells;
+    PackedRow row;
+    row.assignCommaText(commaText);
+    return row.toGridRow();
 }
 
 void HoldingsGrid::setRowCommaText(int row, QStringView commaText) {
-    GridRow cells = rowFromCommaText(commaText);
-    if (cells[kColNumber].isEmpty() && !findRow(row))
+    PackedRow cells;
+    cells.assignCommaText(commaText);
+    if (cells.isEmpty() && Rows(row).isEmpty())
         return;
     storedRow(row) = std::move(cells);
     changed();
@@ -182,14 +167,14 @@ void HoldingsGrid::reorderRows(int first, std::span<const int> order) {
     if (order.empty())
         return;
     ensureSlots(first + static_cast<int>(order.size()));
-    std::vector<std::unique_ptr<GridRow>> reordered(order.size());
+    std::vector<PackedRow> reordered(order.size());
     for (size_t i = 0; i < order.size(); ++i)
         reordered[i] = std::move(rows_[first + order[i]]);
     std::move(reordered.begin(), reordered.end(), rows_.begin() + first);
     changed();
 }
 
-void HoldingsGrid::adoptRows(int first, std::vector<std::unique_ptr<GridRow>> rows) {
+void HoldingsGrid::adoptRows(int first, std::vector<PackedRow> rows) {
     if (rows.empty())
         return;
     ensureSlots(first + static_cast<int>(rows.size()));

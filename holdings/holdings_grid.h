@@ -4,11 +4,11 @@
 #include <QStringView>
 #include <array>
 #include <functional>
-#include <memory>
 #include <span>
 #include <vector>
 
 #include "grid_columns.h"
+#include "packed_row.h"
 
 namespace holdings {
 
@@ -27,8 +27,6 @@ struct GridCoord {
     int row = 0;
     friend bool operator==(const GridCoord&, const GridCoord&) = default;
 };
-
-using GridRow = std::array<QString, kGridColumnCount>;
 
 // The row that a line of comma text gives: a cleared row with every field added by the
 // add rule, so field k lands in column k - 1, an empty field becomes a single blank and
@@ -57,11 +55,15 @@ public:
     // --- Cells -----------------------------------------------------------------
     // A cell by its column's name (see grid_columns.h), or at a position on the grid
     // (the current cell, a cell under the pointer). REQUIRES: row >= 0, and for a
-    // position 0 <= col < ColCount(). Rows beyond RowCount are allowed.
-    const QString& Cells(GridColumn col, int row) const;
-    void setCells(GridColumn col, int row, const QString& text);
-    const QString& Cells(GridCoord cell) const { return Cells(GridColumn(cell.col), cell.row); }
-    void setCells(GridCoord cell, const QString& text) {
+    // position 0 <= col < ColCount(). Rows beyond RowCount are allowed. A text read is
+    // valid until its row changes.
+    QStringView Cells(GridColumn col, int row) const { return Rows(row).cell(col); }
+    void setCells(GridColumn col, int row, QStringView text);
+    void setCells(GridColumn col, int row, const QString& text) {
+        setCells(col, row, QStringView(text));
+    }
+    QStringView Cells(GridCoord cell) const { return Cells(GridColumn(cell.col), cell.row); }
+    void setCells(GridCoord cell, QStringView text) {
         setCells(GridColumn(cell.col), cell.row, text);
     }
 
@@ -91,8 +93,10 @@ public:
     void moveCurrent(GridCoord cell, bool keepAnchor);
 
     // --- Row view --------------------------------------------------------------
-    // The 10 texts of row i, shown or hidden.
-    GridRow rowTexts(int row) const;
+    // Row i, shown or hidden; a row never written is an empty one.
+    const PackedRow& Rows(int row) const;
+    // The 10 texts of row i as a copy.
+    GridRow rowTexts(int row) const { return Rows(row).toGridRow(); }
     // Writes the 10 texts of row `from` into row `to`; row `from` is left as it was.
     void copyRow(int from, int to);
     // Empties every cell of the row.
@@ -119,7 +123,7 @@ public:
     // Puts the given rows in place of rows [first, first + rows.size()), taking them
     // over without copying texts; a null row stands for an empty one. Meant for
     // operations that build a whole table before they touch the grid.
-    void adoptRows(int first, std::vector<std::unique_ptr<GridRow>> rows);
+    void adoptRows(int first, std::vector<PackedRow> rows);
 
     // --- Column widths ---------------------------------------------------------
     int DefaultColWidth() const { return kDefaultColWidth; }
@@ -132,18 +136,17 @@ public:
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
 private:
-    const GridRow* findRow(int row) const;
-    GridRow& storedRow(int row);
+    PackedRow& storedRow(int row);
     void ensureSlots(int count);
     void changed() const {
         if (listener_)
             listener_();
     }
 
-    // Each row lives behind its own pointer so that reordering, inserting and deleting
-    // rows move pointers, not texts. A null pointer, or a row past the end of the
-    // vector, is a row that holds only empty texts.
-    std::vector<std::unique_ptr<GridRow>> rows_;
+    // Each row is one block behind one pointer, so that reordering, inserting and
+    // deleting rows move pointers, not texts. A row past the end of the vector holds
+    // only empty texts.
+    std::vector<PackedRow> rows_;
     int rowCount_ = kDefaultRowCount;
     int fixedRows_ = 1;
     GridCoord current_{1, 1};

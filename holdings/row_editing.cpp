@@ -52,7 +52,7 @@ void FitColumnWidths(HoldingsGrid& grid, const TextWidthFn& textWidth) {
     widest.fill(grid.DefaultColWidth());
     for (int r = 0; r < grid.RowCount(); ++r) {
         for (GridColumn c : kGridColumns) {
-            const QString& text = grid.Cells(c, r);
+            const QStringView text = grid.Cells(c, r);
             if (!text.isEmpty())
                 widest[c] = std::max(widest[c], textWidth(text));
         }

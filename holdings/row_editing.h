@@ -32,7 +32,7 @@ void deleteRows(HoldingsGrid& grid, int t, int count);
 void RenumberRows(HoldingsGrid& grid);
 
 // Measures a text in the grid's cell font, in pixels.
-using TextWidthFn = std::function<int(const QString&)>;
+using TextWidthFn = std::function<int(QStringView)>;
 
 // Sets each column to 10 pixels more than the widest of DefaultColWidth and the
 // widths of its shown cells (header row included); hidden rows are not measured.

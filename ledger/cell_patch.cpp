@@ -61,14 +61,14 @@ void CellPatch::swapWith(holdings::HoldingsGrid& grid) {
 
 void CellPatch::writeTo(holdings::HoldingsGrid& grid) const {
     for (std::size_t i = 0; i < rows_.size(); ++i)
-        grid.setCells(holdings::GridColumn(cols_[i]), rows_[i], texts_.at(i).toString());
+        grid.setCells(holdings::GridColumn(cols_[i]), rows_[i], texts_.at(i));
 }
 
 CellPatch numberExceptions(const holdings::HoldingsGrid& grid, int rowCount) {
     CellPatch exceptions;
     exceptions.add(0, holdings::kColNumber, grid.Cells(holdings::kColNumber, 0));
     for (int r = 1; r < rowCount; ++r) {
-        const QString& text = grid.Cells(holdings::kColNumber, r);
+        const QStringView text = grid.Cells(holdings::kColNumber, r);
         if (!holdsNumber(text, r))
             exceptions.add(r, holdings::kColNumber, text);
     }

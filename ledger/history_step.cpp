@@ -1,7 +1,6 @@
 #include "history_step.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace ledger {
 
@@ -13,17 +12,13 @@ using holdings::HoldingsGrid;
 // Puts rows kept by keepRows into rows [at, at + texts / 10).
 void adoptKeptRows(HoldingsGrid& grid, int at, const CompactTexts& texts) {
     const std::size_t count = texts.size() / holdings::kGridColumnCount;
-    std::vector<std::unique_ptr<holdings::GridRow>> rows(count);
+    std::vector<holdings::PackedRow> rows(count);
+    holdings::GridRow row;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t base = i * holdings::kGridColumnCount;
-        bool empty = true;
         for (int c = 0; c < holdings::kGridColumnCount; ++c)
-            empty = empty && texts.at(base + c).isEmpty();
-        if (empty)
-            continue;  // a null row is an empty one
-        rows[i] = std::make_unique<holdings::GridRow>();
-        for (int c = 0; c < holdings::kGridColumnCount; ++c)
-            (*rows[i])[c] = texts.at(base + c).toString();
+            row[c] = texts.at(base + c).toString();
+        rows[i] = holdings::PackedRow(row);
     }
     grid.adoptRows(at, std::move(rows));
 }

@@ -1,8 +1,5 @@
 #include "program_settings.h"
 
-#include <QCoreApplication>
-#include <QDir>
-
 #include "holdings/grid_columns.h"
 
 namespace ledger {
@@ -29,22 +26,10 @@ constexpr BrokerKey kBrokerKeys[] = {
 
 }  // namespace
 
-void openProgramSettings(settings::TExIniFile& ini, const QString& folder) {
-    const bool besideExecutable = QDir(folder) == QDir(QCoreApplication::applicationDirPath());
-    openProgramSettingsFile(
-        ini, besideExecutable ? QString()
-                              : QDir(folder).filePath(QString::fromUtf16(kSettingsFileName)));
-}
-
 void openProgramSettingsFile(settings::TExIniFile& ini, const QString& path) {
     // The properties go in the order a stored window description assigns them.
-    if (path.isEmpty()) {
-        ini.setBaseDir(settings::bdApplication);
-        ini.setFileName(QString::fromUtf16(kSettingsFileName));
-    } else {
-        ini.setBaseDir(settings::bdNone);
-        ini.setFileName(path);
-    }
+    ini.setBaseDir(settings::bdNone);
+    ini.setFileName(path);
     ini.setFence(settings::fcNone);
     ini.setCaseSensitive(false);
     ini.setAutoUpdate(true);
@@ -57,8 +42,10 @@ holdings::BrokerColumns loadProgramSettings(const settings::TExIniFile& ini,
     return readBrokerColumns(ini);
 }
 
-void saveProgramSettings(settings::TExIniFile& ini, const settings::SettingsWindow& window,
+void saveProgramSettings(settings::TExIniFile& ini, const FileLocation& file,
+                         const settings::SettingsWindow& window,
                          const holdings::BrokerColumns& columns) {
+    prepareFolder(file);
     ini.WriteFormPos(kFormSection, kPositionItem, window);
     ini.WriteFormSize(kFormSection, kSizeItem, window);
     for (const BrokerKey& k : kBrokerKeys)

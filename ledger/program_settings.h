@@ -2,11 +2,13 @@
 
 #include <QString>
 
+#include "file_locations.h"
 #include "holdings/broker_import.h"
 #include "settings/ex_ini_file.h"
 #include "settings/window_geometry.h"
 
-// The program's settings file "Kabuledger.ini": where it lives and its whole layout.
+// The program's settings file "Kabuledger.ini": its whole layout (where it lives:
+// file_locations.h).
 //
 //   [FORM]  POSITION.X, POSITION.Y    the main window's left and top edge, in pixels
 //           SIZE.XSize, SIZE.YSize    its width and height (outer bounds, frame included)
@@ -21,15 +23,10 @@ namespace ledger {
 
 inline constexpr char16_t kSettingsFileName[] = u"Kabuledger.ini";
 
-// Points `ini` at the settings file in `folder` and reads it: as a name beside the
-// executable when `folder` is the executable's folder, otherwise by its full path. An
-// absent file gives empty settings. Throws textio::UserError when the file exists but
-// cannot be read (cannotOpenError) or decoded (the malformed UTF-8 message, with the
-// file's full path as the detail); the program cannot start then.
-void openProgramSettings(settings::TExIniFile& ini, const QString& folder);
-
-// The same for a settings file named by path; an empty path is the file beside the
-// executable.
+// Points `ini` at the settings file at `path` (its full path, as locateFiles gives it)
+// and reads it. An absent file gives empty settings. Throws textio::UserError when the
+// file exists but cannot be read (cannotOpenError) or decoded (the malformed UTF-8
+// message, with the file's full path as the detail); the program cannot start then.
 void openProgramSettingsFile(settings::TExIniFile& ini, const QString& path);
 
 // Sets the window's left, top, width and height from [FORM], in this order, each
@@ -39,10 +36,13 @@ holdings::BrokerColumns loadProgramSettings(const settings::TExIniFile& ini,
                                             settings::SettingsWindow& window);
 
 // Writes the window's left, top, width and height, then the mapping, key by key in the
-// order of the layout; each write rewrites the file. Throws textio::UserError
-// cannotCreateError(path, errno) from the first write that fails; the later keys are
+// order of the layout, into the settings file `file`, which `ini` was opened on; each
+// write rewrites the file. First makes the file's folder when file.createsFolder
+// (prepareFolder). Throws textio::UserError cannotCreateError(file.path, errno) when
+// that folder cannot be made, and from the first write that fails; the later keys are
 // then not written.
-void saveProgramSettings(settings::TExIniFile& ini, const settings::SettingsWindow& window,
+void saveProgramSettings(settings::TExIniFile& ini, const FileLocation& file,
+                         const settings::SettingsWindow& window,
                          const holdings::BrokerColumns& columns);
 
 // The broker column mapping alone, as loadProgramSettings gives it.

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "holdings/column_captions.h"
 #include "holdings/column_sort.h"
@@ -54,8 +55,9 @@ bool loadTableAtStart(holdings::HoldingsGrid& grid, const QString& holdingsPath)
     return true;
 }
 
-void saveTable(const holdings::HoldingsGrid& grid, const QString& holdingsPath) {
-    holdings::SaveGridToCsv(grid, holdingsPath);
+void saveTable(const holdings::HoldingsGrid& grid, const FileLocation& file) {
+    prepareFolder(file);
+    holdings::SaveGridToCsv(grid, file.path);
 }
 
 std::optional<textio::UserError> importIntoTable(holdings::HoldingsGrid& grid,
@@ -74,14 +76,24 @@ Notices importIntoFile(const FileImport& import) {
     // Kept as the encoder's blocks: one growing buffer would be copied again each time
     // it grew.
     std::vector<QByteArray> blocks;
-    holdings::HoldingsFileEncoder encoder(
+    holdings::Utf8HoldingsEncoder encoder(
         [&blocks](QByteArrayView piece) { blocks.emplace_back(piece.data(), piece.size()); });
-    encoder.appendLine(holdings::formatCommaText(header));
+    holdings::Utf8Cells cells;
+    cells.assign(header);
+    encoder.appendRow(cells);
     try {
-        holdings::forEachBrokerHolding(import.exportPath, import.columns,
-                                       [&encoder](holdings::GridRow& row) {
-                                           encoder.appendLine(holdings::formatCommaText(row));
-                                       });
+        // The broker's own export, in code page 932, is taken as bytes; any other the
+        // general way.
+        const bool read = holdings::forEachBrokerHoldingUtf8(
+            import.exportPath, import.columns,
+            [&encoder](const holdings::Utf8Cells& row) { encoder.appendRow(row); });
+        if (!read) {
+            holdings::forEachBrokerHolding(import.exportPath, import.columns,
+                                           [&](holdings::GridRow& row) {
+                                               cells.assign(row);
+                                               encoder.appendRow(cells);
+                                           });
+        }
     } catch (const holdings::BrokerLineError& error) {
         // What the window keeps of such an export, it saves.
         if (!import.partial || error.holdingsBefore() == 0)
@@ -89,7 +101,8 @@ Notices importIntoFile(const FileImport& import) {
         notices.push_back(error);
     }
     encoder.finish();
-    holdings::replaceHoldingsFile(import.outPath, [&blocks](const holdings::ByteSink& sink) {
+    prepareFolder(import.out);
+    holdings::replaceHoldingsFile(import.out.path, [&blocks](const holdings::ByteSink& sink) {
         for (const QByteArray& block : blocks)
             sink(block);
     });
@@ -98,6 +111,58 @@ Notices importIntoFile(const FileImport& import) {
 
 QString calculateTable(holdings::HoldingsGrid& grid, const decimal::NumberFormat& format) {
     return holdings::calculateDividends(grid, format);
+}
+
+QString calculateFile(const QString& holdingsPath, const FileLocation& out,
+                      const decimal::NumberFormat& format) {
+    const std::optional<holdings::Utf8HoldingsText> file =
+        holdings::Utf8HoldingsText::read(holdingsPath);
+    if (!file) {
+        holdings::HoldingsGrid grid;
+        holdings::LoadGridFromCsv(grid, holdingsPath);
+        const QString caption = calculateTable(grid, format);
+        saveTable(grid, out);
+        return caption;
+    }
+    QString caption;
+    prepareFolder(out);
+    holdings::replaceHoldingsFile(out.path, [&](const holdings::ByteSink& sink) {
+        holdings::Utf8HoldingsEncoder encoder(sink);
+        caption = holdings::calculateDividends(
+            *file, format, [&encoder](const holdings::Utf8Cells& row) { encoder.appendRow(row); });
+        encoder.finish();
+    });
+    return caption;
+}
+
+void sortFile(const QString& holdingsPath, const FileLocation& out, holdings::GridColumn column,
+              const decimal::NumberFormat& format) {
+    const std::optional<holdings::Utf8HoldingsText> file =
+        holdings::Utf8HoldingsText::read(holdingsPath);
+    if (!file) {
+        holdings::HoldingsGrid grid;
+        holdings::LoadGridFromCsv(grid, holdingsPath);
+        sortTableByColumn(grid, column, format);
+        saveTable(grid, out);
+        return;
+    }
+    const std::vector<int> lines = holdings::sortedLineOrder(*file, column, format);
+    prepareFolder(out);
+    holdings::replaceHoldingsFile(out.path, [&](const holdings::ByteSink& sink) {
+        holdings::Utf8HoldingsEncoder encoder(sink);
+        holdings::Utf8Cells cells;
+        std::string number;
+        for (int r = 0; r < static_cast<int>(lines.size()); ++r) {
+            cells.read(lines[r] < file->lineCount() ? file->line(lines[r]) : "");
+            // Numbered anew as RenumberRows numbers the table: every row but row 0.
+            if (r > 0) {
+                number = std::to_string(r);
+                cells.setCell(holdings::kColNumber, number);
+            }
+            encoder.appendRow(cells);
+        }
+        encoder.finish();
+    });
 }
 
 std::vector<int> sortTableByColumn(holdings::HoldingsGrid& grid, holdings::GridColumn column,
@@ -126,7 +191,7 @@ QString copySelection(const holdings::HoldingsGrid& grid) {
     for (int r = selection.Top; r <= selection.Bottom; ++r) {
         QStringList row;
         for (int c = selection.Left; c <= selection.Right; ++c)
-            row << grid.Cells(holdings::GridColumn(c), r);
+            row << grid.Cells(holdings::GridColumn(c), r).toString();
         rows.push_back(std::move(row));
     }
     return formatTabText(rows);

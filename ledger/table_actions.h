@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "decimal/number_format.h"
+#include "file_locations.h"
 #include "holdings/broker_import.h"
 #include "holdings/grid_columns.h"
 #include "holdings/holdings_grid.h"
@@ -27,9 +28,10 @@ using Notices = std::vector<textio::UserError>;
 // LoadGridFromCsv; the grid is then as it was.
 bool loadTableAtStart(holdings::HoldingsGrid& grid, const QString& holdingsPath);
 
-// Saving: the shown rows to the holdings file (SaveGridToCsv), replacing it only once the
-// new one is whole. Throws as SaveGridToCsv.
-void saveTable(const holdings::HoldingsGrid& grid, const QString& holdingsPath);
+// Saving: the shown rows to the holdings file `file` (SaveGridToCsv), replacing it only
+// once the new one is whole; its folder is made first when file.createsFolder
+// (prepareFolder). Throws as prepareFolder and SaveGridToCsv.
+void saveTable(const holdings::HoldingsGrid& grid, const FileLocation& file);
 
 // Importing the broker export into the open table (importBrokerExport). Returns the
 // error of a later line that ended the export early, the holdings above it kept; the
@@ -40,18 +42,19 @@ std::optional<textio::UserError> importIntoTable(holdings::HoldingsGrid& grid,
                                                  const holdings::BrokerColumns& columns);
 
 // Importing the broker export into a holdings file without holding the table: the file
-// at outPath gets exactly what the window saves after importing the same export into
+// `out` gets exactly what the window saves after importing the same export into
 // the table of the holdings file at holdingsPath. Only the header's columns kColNumber
 // and kColFree outlive an import, so only that file's header row is read; a file that
 // cannot be read is a notice, and the import goes on as into a new table, as the
 // window does after such a file at start. A line of the export without the needed
 // fields fails the import; with `partial` a later one ends it instead, and the
 // holdings above it are saved with the line's error as a notice. Nothing is written
-// before the whole export has been read. Throws as importBrokerExport and saveTable.
+// before the whole export has been read, the folder of `out` included. Throws as
+// importBrokerExport and saveTable.
 struct FileImport {
     QString exportPath;
     QString holdingsPath;
-    QString outPath;
+    FileLocation out;
     holdings::BrokerColumns columns;
     bool partial = false;
 };
@@ -61,6 +64,20 @@ Notices importIntoFile(const FileImport& import);
 // numbers read and written in `format`. Returns the total bar's caption. Throws the
 // calculation's message (shown AsMessage), the cells written so far kept.
 QString calculateTable(holdings::HoldingsGrid& grid, const decimal::NumberFormat& format);
+
+// Calculating a holdings file as the window calculates the table it loads from it, and
+// saving the result to `out`: the same bytes as loadTableAtStart's load,
+// calculateTable and saveTable give, and the same caption or message. A file in UTF-8
+// (as this program writes it) goes from file to file without the table. Nothing is
+// written when the calculation fails (a folder of the user's that was made for `out`
+// stays). Throws as LoadGridFromCsv, calculateTable and saveTable.
+QString calculateFile(const QString& holdingsPath, const FileLocation& out,
+                      const decimal::NumberFormat& format);
+
+// Sorting a holdings file as sortTableByColumn sorts the table it loads as, and saving
+// the result to `out`; like calculateFile, without the table for a file in UTF-8.
+void sortFile(const QString& holdingsPath, const FileLocation& out, holdings::GridColumn column,
+              const decimal::NumberFormat& format);
 
 // Sorting as a click on the header cell of `column` does: the rows by that column's
 // numbers, largest first, then numbered anew. Returns the order the rows were put in

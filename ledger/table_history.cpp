@@ -67,7 +67,7 @@ void TableHistory::finish(StepCapture& capture, std::vector<int> order, bool com
 void TableHistory::rebaseCellEdit() {
     // An editor that stayed open through a change of the table edits on from there.
     if (edit_) {
-        edit_->baseline = grid_.Cells(edit_->cell);
+        edit_->baseline = grid_.Cells(edit_->cell).toString();
         edit_->anchor = grid_.anchor();
         edit_->current = grid_.current();
     }
@@ -77,7 +77,7 @@ void TableHistory::beginCellEdit(holdings::GridCoord cell) {
     if (busy_)
         return;
     commitCellEdit();
-    edit_ = EditSession{cell, grid_.Cells(cell), grid_.anchor(), grid_.current()};
+    edit_ = EditSession{cell, grid_.Cells(cell).toString(), grid_.anchor(), grid_.current()};
 }
 
 void TableHistory::endCellEdit() {
@@ -89,7 +89,7 @@ void TableHistory::endCellEdit() {
 void TableHistory::commitCellEdit() {
     if (!edit_ || busy_)
         return;
-    const QString& text = grid_.Cells(edit_->cell);
+    const QStringView text = grid_.Cells(edit_->cell);
     if (text == edit_->baseline)
         return;
     auto step = std::make_unique<HistoryStep>();
@@ -106,7 +106,7 @@ void TableHistory::commitCellEdit() {
         forgetAfterUnrecordedChange();
         return;
     }
-    edit_->baseline = text;
+    edit_->baseline = text.toString();
     edit_->anchor = grid_.anchor();
     edit_->current = grid_.current();
     push(std::move(step));

@@ -46,8 +46,8 @@ bool UndoableTable::loadTableAtStart(const QString& holdingsPath) {
     }
 }
 
-void UndoableTable::saveTable(const QString& holdingsPath) {
-    ledger::saveTable(grid_, holdingsPath);
+void UndoableTable::saveTable(const FileLocation& file) {
+    ledger::saveTable(grid_, file);
     history_.markClean();
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "decimal/number_format.h"
+#include "file_locations.h"
 #include "holdings/broker_import.h"
 #include "holdings/grid_columns.h"
 #include "holdings/holdings_grid.h"
@@ -27,7 +28,7 @@ public:
     // Loading and saving: not steps; afterwards the table counts as saved (also when a
     // load at start failed: the table is then what the window starts with).
     bool loadTableAtStart(const QString& holdingsPath);
-    void saveTable(const QString& holdingsPath);
+    void saveTable(const FileLocation& file);
 
     // The steps.
     std::optional<textio::UserError> importIntoTable(const QString& exportPath,

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kabuledger needs.
-#   install-deps.sh          what building and running the program needs
-#   install-deps.sh --tests  that, plus what the tests and benchmarks need
+#   install-deps.sh            what building and running the program needs
+#   install-deps.sh --package  that, plus what building its Debian package needs
+#   install-deps.sh --tests    all that, plus what the tests and benchmarks need
 set -euo pipefail
 
 packages=(
@@ -12,11 +13,21 @@ packages=(
     qt6-translations-l10n     # Japanese texts of Qt's own dialogs and error reasons
     fonts-noto-cjk            # a Japanese font for the whole interface
 )
-if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth
-               desktop-file-utils  # checks the installed menu entry
-               clang libclang-rt-14-dev)  # the fuzz targets: clang and libFuzzer
-fi
+packaging=(
+    dpkg-dev file  # dpkg-shlibdeps and dpkg-buildflags; CPack finds the binaries with file
+)
+case "${1:-}" in
+    --package)
+        packages+=("${packaging[@]}")
+        ;;
+    --tests)
+        packages+=("${packaging[@]}"
+                   lintian  # checks the Debian package
+                   googletest libgtest-dev libbenchmark-dev xvfb xauth
+                   desktop-file-utils  # checks the installed menu entry
+                   clang libclang-rt-14-dev)  # the fuzz targets: clang and libFuzzer
+        ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

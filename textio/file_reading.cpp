@@ -1,12 +1,14 @@
 #include "file_reading.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "file_error.h"
@@ -20,6 +22,20 @@ namespace {
 constexpr qsizetype kDefaultChunkBytes = 4 * 1024 * 1024;
 // A chunk must hold a whole mark and a whole character.
 constexpr qsizetype kMinChunkBytes = 4;
+
+// Asks the system to back the untouched memory of a large buffer with large pages
+// where it offers them on request: a file of many megabytes is then read with a
+// fraction of the page faults, which cost more than the copying itself on some
+// machines. Changes nothing but speed; ignored where unsupported.
+void adviseLargePages(char* data, qsizetype size) {
+    constexpr std::uintptr_t kLargePage = 2 * 1024 * 1024;
+    const auto begin =
+        (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + static_cast<std::uintptr_t>(size)) &
+                     ~(kLargePage - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
 
 // POSIX calls rather than QFile: they give the errno of the very call that failed.
 class ReadOnlyFile {
@@ -70,6 +86,7 @@ QByteArray readWholeFile(const QString& path) {
     // One byte more than the size, so that reaching the end needs no second buffer
     // unless the file grows while it is read.
     QByteArray bytes(file.sizeHint() + 1, Qt::Uninitialized);
+    adviseLargePages(bytes.data(), bytes.size());
     qsizetype filled = 0;
     for (;;) {
         filled += file.readFully(bytes.data() + filled, bytes.size() - filled);

@@ -15,6 +15,24 @@ void forEachLine(QStringView text, const std::function<bool(QStringView line)>& 
 
 // The position of the first CR or LF in text at or after from, or text.size().
 qsizetype findLineBreak(QStringView text, qsizetype from);
+// The same in bytes (ASCII, UTF-8, code page 932: CR and LF are never part of another
+// character): the first CR or LF in data[from, size), or size.
+qsizetype findLineBreak(const char* data, qsizetype from, qsizetype size);
+
+// Calls onLine(begin, end) for every line of bytes, in order, without its break, by the
+// rules of forEachLine.
+template <typename OnLine>
+void forEachByteLine(const char* data, qsizetype size, OnLine&& onLine) {
+    qsizetype start = 0;
+    for (qsizetype i = findLineBreak(data, 0, size); i < size; i = findLineBreak(data, i, size)) {
+        onLine(start, i);
+        if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n')
+            ++i;
+        start = ++i;
+    }
+    if (start < size)
+        onLine(start, size);
+}
 
 // Assembles lines from text handed over piece by piece: a line cut between two
 // pieces is delivered whole, and a CR at the end of one piece followed by LF at the

@@ -1,6 +1,7 @@
 #include "text_decoding.h"
 
 #include <QStringDecoder>
+#include <QUtf8StringView>
 #include <QtEndian>
 
 #include "user_error.h"
@@ -116,6 +117,13 @@ QString decodeText(QByteArrayView bytes, TextEncoding* encoding) {
     if (text.capacity() - text.size() > text.size() / 4)
         text.squeeze();
     return text;
+}
+
+void checkUtf8(QByteArrayView bytes) {
+    // Qt's check walks the text with the very rules its decoder follows, without
+    // writing what it decodes.
+    if (!QUtf8StringView(bytes.data(), bytes.size()).isValidUtf8())
+        throw UserError(malformedUtf8Message());
 }
 
 }  // namespace textio

@@ -30,6 +30,10 @@ TextEncoding detectEncoding(QByteArrayView bytes, int* markLength = nullptr);
 // encoding, when given, receives the detected encoding.
 QString decodeText(QByteArrayView bytes, TextEncoding* encoding = nullptr);
 
+// Checks UTF-8 text (without its mark) as decodeText checks it, without keeping the
+// decoded text. Throws UserError with malformedUtf8Message() for a malformed sequence.
+void checkUtf8(QByteArrayView bytes);
+
 // Decoding a piece of a file at a time, for readers that hold only part of it.
 
 // The most code units that decodePart writes for byteCount bytes.

@@ -95,7 +95,7 @@ private slots:
             int widest = grid.DefaultColWidth();
             for (int r = 0; r < grid.RowCount(); ++r) {
                 if (!grid.Cells(c, r).isEmpty())
-                    widest = std::max(widest, gridView()->textWidth(grid.Cells(c, r)));
+                    widest = std::max(widest, gridView()->textWidth(grid.Cells(c, r).toString()));
             }
             QCOMPARE(grid.ColWidths(c), widest + 10);
         }

@@ -83,17 +83,23 @@ class FileFaultsTest : public WindowFixture {
         seen += form()->isVisible() ? QStringLiteral("\nstill open") : QStringLiteral("\nclosed");
         destroyWindow();
         return seen + QStringLiteral("\ntable file: ") + stateOf(holdingsPath(), kOldTable) +
-               QStringLiteral("\nsettings file: ") + stateOf(settingsPath(), kOldSettings);
+               QStringLiteral("\nsettings file: ") + stateOf(settingsPath(), kOldSettings) +
+               QStringLiteral("\nuser's table file: ") + stateOf(userHoldingsPath(), {}) +
+               QStringLiteral("\nuser's settings file: ") + stateOf(userSettingsPath(), {});
     }
 
+    // The files in the user's folders are "gone" unless a test expects them "new".
     QString expectedSeen(const QString& saveMessage, const QString& closeMessage,
-                         const QString& tableFile, const QString& settingsFile) const {
+                         const QString& tableFile, const QString& settingsFile,
+                         const QString& usersFiles = QStringLiteral("gone")) const {
         const auto shown = [](const QString& message) {
             return message.isEmpty() ? QStringLiteral("<no box>") : errorBoxText(message);
         };
         return QStringLiteral("save: ") + shown(saveMessage) + QStringLiteral("\nclose: ") +
                shown(closeMessage) + QStringLiteral("\nclosed\ntable file: ") + tableFile +
-               QStringLiteral("\nsettings file: ") + settingsFile;
+               QStringLiteral("\nsettings file: ") + settingsFile +
+               QStringLiteral("\nuser's table file: ") + usersFiles +
+               QStringLiteral("\nuser's settings file: ") + usersFiles;
     }
 
 private slots:
@@ -134,9 +140,11 @@ private slots:
             int closeReason;  // 0: the settings are written
             const char* tableFile;
             const char* settingsFile;
+            const char* usersFiles = "gone";  // in the user's folders
         } cases[] = {
-            {"read-only folder", 0555, 0644, false, [](const QString&) {}, EACCES, EACCES, "whole",
-             "whole"},
+            // As a system install: the files go to the user's folders, made on writing.
+            {"read-only folder with root's files", 0555, 0644, false, [](const QString&) {}, 0, 0,
+             "whole", "whole", "new"},
             // As an administrator installs the program for a user: they are written in place.
             {"root's folder with the user's own files", 0755, 0644, true, [](const QString&) {}, 0,
              0, "new", "new"},
@@ -164,6 +172,10 @@ private slots:
                                                   ::getgid()) == 0);
             }
             QVERIFY(setMode(dataDir(), c.folderMode));
+            // The user's folders are to be made in a folder of the user's.
+            QFile::remove(userHoldingsPath());
+            QFile::remove(userSettingsPath());
+            QVERIFY(textio::test::giveToUnprivilegedUser(userFoldersRoot()));
             // As a user whom permission bits bind, as the program's users are.
             const QString result = textio::test::runInChild([&] {
                 if (!textio::test::dropRootPrivileges())
@@ -180,7 +192,8 @@ private slots:
                     : textio::cannotCreateError(holdingsPath(), c.saveReason).message();
             QCOMPARE(result,
                      expectedSeen(saveMessage, closeMessage, QString::fromLatin1(c.tableFile),
-                                  QString::fromLatin1(c.settingsFile)));
+                                  QString::fromLatin1(c.settingsFile),
+                                  QString::fromLatin1(c.usersFiles)));
         }
     }
 

@@ -40,7 +40,7 @@ inline void fillCodes(holdings::HoldingsGrid& grid, int dataRows) {
 inline QStringList columnTexts(const holdings::HoldingsGrid& grid, holdings::GridColumn col) {
     QStringList texts;
     for (int r = 1; r < grid.RowCount(); ++r)
-        texts << grid.Cells(col, r);
+        texts << grid.Cells(col, r).toString();
     return texts;
 }
 

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,16 +61,35 @@ private slots:
         QVERIFY(form()->isVisible());
     }
 
-    void savingIntoAMissingFolderShowsTheCreateMessage() {
+    // A program folder that is no place for the files (here: it is missing) leaves them
+    // to the user's folders, which are made on the first write.
+    void aMissingProgramFolderPutsTheFilesInTheUsersFolders() {
         const QString missing = dataFile(QStringLiteral("gone"));
         openWindow(missing);
+        QCOMPARE(form()->csvfilename, userHoldingsPath());
+        NextMessageBox answer(NextMessageBox::pressOk());
+        click("SaveBtn");
+        QVERIFY(!answer.seen().shown);
+        QVERIFY(readBytes(userHoldingsPath()).startsWith("\xEF\xBB\xBF,銘柄No,"));
+        closeWindow();
+        QVERIFY(!answer.seen().shown);
+        QVERIFY(readBytes(userSettingsPath()).startsWith("[FORM]"));
+        QVERIFY(!QFileInfo::exists(missing));
+        // The next start reads them from there.
+        writeBytes(userHoldingsPath(), "\xEF\xBB\xBF,a\r\n1,7203\r\n");
+        openWindow(missing);
+        QCOMPARE(grid().Cells(holdings::kColCode, 1), QStringLiteral("7203"));
+    }
+
+    void aUserFolderThatCannotBeMadeShowsTheCreateMessageNamingTheFile() {
+        const QString plain = userFoldersRoot() + QStringLiteral("/data");
+        writeBytes(plain, "a file where the folder would be\n");
+        openWindow(dataFile(QStringLiteral("gone")));
         NextMessageBox answer(NextMessageBox::pressOk());
         click("SaveBtn");
         QVERIFY(answer.seen().shown);
-        const QString path = missing + QStringLiteral("/Kabuledger.csv");
         QCOMPARE(answer.seen().text,
-                 errorBoxText(textio::cannotCreateError(path, ENOENT).message()));
-        QVERIFY(!QFile::exists(path));
+                 errorBoxText(textio::cannotCreateError(userHoldingsPath(), ENOTDIR).message()));
     }
 
     void importThroughTheFileDialog() {

@@ -121,12 +121,13 @@ private slots:
         QCOMPARE(answer.seen().icon, QMessageBox::Critical);
     }
 
+    // In a folder that the user may write, so that the file stays the window's.
     void aSettingsFileThatCannotBeReadStopsTheStart() {
         writeBytes(settingsPath(), "[FORM]\r\n");
         QVERIFY(QFile::setPermissions(settingsPath(), QFileDevice::Permissions()));
-        QVERIFY(QFile::setPermissions(dataDir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                                     QFileDevice::ReadOther |
-                                                     QFileDevice::ExeOther));
+        QVERIFY(QFile::setPermissions(
+            dataDir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                           QFileDevice::WriteOther | QFileDevice::ExeOther));
         const QString result = textio::test::runInChild([this] {
             if (!textio::test::dropRootPrivileges())
                 return QStringLiteral("could not drop privileges");

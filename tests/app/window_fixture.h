@@ -15,6 +15,8 @@
 #include <QTest>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "file_dialog_answer.h"
 #include "holdings/holdings_grid.h"
@@ -68,8 +70,10 @@ inline QByteArray exportLineBytes(const QList<QByteArray>& mapped, int fields = 
 
 // The start of every window test: a fresh temporary folder as the window's data folder,
 // the window opened over it like the program opens it, its controls found and clicked
-// by object name. The next dialog a click opens is answered by a NextMessageBox or
-// NextFileDialog created before the click.
+// by object name. The user's folders (XDG_DATA_HOME, XDG_CONFIG_HOME), where the window
+// keeps its files when the data folder is no place for them, point into a second fresh
+// folder, so that no test reads or writes the real home folder. The next dialog a click
+// opens is answered by a NextMessageBox or NextFileDialog created before the click.
 //
 // A test class derives from it and drives it from its own slots:
 //
@@ -77,16 +81,27 @@ inline QByteArray exportLineBytes(const QList<QByteArray>& mapped, int fields = 
 //     void cleanup() { removeWindowAndFolder(); }
 class WindowFixture : public QObject {
 protected:
-    // For init(): destroys the last test's window, if any, and makes a new empty folder.
+    // For init(): destroys the last test's window, if any, and makes a new empty folder,
+    // and another for the user's folders, which are not made.
     void startInFreshFolder() {
         form_.reset();
         folder_ = std::make_unique<QTemporaryDir>();
         QVERIFY(folder_->isValid());
+        userFolders_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(userFolders_->isValid());
+        if (!savedVariables_) {
+            savedVariables_.emplace();
+            for (const char* name : kUserFolderVariables)
+                savedVariables_->push_back(variable(name));
+        }
+        qputenv(kUserFolderVariables[0], QFile::encodeName(userFoldersRoot() + "/data"));
+        qputenv(kUserFolderVariables[1], QFile::encodeName(userFoldersRoot() + "/config"));
     }
 
     // For cleanup(): destroys the window without closing it, gives the folder back its
-    // owner's rights (a test may have taken them) and removes it with all it holds;
-    // fails the test when it cannot, so that no test leaves files behind.
+    // owner's rights (a test may have taken them) and removes it with all it holds, and
+    // the user's folders too, whose variables get back their values; fails the test when
+    // it cannot, so that no test leaves files behind.
     void removeWindowAndFolder() {
         form_.reset();
         if (!folder_)
@@ -96,6 +111,14 @@ protected:
         const QString path = folder_->path();
         QVERIFY2(folder_->remove(), qPrintable(path));
         folder_.reset();
+        if (savedVariables_) {
+            for (std::size_t i = 0; i < std::size(kUserFolderVariables); ++i)
+                restoreVariable(kUserFolderVariables[i], (*savedVariables_)[i]);
+            savedVariables_.reset();
+        }
+        const QString userPath = userFoldersRoot();
+        QVERIFY2(userFolders_->remove(), qPrintable(userPath));
+        userFolders_.reset();
     }
 
     // The data folder and the files in it.
@@ -103,6 +126,14 @@ protected:
     QString dataFile(const QString& name) const { return folder().filePath(name); }
     QString holdingsPath() const { return dataFile(QStringLiteral("Kabuledger.csv")); }
     QString settingsPath() const { return dataFile(QStringLiteral("Kabuledger.ini")); }
+    // The user's folders and the files in them, as the window places them there.
+    QString userFoldersRoot() const { return userFolders().path(); }
+    QString userHoldingsPath() const {
+        return userFoldersRoot() + QStringLiteral("/data/kabuledger/Kabuledger.csv");
+    }
+    QString userSettingsPath() const {
+        return userFoldersRoot() + QStringLiteral("/config/kabuledger/Kabuledger.ini");
+    }
 
     // Opens the window over `dir` (default: the data folder) as the program does, in
     // place of any window open (destroyed without closing), shows it and waits until it
@@ -154,13 +185,33 @@ protected:
     }
 
 private:
+    static constexpr const char* kUserFolderVariables[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+
+    static std::optional<QByteArray> variable(const char* name) {
+        return qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+    }
+    static void restoreVariable(const char* name, const std::optional<QByteArray>& value) {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+
     const QTemporaryDir& folder() const {
         if (!folder_)
             qFatal("no data folder: call startInFreshFolder() from init()");
         return *folder_;
     }
+    const QTemporaryDir& userFolders() const {
+        if (!userFolders_)
+            qFatal("no user folders: call startInFreshFolder() from init()");
+        return *userFolders_;
+    }
 
     std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<QTemporaryDir> userFolders_;
+    // The variables as they were before the first test changed them.
+    std::optional<std::vector<std::optional<QByteArray>>> savedVariables_;
     // Declared after the folder: destroyed before it.
     std::unique_ptr<TForm1> form_;
 };

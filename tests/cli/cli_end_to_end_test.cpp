@@ -1,12 +1,18 @@
 // Runs the built kabuledger-cli as a user's script would and checks what it prints,
 // what it saves and what it leaves alone.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -28,11 +34,29 @@ struct CliRun {
     QString err;
 };
 
-CliRun runCli(const QStringList& arguments, const QString& program = kCli) {
+// Runs the program with the variables of `environment` added to this process's (the
+// value "<unset>" removes one), as a user whom permission bits bind when `unprivileged`
+// (the tests may run as root).
+CliRun runCli(const QStringList& arguments, const QString& program = kCli,
+              const QMap<QString, QString>& environment = {}, bool unprivileged = false) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    for (auto it = environment.begin(); it != environment.end(); ++it) {
+        if (it.value() == u"<unset>")
+            env.remove(it.key());
+        else
+            env.insert(it.key(), it.value());
+    }
     process.setProcessEnvironment(env);
+    // The user is looked up before the fork: the child only changes its identity.
+    const passwd* nobody = ::getpwnam("nobody");
+    if (unprivileged && ::geteuid() == 0 && nobody) {
+        process.setChildProcessModifier([uid = nobody->pw_uid, gid = nobody->pw_gid] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+                ::_exit(99);
+        });
+    }
     process.start(program, arguments);
     EXPECT_TRUE(process.waitForFinished(-1));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
@@ -230,6 +254,52 @@ TEST_F(CliTest, ImportReadsTheMappingAndLeavesTheSettingsFileAlone) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(path("none.ini")));
     EXPECT_EQ(readBytes(path("Kabuledger.ini")), ini);
+}
+
+// A program folder that the user may not write, as /usr/bin, leaves both files to the
+// user's folders: the default holdings file is saved there, its folder made on the
+// first write, the settings file is read from there, and --help names both.
+TEST_F(CliTest, WithoutRightsToTheProgramFolderTheFilesLiveInTheUsersFolders) {
+    ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("bin"));
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("config/kabuledger"));
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("home"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path("home")).constData(), 0777), 0);
+    copyFixture("export_cp932.csv", path("export.csv"));
+    // Code and name swapped.
+    writeBytes(path("config/kabuledger/Kabuledger.ini"),
+               textio::encodeCodePage932(QStringLiteral("[SBI]\r\n銘柄No=5\r\n銘柄=4\r\n")));
+    const QString program = path("bin/kabuledger-cli");
+    ASSERT_TRUE(QFile::copy(kCli, program));
+    ASSERT_EQ(::chmod(QFile::encodeName(path("bin")).constData(), 0555), 0);
+    const QMap<QString, QString> environment = {
+        {"HOME", path("home")}, {"XDG_DATA_HOME", "<unset>"}, {"XDG_CONFIG_HOME", path("config")}};
+    const auto run = [&](const QStringList& arguments) {
+        return runCli(arguments, program, environment, true);
+    };
+    const QString table = path("home/.local/share/kabuledger/Kabuledger.csv");
+
+    CliRun result = run({"--help"});
+    EXPECT_TRUE(result.out.contains(table)) << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(path("config/kabuledger/Kabuledger.ini")));
+    // Nothing to calculate yet: the message names the file, and no folder is made.
+    result = run({"calc"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, shownError(textio::cannotOpenError(table, ENOENT)));
+    EXPECT_FALSE(QFileInfo::exists(path("home/.local")));
+
+    result = run({"import", path("export.csv")});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(holdingsLines(table).at(1), QStringLiteral("1,トヨタ自動車,7203,100,2500,60,,,,"));
+    struct stat folder {};
+    ASSERT_EQ(::stat(QFile::encodeName(path("home/.local/share/kabuledger")).constData(), &folder),
+              0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    result = run({"calc"});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, QStringLiteral("合計配当金額 = 23,300\n"));
+    EXPECT_EQ(QDir(path("bin")).entryList(QDir::Files), QStringList{"kabuledger-cli"});
+    ASSERT_EQ(::chmod(QFile::encodeName(path("bin")).constData(), 0755), 0);
 }
 
 // East Asian wide characters take two cells, half-width katakana one.

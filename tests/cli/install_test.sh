@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # install_test.sh BUILD_DIR: installs the build into a new prefix (with a blank in its
 # path, as a home folder may have), checks the layout and the menu entry, then starts
-# the command-line program and the window through the entry's Exec line.
+# the command-line program and the window through the entry's Exec line. Last, installs
+# it under /usr into a staging folder (DESTDIR), as the package does, where the menu
+# entry names the program and the icon as the desktop finds them there.
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
@@ -13,7 +15,9 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 fail() { echo "FAIL: $*" >&2; exit 1; }
 entry="$prefix/share/applications/kabuledger.desktop"
 for f in "$prefix/bin/Kabuledger" "$prefix/bin/kabuledger-cli" "$entry" \
-         "$prefix/share/icons/hicolor/scalable/apps/kabuledger.svg"; do
+         "$prefix/share/icons/hicolor/scalable/apps/kabuledger.svg" \
+         "$prefix/share/man/man1/kabuledger-cli.1.gz" "$prefix/share/man/man1/Kabuledger.1.gz" \
+         "$prefix/share/doc/kabuledger/copyright" "$prefix/share/doc/kabuledger/changelog.gz"; do
     [[ -f "$f" ]] || fail "missing $f"
 done
 [[ -x "$prefix/bin/Kabuledger" && -x "$prefix/bin/kabuledger-cli" ]] || fail "not executable"
@@ -36,4 +40,11 @@ version=$("$prefix/bin/kabuledger-cli" --version)
 status=0
 timeout 5 "${command_line[@]}" || status=$?
 [[ $status -eq 124 ]] || fail "the window ended by itself with status $status"
+
+DESTDIR="$work/stage" cmake --install "$build" --prefix /usr >/dev/null
+staged="$work/stage/usr/share/applications/kabuledger.desktop"
+desktop-file-validate "$staged" || fail "the menu entry under /usr does not validate"
+grep -qx "Exec=Kabuledger" "$staged" || fail "under /usr: $(grep '^Exec=' "$staged")"
+grep -qx "Icon=kabuledger" "$staged" || fail "under /usr: $(grep '^Icon=' "$staged")"
+[[ -x "$work/stage/usr/bin/kabuledger-cli" ]] || fail "nothing was staged under /usr"
 echo "installed layout, menu entry and both programs are fine"

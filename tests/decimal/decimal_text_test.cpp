@@ -322,6 +322,46 @@ TEST(DecimalText, FixedTakesZeroToEighteenDecimals) {
             << digitsOf(c.value) << " N=" << c.decimals;
 }
 
+// The formatters' short ways give exactly what the long way gives: on integers, on
+// random values of every size and sign, and on values right at and around a tie
+// between two texts, where the short way must hand over to the long one.
+TEST(DecimalText, ShortWaysEqualTheLongWay) {
+    std::vector<long double> values = {0.0L,  -0.0L,     1.0L,          -1.0L,
+                                       0.5L,  0.005L,    -0.004L,       999999999999999.0L,
+                                       1e15L, 1e16L - 1, 123456789.125L};
+    std::mt19937_64 random(20261214);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-22, 20);
+    for (int i = 0; i < 40000; ++i) {
+        const long double magnitude = unit(random) * std::pow(10.0L, exponent(random));
+        values.push_back(i % 2 ? magnitude : -magnitude);
+        values.push_back(std::floor(magnitude));
+        // Near the ties of one and two decimals: k + 0.5 units of the last digit.
+        const long double units = std::floor(magnitude * 100) + 0.5L;
+        for (long double nudge : {0.0L, 1e-17L, -1e-17L, 1e-4L, -1e-4L, 0.03L, -0.03L}) {
+            values.push_back((units + nudge) / 100);
+            values.push_back((units + nudge) / 10);
+        }
+    }
+    int differences = 0;
+    for (const long double v : values) {
+        for (int decimals : {0, 1, 2, 5, 15}) {
+            const QStringView fast = formatDecimalFixedText(v, decimals, kDot).view();
+            const DecimalText exactText = formatDecimalFixedTextExact(v, decimals, kDot);
+            if (fast != exactText.view() && ++differences <= 5)
+                ADD_FAILURE() << exact(v) << " fixed " << decimals << ": "
+                              << fast.toString().toStdString()
+                              << " != " << exactText.toString().toStdString();
+        }
+        const DecimalText general = formatDecimalGeneralText(v, kDot);
+        const DecimalText exactGeneral = formatDecimalGeneralTextExact(v, kDot);
+        if (general.view() != exactGeneral.view() && ++differences <= 5)
+            ADD_FAILURE() << exact(v) << " general: " << general.toString().toStdString()
+                          << " != " << exactGeneral.toString().toStdString();
+    }
+    EXPECT_EQ(differences, 0);
+}
+
 // The calculation reads back what FormatDecimalGeneral wrote, in every layout.
 TEST(DecimalText, StrictParseReadsFormattedTexts) {
     const std::vector<long double> values = {7650, 0.13L, -1234.5L, 1e15L, 2.0 / 3, -1.5e-7L};
@@ -351,8 +391,7 @@ TEST(trimText, RemovesControlCharactersAndBlanksAtBothEnds) {
         {" a\tb ", "a\tb"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(trimText(c.text), c.expected);
-        EXPECT_EQ(trimText(QStringView(c.text)), c.expected);
+        EXPECT_EQ(trimText(c.text).toString(), c.expected);
     }
 }
 

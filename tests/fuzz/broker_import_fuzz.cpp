@@ -3,6 +3,7 @@
 // it; a text that cannot be decoded, or a bad first holding, leaves the grid as it was.
 #include <QStringList>
 #include <optional>
+#include <string>
 
 #include "fuzz_support.h"
 #include "holdings/broker_import.h"
@@ -100,6 +101,52 @@ void checkImport(holdings::HoldingsGrid& grid, const QString& path, QByteArrayVi
     }
 }
 
+// Each holding and the failure of a run, as comparable text.
+struct Walk {
+    QStringList rows;  // each holding's row as UTF-8 comma text
+    QString failure;   // message, detail and holdings before the bad line
+    friend bool operator==(const Walk&, const Walk&) = default;
+};
+
+template <typename Run>
+Walk walkOf(Run&& run) {
+    Walk walk;
+    try {
+        run(walk.rows);
+    } catch (const holdings::BrokerLineError& error) {
+        walk.failure = error.message() + u'|' + error.detail() + u'|' +
+                       QString::number(error.holdingsBefore());
+    } catch (const textio::UserError& error) {
+        walk.failure = error.message();
+    }
+    return walk;
+}
+
+// A code page 932 export read as bytes gives the rows that reading it as text gives.
+void checkBytesEqualText(const QString& path, const holdings::BrokerColumns& columns) {
+    holdings::Utf8Cells cells;
+    bool tookBytes = false;
+    const Walk bytes = walkOf([&](QStringList& rows) {
+        tookBytes =
+            holdings::forEachBrokerHoldingUtf8(path, columns, [&](const holdings::Utf8Cells& row) {
+                std::string line;
+                row.appendCommaText(line);
+                rows << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+            });
+    });
+    if (!tookBytes && bytes.failure.isEmpty())
+        return;  // an export with a byte-order mark: the text way alone
+    const Walk text = walkOf([&](QStringList& rows) {
+        holdings::forEachBrokerHolding(path, columns, [&](holdings::GridRow& row) {
+            cells.assign(row);
+            std::string line;
+            cells.appendCommaText(line);
+            rows << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+        });
+    });
+    fuzz::require(bytes == text, "the export read as bytes gives what it gives read as text");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -110,5 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkImport(grid, path, bytes, holdings::BrokerColumns{});
     // Again on the result, with positions that short lines hold.
     checkImport(grid, path, bytes, holdings::BrokerColumns{0, 1, 2, 3, 4});
+    checkBytesEqualText(path, holdings::BrokerColumns{});
+    checkBytesEqualText(path, holdings::BrokerColumns{0, 1, 2, 3, 4});
     return 0;
 }

@@ -91,6 +91,21 @@ void checkGroupedRoundTrip(long double value, const decimal::NumberFormat& forma
     fuzz::require(std::fabs(back - value) <= tolerance, "the grouped form keeps the integer");
 }
 
+// The formatters' short ways write what the long way writes.
+void checkShortWays(long double value, int decimals, const decimal::NumberFormat& format) {
+    fuzz::require(decimal::formatDecimalFixedText(value, decimals, format).view() ==
+                      decimal::formatDecimalFixedTextExact(value, decimals, format).view(),
+                  "the fixed form's short way equals its long way");
+    fuzz::require(decimal::formatDecimalGeneralText(value, format).view() ==
+                      decimal::formatDecimalGeneralTextExact(value, format).view(),
+                  "the general form's short way equals its long way");
+    const decimal::GeneralText general = decimal::formatDecimalGeneralReadBack(value, format);
+    const std::optional<double> parsed = decimal::ParseDecimal(general.text.view(), format);
+    fuzz::require(general.readBack.has_value() == parsed.has_value() &&
+                      (!parsed || sameValue(*general.readBack, *parsed)),
+                  "the general form's read-back value is what the strict parse reads");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -103,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkGeneralRoundTrip(lenient, format);
     checkFixedRoundTrip(lenient, decimals, format);
     checkGroupedRoundTrip(lenient, format);
+    checkShortWays(lenient, decimals, format);
     if (const std::optional<double> strict = decimal::ParseDecimal(text, format))
         checkGeneralRoundTrip(*strict, format);
     return 0;

@@ -1,10 +1,16 @@
 // The holdings file: loading any file, and saving any grid so that it loads back.
 #include <QStringList>
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "decimal/number_format.h"
 #include "fuzz_support.h"
+#include "holdings/column_sort.h"
+#include "holdings/dividend_calc.h"
 #include "holdings/holdings_file.h"
+#include "holdings/utf8_holdings.h"
 #include "textio/file_error.h"
 #include "textio/line_splitting.h"
 #include "textio/text_decoding.h"
@@ -82,7 +88,7 @@ void checkRoundTrip(const QString& text, const QString& path) {
     fuzz::require(loaded.RowCount() == saved.RowCount(), "the row count comes back");
     for (int row = 0; row < saved.RowCount(); ++row) {
         for (holdings::GridColumn col : holdings::kGridColumns) {
-            const QString& cell = saved.Cells(col, row);
+            const QString cell = saved.Cells(col, row).toString();
             const QString expected = cell.isEmpty() ? QStringLiteral(" ") : cell;
             fuzz::require(loaded.Cells(col, row) == expected, "a cell comes back");
         }
@@ -93,6 +99,68 @@ void checkRoundTrip(const QString& text, const QString& path) {
     fuzz::require(fuzz::sameGrid(reloaded, loaded, rowsToCompare), "a second save is stable");
 }
 
+// The rows of a grid as lines of UTF-8 comma text.
+QStringList linesOf(const holdings::HoldingsGrid& grid) {
+    QStringList lines;
+    for (int row = 0; row < grid.RowCount(); ++row)
+        lines << grid.rowCommaText(row);
+    return lines;
+}
+
+QString textOf(const holdings::Utf8Cells& row) {
+    std::string line;
+    row.appendCommaText(line);
+    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+}
+
+// A file in UTF-8 read as bytes gives the rows the load gives, and calculating and
+// sorting it that way give the rows, the caption and the message of the table's way.
+void checkBytesEqualTable(const QString& path) {
+    const std::optional<holdings::Utf8HoldingsText> file = holdings::Utf8HoldingsText::read(path);
+    holdings::HoldingsGrid table;
+    holdings::LoadGridFromCsv(table, path);
+    QStringList lines;
+    holdings::Utf8Cells cells;
+    for (int i = 0; i < file->lineCount(); ++i) {
+        cells.read(file->line(i));
+        lines << textOf(cells);
+    }
+    if (lines.isEmpty())
+        lines << QString(9, u',');  // the one empty row of a file without lines
+    fuzz::require(lines == linesOf(table), "the lines read as bytes are the loaded rows");
+
+    const decimal::NumberFormat format{u'.', u','};
+    const auto outcome = [](auto&& run) {
+        try {
+            return run();
+        } catch (const textio::UserError& error) {
+            return QStringLiteral("failed: ") + error.message();
+        }
+    };
+    holdings::HoldingsGrid calculated = table;
+    const QString tableCaption =
+        outcome([&] { return holdings::calculateDividends(calculated, format); });
+    QStringList calculatedLines;
+    const QString fileCaption = outcome([&] {
+        return holdings::calculateDividends(
+            *file, format, [&](const holdings::Utf8Cells& row) { calculatedLines << textOf(row); });
+    });
+    fuzz::require(fileCaption == tableCaption, "the file's calculation has the table's outcome");
+    if (!fileCaption.startsWith(QStringLiteral("failed: ")))
+        fuzz::require(calculatedLines == linesOf(calculated), "and the table's rows");
+
+    for (holdings::GridColumn col : {holdings::kColNumber, holdings::kColUnitPrice}) {
+        holdings::HoldingsGrid sorted = table;
+        holdings::sortGridByColumn(sorted, col, format);
+        QStringList sortedLines;
+        for (int line : holdings::sortedLineOrder(*file, col, format)) {
+            cells.read(line < file->lineCount() ? file->line(line) : "");
+            sortedLines << textOf(cells);
+        }
+        fuzz::require(sortedLines == linesOf(sorted), "the file's sort orders the table's rows");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -101,5 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkLoad(bytes, path);
     // UTF-8 cannot carry a lone surrogate; what the file holds must be whole characters.
     checkRoundTrip(QString::fromUtf8(fuzz::textOf(bytes).toUtf8()), path);
+    // The file the round trip saved last, in UTF-8 as the program writes it.
+    checkBytesEqualTable(path);
     return 0;
 }

@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "grid_test_util.h"
@@ -474,6 +476,55 @@ TEST_F(BrokerImport, ALaterBadLineKeepsTheHoldingsBeforeIt) {
     }
 }
 
+// Each holding of a walk as the UTF-8 comma text of its row, then the failure, if any.
+QStringList walkOf(const std::function<void(const std::function<void(const Utf8Cells&)>&)>& walk) {
+    QStringList out;
+    try {
+        walk([&out](const Utf8Cells& row) {
+            std::string line;
+            row.appendCommaText(line);
+            out << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+        });
+    } catch (const BrokerLineError& error) {
+        out << error.message() << error.detail() << QString::number(error.holdingsBefore());
+    }
+    return out;
+}
+
+// The broker's export in code page 932 read as bytes gives exactly what reading it as
+// text gives: where a first byte stands right before a comma or a quote, where bytes
+// are no character, and where a line is too short.
+TEST_F(BrokerImport, ACodePage932ExportReadAsBytesEqualsItReadAsText) {
+    const QByteArray lead("\x81");  // a first byte of two
+    static constexpr char kWithNul[] = "f,\0g,h,i,j,k\n";
+    const QByteArray withNul(kWithNul, sizeof kWithNul - 1);
+    const std::vector<QByteArray> exports = {
+        "h\r\n\x83\x67\x83\x88\x83\x5e,\xb6\xc5,100,\"2,\x81,500\",60,x\r\n",
+        "h\n\"a\x81\"\"b\",\x81,\x80\xa0\xfd,\"\x81,\x40\",\x81\r\n",
+        "h\ra,b,c,d,e\r" + withNul + "1,2,3\r\n",
+        "h\r\n" + lead + "," + lead + "\",\"" + lead + "\"\"\",x,y\n\n",
+        "h\r\n\x93\xfa\x96\x7b,\x8a\x94\r\n",  // a short line in Japanese
+    };
+    for (const QByteArray& file : exports) {
+        SCOPED_TRACE(file.toStdString());
+        const QString path = writeFile(file);
+        const QStringList bytes = walkOf([&](const auto& onRow) {
+            EXPECT_TRUE(forEachBrokerHoldingUtf8(path, kFirstFive, onRow));
+        });
+        const QStringList text = walkOf([&](const auto& onRow) {
+            forEachBrokerHolding(path, kFirstFive, [&](GridRow& row) {
+                Utf8Cells cells;
+                cells.assign(row);
+                onRow(cells);
+            });
+        });
+        EXPECT_EQ(bytes, text);
+    }
+    // An export with a byte-order mark is left to the text way.
+    EXPECT_FALSE(forEachBrokerHoldingUtf8(writeFile(utf8WithMark("h\r\n1,2,3,4,5")), kFirstFive,
+                                          [](const Utf8Cells&) {}));
+}
+
 // A whole year of trades' worth of lines and more: every line lands in its own row, in
 // order, numbered, with the price's separators gone; the lines differ in every field
 // so that a row taken twice or skipped shows.
@@ -500,7 +551,8 @@ TEST_F(BrokerImport, AMillionLines) {
         const GridRow expected = holdingRow(n, n, u'N' + n, QString::number(i % 1000), price(i),
                                             QString::number(i % 97) + QStringLiteral(".5"));
         if (grid.rowTexts(i) != expected && ++wrongRows <= 3)
-            ADD_FAILURE() << "row " << i << ": " << grid.Cells(kColName, i).toStdString();
+            ADD_FAILURE() << "row " << i << ": "
+                          << grid.Cells(kColName, i).toString().toStdString();
     }
     EXPECT_EQ(wrongRows, 0);
 }

@@ -14,6 +14,13 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 inline void PrintTo(const QStringList& l, std::ostream* os) {
     *os << '[' << l.join(QStringLiteral("|")).toStdString() << ']';
 }
+inline void PrintTo(QStringView s, std::ostream* os) {
+    PrintTo(s.toString(), os);
+}
+// A cell (a view into the grid) against a literal in a test's source, which is UTF-8.
+inline bool operator==(QStringView cell, const char* literal) {
+    return cell == QString::fromUtf8(literal);
+}
 QT_END_NAMESPACE
 
 namespace holdings {
@@ -42,7 +49,7 @@ inline HoldingsGrid gridWithRows(int dataRows) {
 inline QStringList column(const HoldingsGrid& grid, GridColumn col) {
     QStringList out;
     for (int r = 1; r < grid.RowCount(); ++r)
-        out << grid.Cells(col, r);
+        out << grid.Cells(col, r).toString();
     return out;
 }
 

@@ -252,8 +252,9 @@ TEST_F(HoldingsFileTest, SaveLoadSaveIsStable) {
     ASSERT_EQ(loaded.RowCount(), original.RowCount());
     for (int r = 0; r < original.RowCount(); ++r) {
         for (GridColumn c : kGridColumns) {
-            const QString& before = original.Cells(c, r);
-            EXPECT_EQ(loaded.Cells(c, r), before.isEmpty() ? kBlank : before) << c << "," << r;
+            const QString before = original.Cells(c, r).toString();
+            EXPECT_EQ(loaded.Cells(c, r).toString(), before.isEmpty() ? kBlank : before)
+                << c << "," << r;
         }
     }
 

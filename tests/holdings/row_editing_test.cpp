@@ -170,7 +170,7 @@ TEST(RowEditing, FitColumnWidthsMeasuresShownRowsOnly) {
     grid.setCells(kColName, 0, QString(8, u'x'));  // the caption counts
     grid.setCells(kColShares, 2, QString(3, u'x'));
     grid.setCells(kColUnitPrice, 9, QString(40, u'x'));  // a hidden row is not measured
-    FitColumnWidths(grid, [](const QString& text) { return 10 * static_cast<int>(text.size()); });
+    FitColumnWidths(grid, [](QStringView text) { return 10 * static_cast<int>(text.size()); });
     EXPECT_EQ(grid.ColWidths(0), 60);
     EXPECT_EQ(grid.ColWidths(2), 90);
     EXPECT_EQ(grid.ColWidths(3), 60);

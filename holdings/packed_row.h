@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <cstdint>
+
+#include "grid_columns.h"
+
+namespace holdings {
+
+// The ten texts of a row as separate strings: for building a row, or holding a copy.
+using GridRow = std::array<QString, kGridColumnCount>;
+
+// The ten texts of one row of the table in a single heap block, one after the other, so
+// that a table of a million rows takes a million allocations, not ten million, and
+// reading a cell allocates nothing. A row whose texts are all empty holds no block.
+//
+// A text that changes is rewritten in place when the block has room for it (every block
+// keeps a little spare room, so a new row number or a recalculated cell rarely needs
+// more), otherwise the block grows.
+class PackedRow {
+public:
+    PackedRow() = default;
+    explicit PackedRow(const GridRow& cells);
+    PackedRow(const PackedRow& other);
+    PackedRow& operator=(const PackedRow& other);
+    PackedRow(PackedRow&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+    // Leaves `other` empty.
+    PackedRow& operator=(PackedRow&& other) noexcept;
+    ~PackedRow();
+
+    // The text of one cell; valid until the row changes or goes.
+    QStringView cell(GridColumn col) const;
+    void setCell(GridColumn col, QStringView text);
+
+    // The row that a line of comma text gives: every field in turn goes into the next
+    // column from kColNumber on, an empty field as a single blank so that it takes its
+    // column, and fields beyond the tenth are dropped. Reuses this row's block when it
+    // has room.
+    void assignCommaText(QStringView line);
+
+    // Whether every text is empty.
+    bool isEmpty() const;
+    // Empties every text and releases the block.
+    void clear();
+    GridRow toGridRow() const;
+
+    // Appends the row as a line of comma text (formatCommaText of its ten texts).
+    void appendCommaText(QString& out) const;
+
+private:
+    // The block: the capacity in code units, then the end of each text (its offset after
+    // the last code unit), then the texts.
+    static constexpr int kHeaderWords = 1 + kGridColumnCount;
+    using Word = std::uint32_t;
+
+    Word capacity() const { return block_ ? block_[0] : 0; }
+    Word end(int col) const { return block_[1 + col]; }
+    Word begin(int col) const { return col == 0 ? 0 : end(col - 1); }
+    Word length() const { return block_ ? end(kGridColumnCount - 1) : 0; }
+    char16_t* text() const { return reinterpret_cast<char16_t*>(block_ + kHeaderWords); }
+    // Makes room for `length` code units, keeping the texts.
+    void reserve(Word length);
+
+    Word* block_ = nullptr;
+};
+
+}  // namespace holdings

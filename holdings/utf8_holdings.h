@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <QVarLengthArray>
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grid_columns.h"
+#include "packed_row.h"
+
+// The holdings file read as the UTF-8 bytes it is written in, for the steps that go
+// from the file to a file without building the table: the same lines and cells that
+// loading it gives, without a text of its own for every cell. Comma text means the same
+// in UTF-8 as in UTF-16 (only ASCII characters have a meaning in it), so these cells,
+// written out again, give the bytes that the table's save gives.
+namespace holdings {
+
+// A holdings file whose text is UTF-8 after the mark, held as its bytes, with the start
+// of every line.
+class Utf8HoldingsText {
+public:
+    // Reads the whole file. Returns nothing when it does not begin with the UTF-8 mark
+    // (a file in another encoding is loaded the general way). Throws textio::UserError
+    // as LoadGridFromCsv does: CannotOpenError, or the malformed UTF-8 message when a
+    // sequence anywhere in the file is malformed.
+    static std::optional<Utf8HoldingsText> read(const QString& path);
+
+    // As many lines as a load gives rows from them: cut at CR LF, CR or LF, a break at
+    // the very end adding none.
+    int lineCount() const { return static_cast<int>(starts_.size()); }
+    // Line i without its break.
+    std::string_view line(int i) const;
+
+private:
+    QByteArray bytes_;
+    std::vector<qsizetype> starts_;  // where each line begins
+    std::vector<qsizetype> ends_;    // where each line's break begins
+};
+
+// The ten cells of one line as a load puts them into a row (PackedRow::assignCommaText):
+// field k into column k, an empty field as a single blank, fields past the tenth
+// dropped; a line without fields gives ten empty cells. In UTF-8.
+class Utf8Cells {
+public:
+    // Reads a line; the cells stay valid until the next read or as long as the line.
+    void read(std::string_view line);
+
+    std::string_view cell(GridColumn col) const { return cells_[col]; }
+    // Puts another text into a cell; the text must stay valid while the cells are used.
+    void setCell(GridColumn col, std::string_view text) { cells_[col] = text; }
+    // Takes the ten texts of a row, in UTF-8 as the holdings file is written; they stay
+    // valid until the next read or assign.
+    void assign(const GridRow& row);
+
+    // Appends the cells as a line of the holdings file (without its break), as
+    // PackedRow::appendCommaText writes them.
+    void appendCommaText(std::string& out) const;
+
+private:
+    std::array<std::string_view, kGridColumnCount> cells_{};
+    std::string folded_;  // quoted fields whose doubled quotes were folded; assigned texts
+};
+
+// A cell's text in UTF-16, for the number parses; short ASCII texts, which numbers are,
+// stay in the buffer.
+QStringView utf16Of(std::string_view utf8, QVarLengthArray<char16_t, 64>& buffer);
+
+// A text that this program writes into a cell (a number, a row number) in UTF-8, as
+// the holdings file is written, in buffer; reusing the buffer allocates nothing.
+std::string_view utf8Of(QStringView text, std::string& buffer);
+
+}  // namespace holdings

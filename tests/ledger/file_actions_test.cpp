@@ -1,0 +1,136 @@
+// The command line's file steps against the table's: the same file, caption and
+// message as loading the holdings file, acting on the table and saving it.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <optional>
+#include <vector>
+
+#include "holdings/holdings_file.h"
+#include "ledger/table_actions.h"
+#include "tests/file_bytes.h"
+#include "textio/code_page_932.h"
+#include "textio/text_decoding.h"
+#include "textio/user_error.h"
+
+namespace ledger {
+namespace {
+
+const QByteArray kMark("\xEF\xBB\xBF");
+
+// What an action leaves: the saved file, and the caption or the message.
+struct Outcome {
+    QByteArray saved;
+    QString text;
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+void PrintTo(const Outcome& o, std::ostream* os) {
+    *os << o.text.toStdString() << "\n" << o.saved.toStdString();
+}
+
+template <typename Action>
+Outcome outcomeOf(const QString& out, Action&& action) {
+    Outcome outcome;
+    try {
+        outcome.text = action();
+    } catch (const textio::UserError& error) {
+        outcome.text = QStringLiteral("failed: ") + error.shownText();
+    }
+    outcome.saved = readBytes(out);
+    return outcome;
+}
+
+const std::vector<QByteArray>& holdingsFiles() {
+    static const std::vector<QByteArray> files = {
+        // As the program saves a calculated table.
+        kMark +
+            ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,\r\n"
+            "1,7203,トヨタ自動車,100,\"2,500\",60,,,,memo\r\n"
+            "2,9432,日本電信電話,1000,150,5.2,,,,\r\n"
+            "3,8306,\"三菱 UFJ\",300,1000, 41 ,,,,\"say \"\"hi\"\"\"\r\n",
+        // Hand-edited: blanks split fields, more than ten fields, quotes left open,
+        // text after a closing quote, a NUL, CR and LF alone, a doubled break at the end.
+        kMark + "h\rx\n1, 2 3,4,\"5\"6,7,8,9,10,11,12,13\r\n\"open,1,2\n" +
+            QByteArray("a,b\0c,d", 7) + "\r\n\r\n",
+        kMark,                                          // no line: one empty row
+        kMark + "only the header,a\r\n",                // one row, which is no fixed row
+        kMark + "h\r\n1,2,3,4,5,6\r\n2,2,3,4,5,x\r\n",  // not a number
+        kMark + "h\r\n1,2,3,1e200,1,1e200\r\n",         // an expected dividend too large
+        kMark + "h\r\n,,,2,\"1,0\",0,5\r\n,,,1,1,7,x\r\n",
+        // No mark: code page 932, loaded the general way.
+        textio::encodeCodePage932(u"h\r\n1,7203,トヨタ,100,2500,60\r\n2,1,x,3,4,5\r\n"),
+    };
+    return files;
+}
+
+class FileActions : public ::testing::Test {
+protected:
+    QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+    // The table's way: load, act, save.
+    template <typename Act>
+    Outcome byTable(Act&& act) {
+        return outcomeOf(path("table.csv"), [&] {
+            holdings::HoldingsGrid grid;
+            holdings::LoadGridFromCsv(grid, path("in.csv"));
+            const QString text = act(grid);
+            saveTable(grid, path("table.csv"));
+            return text;
+        });
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(FileActions, CalculateFileEqualsTheTablesCalculation) {
+    for (const decimal::NumberFormat& format :
+         {decimal::NumberFormat{u'.', u','}, decimal::NumberFormat{u',', u'.'}}) {
+        for (const QByteArray& bytes : holdingsFiles()) {
+            SCOPED_TRACE(bytes.toStdString());
+            writeBytes(path("in.csv"), bytes);
+            QFile::remove(path("table.csv"));
+            QFile::remove(path("file.csv"));
+            const Outcome expected =
+                byTable([&](holdings::HoldingsGrid& grid) { return calculateTable(grid, format); });
+            const Outcome got = outcomeOf(path("file.csv"), [&] {
+                return calculateFile(path("in.csv"), path("file.csv"), format);
+            });
+            EXPECT_EQ(got, expected);
+        }
+    }
+}
+
+TEST_F(FileActions, SortFileEqualsTheTablesSort) {
+    const decimal::NumberFormat format{u'.', u','};
+    for (holdings::GridColumn column : holdings::kGridColumns) {
+        for (const QByteArray& bytes : holdingsFiles()) {
+            SCOPED_TRACE(testing::Message() << "column " << column << ": " << bytes.toStdString());
+            writeBytes(path("in.csv"), bytes);
+            const Outcome expected = byTable([&](holdings::HoldingsGrid& grid) {
+                sortTableByColumn(grid, column, format);
+                return QString();
+            });
+            const Outcome got = outcomeOf(path("file.csv"), [&] {
+                sortFile(path("in.csv"), path("file.csv"), column, format);
+                return QString();
+            });
+            EXPECT_EQ(got, expected);
+        }
+    }
+}
+
+// Both fail alike before anything is written.
+TEST_F(FileActions, AFileThatCannotBeReadFailsAlike) {
+    writeBytes(path("in.csv"), kMark + "a,b\r\n\xC3\x28\r\n");
+    writeBytes(path("file.csv"), "old");
+    const Outcome got = outcomeOf(path("file.csv"), [&] {
+        return calculateFile(path("in.csv"), path("file.csv"), {u'.', u','});
+    });
+    EXPECT_EQ(got.saved, "old");
+    EXPECT_EQ(got.text, QStringLiteral("failed: ") +
+                            textio::UserError(textio::malformedUtf8Message()).shownText());
+}
+
+}  // namespace
+}  // namespace ledger
