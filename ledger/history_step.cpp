@@ -9,20 +9,6 @@ namespace {
 using holdings::GridCoord;
 using holdings::HoldingsGrid;
 
-// Puts rows kept by keepRows into rows [at, at + texts / 10).
-void adoptKeptRows(HoldingsGrid& grid, int at, const CompactTexts& texts) {
-    const std::size_t count = texts.size() / holdings::kGridColumnCount;
-    std::vector<holdings::PackedRow> rows(count);
-    holdings::GridRow row;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t base = i * holdings::kGridColumnCount;
-        for (int c = 0; c < holdings::kGridColumnCount; ++c)
-            row[c] = texts.at(base + c).toString();
-        rows[i] = holdings::PackedRow(row);
-    }
-    grid.adoptRows(at, std::move(rows));
-}
-
 std::vector<int> inverseOf(const std::vector<int>& order) {
     std::vector<int> inverse(order.size());
     for (std::size_t i = 0; i < order.size(); ++i)
@@ -42,13 +28,6 @@ void restoreSelection(HoldingsGrid& grid, GridCoord anchor, GridCoord current) {
 
 }  // namespace
 
-void keepRows(const HoldingsGrid& grid, int first, int count, CompactTexts& into) {
-    for (int r = first; r < first + count; ++r) {
-        for (holdings::GridColumn c : holdings::kGridColumns)
-            into.append(grid.Cells(c, r));
-    }
-}
-
 std::size_t HistoryStep::bytes() const {
     return sizeof(HistoryStep) + removedRows.bytes() + order.capacity() * sizeof(int) +
            numbersBefore.bytes() + numbersAfter.bytes() + cells.bytes();
@@ -66,8 +45,7 @@ void HistoryStep::undo(HoldingsGrid& grid) {
             break;
         case RowChange::Removed:
             grid.moveRows(at, rowCountBefore - count, count);
-            adoptKeptRows(grid, at, removedRows);
-            removedRows.clear();
+            removedRows.putBack(grid, at);
             break;
         case RowChange::Reordered:
             grid.reorderRows(at, inverseOf(order));
@@ -88,8 +66,7 @@ void HistoryStep::redo(HoldingsGrid& grid) {
             grid.clearRows(at, at + count);
             break;
         case RowChange::Removed:
-            keepRows(grid, at, count, removedRows);
-            removedRows.shrinkToFit();
+            removedRows.keep(grid, at, count);
             grid.moveRows(at + count, rowCountBefore, -count);
             grid.clearRows(rowCountBefore - count, rowCountBefore);
             break;

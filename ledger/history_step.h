@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "cell_patch.h"
-#include "compact_texts.h"
 #include "holdings/holdings_grid.h"
+#include "kept_rows.h"
 
 namespace ledger {
 
@@ -32,9 +32,9 @@ struct HistoryStep {
     RowChange rows = RowChange::Kept;
     int at = 0;
     int count = 0;
-    // Removed: the removed rows, ten texts each (keepRows), while they are out of the
-    // table; empty while they are in it.
-    CompactTexts removedRows;
+    // Removed: the removed rows while they are out of the table; none while they are in
+    // it.
+    KeptRows removedRows;
     // Reordered.
     std::vector<int> order;
     // The action numbered the rows anew: kColNumber as numberExceptions before and after.
@@ -54,8 +54,5 @@ struct HistoryStep {
     void undo(holdings::HoldingsGrid& grid);
     void redo(holdings::HoldingsGrid& grid);
 };
-
-// Appends the ten texts of each of rows [first, first + count) to `into`.
-void keepRows(const holdings::HoldingsGrid& grid, int first, int count, CompactTexts& into);
 
 }  // namespace ledger

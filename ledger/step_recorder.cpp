@@ -105,7 +105,7 @@ bool captureTexts(const HoldingsGrid& grid, StepCapture& c) {
                 c.texts.append(grid.Cells(col, r));
         }
         if (c.rows == RowChange::Removed)
-            keepRows(grid, c.at, c.count, c.removedRows);
+            c.removedRows.keep(grid, c.at, c.count);
         if (c.renumbers)
             c.numbers = numberExceptions(grid, c.rowCount);
     } catch (const std::bad_alloc&) {
@@ -180,7 +180,6 @@ StepResult makeStep(const HoldingsGrid& grid, StepCapture& c, std::vector<int> o
         step->at = c.at;
         step->count = c.count;
         step->removedRows = std::move(c.removedRows);
-        step->removedRows.shrinkToFit();
         if (c.rows == RowChange::Reordered)
             step->order = std::move(order);
         collectChangedCells(grid, c, positionOf, step->cells);

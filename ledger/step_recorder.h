@@ -7,6 +7,7 @@
 #include "compact_texts.h"
 #include "history_step.h"
 #include "holdings/holdings_grid.h"
+#include "kept_rows.h"
 #include "step_shape.h"
 
 // Making the undo step of an action: what the table is before it, as far as the
@@ -27,7 +28,7 @@ struct StepCapture {
     std::vector<holdings::GridColumn> columns;
     // Rows [firstRow, endRow) of `columns`, row by row.
     CompactTexts texts;
-    CompactTexts removedRows;
+    KeptRows removedRows;
     CellPatch numbers;
 };
 
