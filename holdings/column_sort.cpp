@@ -54,8 +54,10 @@ void sortGridByColumn(HoldingsGrid& grid, GridColumn col, const decimal::NumberF
         return;
     // The key of a row never changes during the sort, so each is parsed once.
     std::vector<SortEntry> entries(count);
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
+        grid.prefetchRow(first + i + HoldingsGrid::kPrefetchAhead);
         entries[i] = {decimal::ParseDecimalOrZero(grid.Cells(col, first + i), format), i};
+    }
     grid.reorderRows(first, sortedOrder(entries));
 }
 

@@ -116,6 +116,7 @@ QString calculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& form
     const int rowCount = grid.RowCount();
     Total total(rowCount - 1);
     for (int r = 1; r < rowCount; ++r) {
+        grid.prefetchRow(r + HoldingsGrid::kPrefetchAhead);
         const QStringView perShareText = grid.Cells(kColDividendPerShare, r);
         if (const QStringView trimmed = decimal::trimText(perShareText);
             trimmed.size() != perShareText.size())
@@ -137,8 +138,10 @@ QString calculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& form
     if (const int r = total.unreadableRow())
         throw failure(grid.Cells(kColDividendPerShare, r));
 
-    for (int r = 1; r < rowCount; ++r)
+    for (int r = 1; r < rowCount; ++r) {
+        grid.prefetchRow(r + HoldingsGrid::kPrefetchAhead);
         grid.setCells(kColShareOfTotal, r, total.shareOfTotal(r, format).view());
+    }
     return total.caption(format);
 }
 
