@@ -1,148 +1,124 @@
 #include "cell_text_width.h"
 
-#include <hb-ot.h>
-#include <hb.h>
-
 #include <QFontMetricsF>
 #include <QGlyphRun>
-#include <QRawFont>
 #include <QTextLayout>
 #include <cmath>
-#include <memory>
-#include <vector>
+
+#include "font_layout_rules.h"
 
 namespace {
 
-// Longer digit runs are left to `measure`, which may treat huge texts its own way.
-constexpr qsizetype kMaxAddedUpDigits = 4096;
+// Longer texts are left to `measure`, which may treat huge texts its own way.
+constexpr qsizetype kMaxAddedUp = 4096;
 
-bool isDigitRun(QStringView text) {
-    if (text.isEmpty() || text.size() > kMaxAddedUpDigits)
-        return false;
-    for (const QChar c : text) {
-        if (c.unicode() < u'0' || c.unicode() > u'9')
-            return false;
-    }
-    return true;
-}
+// The characters whose advances may be added up: the digits, which count only together,
+// and the signs numbers are written with.
+const QString kDigits = QStringLiteral("0123456789");
+const QString kNumberSigns = QStringLiteral(",.-+%");
 
-// Hands HarfBuzz the tables of the font file Qt laid the digits out with.
-hb_blob_t* tableOfRawFont(hb_face_t*, hb_tag_t tag, void* rawFont) {
-    const char name[4] = {static_cast<char>(tag >> 24), static_cast<char>(tag >> 16),
-                          static_cast<char>(tag >> 8), static_cast<char>(tag)};
-    auto* bytes = new QByteArray(static_cast<QRawFont*>(rawFont)->fontTable(name));
-    return hb_blob_create(bytes->constData(), static_cast<unsigned>(bytes->size()),
-                          HB_MEMORY_MODE_READONLY, bytes,
-                          [](void* held) { delete static_cast<QByteArray*>(held); });
-}
-
-struct FaceDeleter {
-    void operator()(hb_face_t* face) const { hb_face_destroy(face); }
-};
-struct SetDeleter {
-    void operator()(hb_set_t* set) const { hb_set_destroy(set); }
-};
-using Face = std::unique_ptr<hb_face_t, FaceDeleter>;
-using Set = std::unique_ptr<hb_set_t, SetDeleter>;
-
-constexpr hb_tag_t kLayoutTables[] = {HB_OT_TAG_GSUB, HB_OT_TAG_GPOS};
-
-// Every language a run of common-script text may be shaped for: none, the process's
-// default, and each language system the font has for such text.
-std::vector<hb_language_t> languagesToCover(hb_face_t* face) {
-    std::vector<hb_language_t> languages = {HB_LANGUAGE_INVALID, hb_language_get_default()};
-    for (const hb_tag_t table : kLayoutTables) {
-        unsigned scriptIndex = 0;
-        if (!hb_ot_layout_table_find_script(face, table, HB_OT_TAG_DEFAULT_SCRIPT, &scriptIndex))
-            continue;
-        hb_tag_t tags[64];
-        unsigned count = 64;
-        hb_ot_layout_script_get_language_tags(face, table, scriptIndex, 0, &count, tags);
-        for (unsigned i = 0; i < count; ++i)
-            languages.push_back(hb_ot_tag_to_language(tags[i]));
-    }
-    return languages;
-}
-
-// True when a lookup of `table` that shaping common-script text left to right may apply
-// can start at one of the glyphs.
-bool anyLookupStartsAt(hb_face_t* face, const QList<quint32>& glyphs, bool kerning) {
-    const hb_feature_t kern = {HB_TAG('k', 'e', 'r', 'n'), kerning ? 1u : 0u, 0, ~0u};
-    const char* const shapers[] = {"ot", nullptr};
-    for (const hb_language_t language : languagesToCover(face)) {
-        hb_segment_properties_t props = HB_SEGMENT_PROPERTIES_DEFAULT;
-        props.direction = HB_DIRECTION_LTR;
-        props.script = HB_SCRIPT_COMMON;
-        props.language = language;
-        hb_shape_plan_t* plan = hb_shape_plan_create(face, &props, &kern, 1, shapers);
-        for (const hb_tag_t table : kLayoutTables) {
-            const Set lookups(hb_set_create());
-            hb_ot_shape_plan_collect_lookups(plan, table, lookups.get());
-            for (hb_codepoint_t index = HB_SET_VALUE_INVALID; hb_set_next(lookups.get(), &index);) {
-                const Set input(hb_set_create());
-                hb_ot_layout_lookup_collect_glyphs(face, table, index, nullptr, input.get(),
-                                                   nullptr, nullptr);
-                for (const quint32 glyph : glyphs) {
-                    if (hb_set_has(input.get(), glyph)) {
-                        hb_shape_plan_destroy(plan);
-                        return true;
-                    }
-                }
-            }
-        }
-        hb_shape_plan_destroy(plan);
-    }
-    return false;
-}
-
-}  // namespace
-
-std::optional<std::array<qint64, 10>> digitAdvancesWhenLaidOutOneByOne(const QFont& font) {
-    // Spacing is added per character and switches ligatures off: not worth following.
-    if (font.letterSpacing() != 0 || font.wordSpacing() != 0)
-        return std::nullopt;
-    const QString digits = QStringLiteral("0123456789");
-    QTextLayout layout(digits, font);
+// The glyph run `characters` are laid out as in `font`, when it is one run of one glyph
+// per character.
+std::optional<QGlyphRun> laidOutAsOneRun(const QString& characters, const QFont& font) {
+    QTextLayout layout(characters, font);
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
     const QList<QGlyphRun> runs = layout.glyphRuns();
-    if (runs.size() != 1 || runs.front().glyphIndexes().size() != digits.size())
+    if (runs.size() != 1 || runs.front().glyphIndexes().size() != characters.size())
         return std::nullopt;
-    QRawFont rawFont = runs.front().rawFont();
-    for (const char* table : {"kern", "kerx", "morx", "mort", "trak"}) {
-        if (!rawFont.fontTable(table).isEmpty())
-            return std::nullopt;
-    }
-    const Face face(hb_face_create_for_tables(tableOfRawFont, &rawFont, nullptr));
-    if (anyLookupStartsAt(face.get(), runs.front().glyphIndexes(), font.kerning()))
-        return std::nullopt;
+    return runs.front();
+}
 
-    const QFontMetricsF metrics(font);
-    std::array<qint64, 10> advances{};
-    for (int d = 0; d < 10; ++d) {
-        const double units = metrics.horizontalAdvance(QString(digits.at(d))) * 64;
-        if (units <= 0 || units != std::floor(units))
-            return std::nullopt;
-        advances[d] = static_cast<qint64>(units);
+// A text's advance in 1/64 pixel; nothing when the font keeps it otherwise.
+std::optional<qint64> advanceUnits(const QFontMetricsF& metrics, const QString& text) {
+    const double units = metrics.horizontalAdvance(text) * 64;
+    if (units <= 0 || units != std::floor(units))
+        return std::nullopt;
+    return static_cast<qint64>(units);
+}
+
+// `advances` without the signs that some neighbour moves closer or further: every pair
+// of the characters left is measured as wide as its two advances. Nothing when two
+// digits are adjusted.
+AsciiAdvances withoutAdjustedPairs(AsciiAdvances advances, const QString& characters,
+                                   const QFontMetricsF& metrics) {
+    const auto drop = [&](QChar c) {
+        advances[c.unicode()] = 0;
+        return !kDigits.contains(c);
+    };
+    for (const QChar a : characters) {
+        for (const QChar b : characters) {
+            if (advances[a.unicode()] == 0 || advances[b.unicode()] == 0)
+                continue;
+            if (advanceUnits(metrics, QString(a) + b) ==
+                advances[a.unicode()] + advances[b.unicode()])
+                continue;
+            if (!drop(kDigits.contains(a) ? b : a))
+                return {};
+        }
     }
     return advances;
 }
 
+}  // namespace
+
+AsciiAdvances advancesLaidOutOneByOne(const QFont& font) {
+    // Spacing is added per character and switches ligatures off: not worth following.
+    if (font.letterSpacing() != 0 || font.wordSpacing() != 0)
+        return {};
+    // The signs join the digits only when the font lays them out in the digits' run.
+    const QString withSigns = kDigits + kNumberSigns;
+    std::optional<QGlyphRun> run = laidOutAsOneRun(withSigns, font);
+    const QString characters = run ? withSigns : kDigits;
+    if (!run)
+        run = laidOutAsOneRun(kDigits, font);
+    if (!run)
+        return {};
+    const std::optional<QSet<quint32>> beyond =
+        glyphsBeyondPairAdjustment(run->rawFont(), run->glyphIndexes(), font.kerning());
+    if (!beyond)
+        return {};
+
+    const QFontMetricsF metrics(font);
+    AsciiAdvances advances{};
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        const QChar c = characters.at(i);
+        const std::optional<qint64> units = advanceUnits(metrics, QString(c));
+        if (units && !beyond->contains(run->glyphIndexes().at(i)))
+            advances[c.unicode()] = *units;
+        else if (kDigits.contains(c))
+            return {};
+    }
+    return withoutAdjustedPairs(advances, characters, metrics);
+}
+
 CellTextWidth::CellTextWidth(const QFont& font, Measure measure)
-    : measure_(std::move(measure)), digitAdvances_(digitAdvancesWhenLaidOutOneByOne(font)) {}
+    : measure_(std::move(measure)), advances_(advancesLaidOutOneByOne(font)) {}
+
+bool CellTextWidth::addsUp(QStringView characters) const {
+    return addedUp(characters).has_value();
+}
+
+std::optional<int> CellTextWidth::addedUp(QStringView text) const {
+    if (text.isEmpty() || text.size() > kMaxAddedUp)
+        return std::nullopt;
+    qint64 units = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= advances_.size() || advances_[c.unicode()] == 0)
+            return std::nullopt;
+        units += advances_[c.unicode()];
+    }
+    // Rounded to whole pixels the way the font engine rounds its fixed-point sums.
+    return static_cast<int>((units + 32) >> 6);
+}
 
 int CellTextWidth::operator()(QStringView text) {
-    if (digitAdvances_ && isDigitRun(text)) {
-        qint64 units = 0;
-        for (const QChar c : text)
-            units += (*digitAdvances_)[c.unicode() - u'0'];
-        // Rounded to whole pixels the way the font engine rounds its fixed-point sums.
-        return static_cast<int>((units + 32) >> 6);
-    }
-    const QString key = text.toString();
-    auto found = measured_.constFind(key);
-    if (found == measured_.cend())
-        found = measured_.insert(key, measure_(key));
-    return *found;
+    if (const std::optional<int> width = addedUp(text))
+        return *width;
+    const std::u16string_view key(text.utf16(), static_cast<std::size_t>(text.size()));
+    auto found = measured_.find(key);
+    if (found == measured_.end())
+        found = measured_.emplace(key, measure_(text.toString())).first;
+    return found->second;
 }

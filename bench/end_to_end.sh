@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Times kabuledger-cli as whole processes on a 1,000,000-line broker export: import,
-# calc, sort 6 and show --format csv, each against iconv decoding the same file.
+# calc, sort 6 and show --format csv, each against iconv decoding the same file; beside
+# them sort(1) ordering the calculated holdings file by the same column, and a Python
+# csv script (bench/import_calc_sort.py) doing import, calculation and sort in one.
 #   ROWS=n bench/end_to_end.sh     (default 1000000)
 # Each figure is the best wall time of three rounds; a round runs the four steps in
 # order, so every round starts from a fresh import. The processor time (user + system)
@@ -19,6 +21,7 @@ build-bench/bench/make_bench_files "$work" "$rows"
 export_file="$work/export.csv"
 holdings="$work/Kabuledger.csv"
 export LC_ALL=C.UTF-8
+printf 'machine load before: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"
 printf 'export: %s lines, %s bytes\n' "$(wc -l <"$export_file")" "$(stat -c %s "$export_file")"
 
 declare -A best_s cpu_s peak_kb
@@ -39,8 +42,11 @@ for _ in 1 2 3; do
     measure iconv iconv -f CP932 -t UTF-8 "$export_file"
     measure import "$cli" import "$export_file" --file "$holdings"
     measure calc "$cli" calc --file "$holdings"
+    # Column 6 is the 7th field; the synthetic table quotes no comma before it.
+    measure sort1 env LC_ALL=C sort -t, -k7,7 -g -r -s "$holdings"
     measure sort "$cli" sort 6 --file "$holdings"
     measure show "$cli" show --format csv --file "$holdings"
+    measure python python3 bench/import_calc_sort.py "$export_file" "$work/python.csv"
 done
 printf 'holdings file: %s bytes\n\n' "$(stat -c %s "$holdings")"
 
@@ -64,4 +70,10 @@ for step in "${steps[@]}"; do
 done
 row "the four steps" "$total" "$total_cpu" 0
 echo
-echo "targets: the four steps within 3 x iconv; import within 1 x to 2 x iconv"
+row "sort -t, -k7,7 -g -r -s" "${best_s[sort1]}" "${cpu_s[sort1]}" "${peak_kb[sort1]}"
+row "python3 import_calc_sort" "${best_s[python]}" "${cpu_s[python]}" "${peak_kb[python]}"
+job=$(awk -v a="${best_s[import]}" -v b="${best_s[calc]}" -v c="${best_s[sort]}" 'BEGIN { print a + b + c }')
+awk -v p="${best_s[python]}" -v j="$job" \
+    'BEGIN { printf "Python takes %.1f x the time of import + calc + sort 6\n", p / j }'
+printf 'machine load after: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"
+echo "targets: import, calc and sort 6 within 1 x iconv, show within 0.5 x, the four steps within 3 x"

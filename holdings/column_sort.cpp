@@ -55,8 +55,10 @@ std::vector<int> sortGridByColumn(HoldingsGrid& grid, GridColumn col,
         return {};
     // The key of a row never changes during the sort, so each is parsed once.
     std::vector<SortEntry> entries(count);
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
+        grid.prefetchRow(first + i + HoldingsGrid::kPrefetchAhead);
         entries[i] = {decimal::ParseDecimalOrZero(grid.Cells(col, first + i), format), i};
+    }
     std::vector<int> order = sortedOrder(entries);
     grid.reorderRows(first, order);
     return order;

@@ -116,6 +116,7 @@ QString calculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& form
     const int rowCount = grid.RowCount();
     Total total(rowCount - 1);
     for (int r = 1; r < rowCount; ++r) {
+        grid.prefetchRow(r + HoldingsGrid::kPrefetchAhead);
         const QStringView perShareText = grid.Cells(kColDividendPerShare, r);
         if (const QStringView trimmed = decimal::trimText(perShareText);
             trimmed.size() != perShareText.size())
@@ -137,8 +138,10 @@ QString calculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& form
     if (const int r = total.unreadableRow())
         throw failure(grid.Cells(kColDividendPerShare, r));
 
-    for (int r = 1; r < rowCount; ++r)
+    for (int r = 1; r < rowCount; ++r) {
+        grid.prefetchRow(r + HoldingsGrid::kPrefetchAhead);
         grid.setCells(kColShareOfTotal, r, total.shareOfTotal(r, format).view());
+    }
     return total.caption(format);
 }
 
@@ -160,11 +163,11 @@ QString calculateDividends(const Utf8HoldingsText& file, const decimal::NumberFo
     };
 
     // First every row's values and the total; nothing is written before they are known.
-    struct Calculated {
-        double expected;
-        double yield;
-    };
-    std::vector<Calculated> values(static_cast<std::size_t>(rowCount));
+    // The expected dividends are kept as written, one after another, as the total needs
+    // their text anyway.
+    std::string expectedTexts, expectedText;
+    std::vector<std::size_t> expectedEnds(static_cast<std::size_t>(rowCount));
+    std::vector<double> yields(static_cast<std::size_t>(rowCount));
     Total total(rowCount - 1);
     for (int r = 1; r < rowCount; ++r) {
         cells.read(lineOf(r));
@@ -173,26 +176,30 @@ QString calculateDividends(const Utf8HoldingsText& file, const decimal::NumberFo
                                         utf16Of(cells.cell(kColUnitPrice), price), format);
         if (!row.complete)
             throw failure(perShareText);
-        values[r] = {*row.expected, row.yield};
-        total.add(r, decimal::formatDecimalGeneralReadBack(*row.expected, format).readBack);
+        const decimal::GeneralText expected =
+            decimal::formatDecimalGeneralReadBack(*row.expected, format);
+        total.add(r, expected.readBack);
+        expectedTexts += utf8Of(expected.text.view(), expectedText);
+        expectedEnds[r] = expectedTexts.size();
+        yields[r] = row.yield;
     }
     if (const int r = total.unreadableRow()) {
         cells.read(lineOf(r));
         throw failure(utf16Of(trimmedPerShare(cells), perShare));
     }
 
-    std::string expectedText, yieldText, shareText;
+    const std::string_view allExpected(expectedTexts);
+    std::string yieldText, shareText;
     for (int r = 0; r < rowCount; ++r) {
         cells.read(lineOf(r));
         if (r > 0) {
             cells.setCell(kColDividendPerShare, trimmedPerShare(cells));
             cells.setCell(
                 kColExpectedDividend,
-                utf8Of(decimal::formatDecimalGeneralText(values[r].expected, format).view(),
-                       expectedText));
-            cells.setCell(kColYield,
-                          utf8Of(decimal::formatDecimalFixedText(values[r].yield, 2, format).view(),
-                                 yieldText));
+                allExpected.substr(expectedEnds[r - 1], expectedEnds[r] - expectedEnds[r - 1]));
+            cells.setCell(
+                kColYield,
+                utf8Of(decimal::formatDecimalFixedText(yields[r], 2, format).view(), yieldText));
             cells.setCell(kColShareOfTotal,
                           utf8Of(total.shareOfTotal(r, format).view(), shareText));
         }

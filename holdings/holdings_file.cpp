@@ -77,8 +77,10 @@ void replaceHoldingsFile(const QString& path, const std::function<void(const Byt
 void SaveGridToCsv(const HoldingsGrid& grid, const QString& path) {
     replaceHoldingsFile(path, [&grid](const ByteSink& sink) {
         HoldingsFileEncoder encoder(sink);
-        for (int row = 0; row < grid.RowCount(); ++row)
+        for (int row = 0; row < grid.RowCount(); ++row) {
+            grid.prefetchRow(row + HoldingsGrid::kPrefetchAhead);
             encoder.appendRow(grid.Rows(row));
+        }
         encoder.finish();
     });
 }

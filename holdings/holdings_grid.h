@@ -95,6 +95,11 @@ public:
     // --- Row view --------------------------------------------------------------
     // Row i, shown or hidden; a row never written is an empty one.
     const PackedRow& Rows(int row) const;
+    // Makes row i's texts ready in the processor's cache for a pass over many rows.
+    void prefetchRow(int row) const { Rows(row).prefetch(); }
+    // How many rows ahead such a pass prefetches: enough to keep several fetches from
+    // memory in flight at once.
+    static constexpr int kPrefetchAhead = 16;
     // The 10 texts of row i as a copy.
     GridRow rowTexts(int row) const { return Rows(row).toGridRow(); }
     // Writes the 10 texts of row `from` into row `to`; row `from` is left as it was.

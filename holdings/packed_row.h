@@ -41,6 +41,10 @@ public:
     // has room.
     void assignCommaText(QStringView line);
 
+    // Asks the processor to fetch the block ahead of its use: a pass over rows in an
+    // order other than the one they were allocated in waits on memory at every row.
+    void prefetch() const { __builtin_prefetch(block_); }
+
     // Whether every text is empty.
     bool isEmpty() const;
     // The heap memory the row's block takes, in bytes (0 for an empty row).

@@ -35,6 +35,15 @@ public:
     int lineCount() const { return static_cast<int>(starts_.size()); }
     // Line i without its break.
     std::string_view line(int i) const;
+    // Asks the processor to fetch the start of line i, if there is one, ahead of a pass
+    // that takes the lines in an order other than the file's.
+    void prefetchLine(int i) const {
+        if (i >= 0 && i < lineCount()) {
+            const char* start = bytes_.constData() + starts_[i];
+            __builtin_prefetch(start);
+            __builtin_prefetch(start + 64);
+        }
+    }
 
 private:
     QByteArray bytes_;

@@ -152,7 +152,10 @@ void sortFile(const QString& holdingsPath, const FileLocation& out, holdings::Gr
         holdings::Utf8HoldingsEncoder encoder(sink);
         holdings::Utf8Cells cells;
         std::string number;
-        for (int r = 0; r < static_cast<int>(lines.size()); ++r) {
+        const int count = static_cast<int>(lines.size());
+        for (int r = 0; r < count; ++r) {
+            if (r + holdings::HoldingsGrid::kPrefetchAhead < count)
+                file->prefetchLine(lines[r + holdings::HoldingsGrid::kPrefetchAhead]);
             cells.read(lines[r] < file->lineCount() ? file->line(lines[r]) : "");
             // Numbered anew as RenumberRows numbers the table: every row but row 0.
             if (r > 0) {

@@ -1,32 +1,40 @@
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QRandomGenerator>
 #include <QTest>
 #include <algorithm>
-#include <cmath>
 
 #include "cell_text_width.h"
 #include "window_fixture.h"
 
 namespace {
 
-// Every digit run of one to three digits, then runs of random digits up to 60 long and
-// a few very long ones.
-QStringList digitRuns() {
-    QStringList runs;
-    for (int length = 1; length <= 3; ++length) {
-        for (int n = 0; n < std::pow(10, length); ++n)
-            runs << QStringLiteral("%1").arg(n, length, 10, QLatin1Char('0'));
+const QString kNumberCharacters = QStringLiteral("0123456789,.-+%");
+
+// Every text of one or two of the characters numbers are written with, every digit run
+// of three, then random texts of them up to 60 long and a few very long ones.
+QStringList numberTexts() {
+    QStringList texts;
+    for (const QChar a : kNumberCharacters) {
+        texts << QString(a);
+        for (const QChar b : kNumberCharacters)
+            texts << QString(a) + b;
     }
+    for (int n = 0; n < 1000; ++n)
+        texts << QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
     QRandomGenerator random(20261214);
     for (int i = 0; i < 3000; ++i) {
-        QString run;
+        QString text;
         const int length = 4 + random.bounded(57);
+        // Half of them digits alone, the others with signs among the digits.
+        const int from = i % 2 ? 10 : static_cast<int>(kNumberCharacters.size());
         for (int k = 0; k < length; ++k)
-            run += QChar(u'0' + random.bounded(10));
-        runs << run;
+            text += kNumberCharacters.at(random.bounded(from));
+        texts << text;
     }
-    runs << QString(4096, u'8') << QString(4097, u'1') << QString(100000, u'0');
-    return runs;
+    texts << QString(4096, u'8') << QString(4097, u'1') << QString(100000, u'0')
+          << QString(4096, u',');
+    return texts;
 }
 
 }  // namespace
@@ -40,15 +48,35 @@ private slots:
     void init() { startInFreshFolder(); }
     void cleanup() { removeWindowAndFolder(); }
 
-    void digitRunsInTheGridFontAddUpToTheirMeasuredWidth() {
+    void numbersInTheGridFontAddUpToTheirMeasuredWidth() {
         openWindow();
         const QFontMetrics metrics(gridView()->font());
         CellTextWidth width(gridView()->font(),
                             [&](const QString& text) { return metrics.horizontalAdvance(text); });
-        // The grid's font is one whose digits the shortcut can add up.
-        QVERIFY(width.addsUpDigits());
-        for (const QString& run : digitRuns())
-            QCOMPARE(width(run), metrics.horizontalAdvance(run));
+        // The grid's font is one whose digits and signs the shortcut can add up.
+        QVERIFY(width.addsUp(kNumberCharacters));
+        for (const QString& text : numberTexts())
+            QCOMPARE(width(text), metrics.horizontalAdvance(text));
+    }
+
+    // Fonts differ in how they kern digits and signs, or in whether they lay them out in
+    // one run at all: in each installed family the widths are what measuring gives.
+    void numbersInEveryInstalledFamilyAddUpToTheirMeasuredWidth() {
+        QStringList texts;
+        for (const QString& text : numberTexts()) {
+            if (text.size() <= 2 || qHash(text) % 5 == 0)
+                texts << text;
+        }
+        for (const QString& family : QFontDatabase::families()) {
+            const QFont font(family, 11);
+            const QFontMetrics metrics(font);
+            CellTextWidth width(
+                font, [&](const QString& text) { return metrics.horizontalAdvance(text); });
+            for (const QString& text : texts) {
+                if (width(text) != metrics.horizontalAdvance(text))
+                    QFAIL(qPrintable(family + QStringLiteral(": ") + text));
+            }
+        }
     }
 
     void fontsWithSpacingAreMeasured() {
@@ -57,7 +85,7 @@ private slots:
         const QFontMetrics metrics(font);
         CellTextWidth width(font,
                             [&](const QString& text) { return metrics.horizontalAdvance(text); });
-        QVERIFY(!width.addsUpDigits());
+        QVERIFY(!width.addsUp(u"0"));
         for (const QString& run : {QStringLiteral("1"), QStringLiteral("123456")})
             QCOMPARE(width(run), metrics.horizontalAdvance(run));
     }
@@ -68,10 +96,10 @@ private slots:
             asked << text;
             return static_cast<int>(text.size()) * 7;
         });
-        const QStringList texts = {"a", "1,234", "a", "-5", "1,234", QStringLiteral("銘柄"), "a"};
+        const QStringList texts = {"a", "1 234", "a", "(5)", "1 234", QStringLiteral("銘柄"), "a"};
         for (const QString& text : texts)
             QCOMPARE(width(text), static_cast<int>(text.size()) * 7);
-        QCOMPARE(asked, (QStringList{"a", "1,234", "-5", QStringLiteral("銘柄")}));
+        QCOMPARE(asked, (QStringList{"a", "1 234", "(5)", QStringLiteral("銘柄")}));
     }
 
     void theWindowFitsColumnsAsMeasuringEveryCellWould() {

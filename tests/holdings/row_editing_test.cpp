@@ -162,6 +162,12 @@ TEST(RowEditing, RenumberRowsWritesShownDataRowsOnly) {
     single.setRowCount(1);
     RenumberRows(single);
     EXPECT_EQ(single.Cells(kColNumber, 0), "");
+
+    // Every carry up to four digits, over numbers left from before.
+    HoldingsGrid large = gridWithRows(1002);
+    RenumberRows(large);
+    for (int r = 1; r < large.RowCount(); ++r)
+        ASSERT_EQ(large.Cells(kColNumber, r), QString::number(r)) << "row " << r;
 }
 
 TEST(RowEditing, FitColumnWidthsMeasuresShownRowsOnly) {
