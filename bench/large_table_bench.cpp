@@ -1,8 +1,8 @@
 // Times what a user does with a large table, each step through the real window as a
 // user would start it: open the window on a saved table, scroll, edit a cell, sort by a
 // header click, calculate, insert and delete rows, save, import a broker export of the
-// same size and close; then open a table with one huge cell. Each step runs until its
-// effect is painted.
+// same size and close, undoing and redoing the sort, the deletion and the import; then
+// open a table with one huge cell. Each step runs until its effect is painted.
 //
 //   large_table_bench [rows]      (default 1,000,000; runs on the offscreen platform)
 #include <QApplication>
@@ -60,6 +60,16 @@ void clickCell(StringGridView& view, int col, int row) {
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cellRect(col, row).center());
 }
 
+// Takes the last step back and makes it again, each timed. The shortcuts need the window
+// active, which nothing restores after a modal box without a window manager.
+void undoAndRedo(QWidget& form, StringGridView& view, const char* undoWhat, const char* redoWhat) {
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        std::fprintf(stderr, "the window is not active: undo and redo do nothing\n");
+    timeStep(undoWhat, [&] { QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier); });
+    timeStep(redoWhat, [&] { QTest::keyClick(&view, Qt::Key_Y, Qt::ControlModifier); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,6 +118,7 @@ int main(int argc, char** argv) {
              [&] { QTest::mouseClick(child(*form, "CalcBtn"), Qt::LeftButton); });
     timeStep("sort: click the header of column 6",
              [&] { clickCell(view, holdings::kColExpectedDividend, 0); });
+    undoAndRedo(*form, view, "undo the sort: Ctrl+Z", "redo the sort: Ctrl+Y");
     timeStep("insert: 3 rows at row 2 (InsertBtn)", [&] {
         clickCell(view, 2, 2);
         QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
@@ -121,11 +132,13 @@ int main(int argc, char** argv) {
         NextMessageBox answer(NextMessageBox::pressOk());
         QTest::mouseClick(child(*form, "DelBtn"), Qt::LeftButton);
     });
+    undoAndRedo(*form, view, "undo the deletion: Ctrl+Z", "redo the deletion: Ctrl+Y");
     timeStep("save: SaveBtn", [&] { QTest::mouseClick(child(*form, "SaveBtn"), Qt::LeftButton); });
     timeStep("import: ReadCsvBtn, the same number of lines", [&] {
         NextFileDialog dialog(exportPath);
         QTest::mouseClick(child(*form, "ReadCsvBtn"), Qt::LeftButton);
     });
+    undoAndRedo(*form, view, "undo the import: Ctrl+Z", "redo the import: Ctrl+Y");
     timeStep("fit the columns alone, as the window does", [&] {
         CellTextWidth width(view.font(), [&](const QString& text) { return view.textWidth(text); });
         holdings::FitColumnWidths(grid, std::ref(width));
