@@ -29,6 +29,12 @@ void CellPatch::add(int row, int col, QStringView text) {
     cols_.push_back(static_cast<std::uint8_t>(col));
 }
 
+void CellPatch::reserve(std::size_t cells) {
+    rows_.reserve(cells);
+    cols_.reserve(cells);
+    texts_.reserve(cells);
+}
+
 std::size_t CellPatch::bytes() const {
     return rows_.capacity() * sizeof(std::int32_t) + cols_.capacity() + texts_.bytes();
 }
@@ -68,6 +74,7 @@ CellPatch numberExceptions(const holdings::HoldingsGrid& grid, int rowCount) {
     CellPatch exceptions;
     exceptions.add(0, holdings::kColNumber, grid.Cells(holdings::kColNumber, 0));
     for (int r = 1; r < rowCount; ++r) {
+        grid.prefetchRow(r + holdings::HoldingsGrid::kPrefetchAhead);
         const QStringView text = grid.Cells(holdings::kColNumber, r);
         if (!holdsNumber(text, r))
             exceptions.add(r, holdings::kColNumber, text);
@@ -78,6 +85,7 @@ CellPatch numberExceptions(const holdings::HoldingsGrid& grid, int rowCount) {
 
 void restoreNumbers(holdings::HoldingsGrid& grid, int rowCount, const CellPatch& exceptions) {
     for (int r = 1; r < rowCount; ++r) {
+        grid.prefetchRow(r + holdings::HoldingsGrid::kPrefetchAhead);
         if (!holdsNumber(grid.Cells(holdings::kColNumber, r), r))
             grid.setCells(holdings::kColNumber, r, QString::number(r));
     }

@@ -18,6 +18,9 @@ public:
     // Adds a cell. Throws as CompactTexts::append and std::bad_alloc.
     void add(int row, int col, QStringView text);
 
+    // Makes room for `cells` cells in all, their texts aside. Throws std::bad_alloc.
+    void reserve(std::size_t cells);
+
     bool empty() const { return rows_.empty(); }
     std::size_t bytes() const;
     void shrinkToFit();

@@ -26,6 +26,10 @@ public:
     // The memory the list holds, in bytes.
     std::size_t bytes() const;
 
+    // Makes room for `texts` texts in all, so that adding them moves none. Throws
+    // std::bad_alloc.
+    void reserve(std::size_t texts) { ends_.reserve(texts); }
+
     // Gives back memory reserved beyond what the texts take.
     void shrinkToFit();
 

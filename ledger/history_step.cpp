@@ -1,6 +1,7 @@
 #include "history_step.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ledger {
 
@@ -16,6 +17,15 @@ std::vector<int> inverseOf(const std::vector<int>& order) {
     return inverse;
 }
 
+// Trades the grid's rows [0, shown) for the kept rows of the other state, `other` of them.
+void tradeRows(HoldingsGrid& grid, KeptRows& kept, int shown, int other) {
+    KeptRows now;
+    now.keep(grid, 0, shown);
+    grid.clearRows(other, shown);
+    kept.putBack(grid, 0);
+    kept = std::move(now);
+}
+
 void restoreSelection(HoldingsGrid& grid, GridCoord anchor, GridCoord current) {
     const auto inside = [&grid](GridCoord cell) {
         return GridCoord{std::clamp(cell.col, 0, grid.ColCount() - 1),
@@ -29,7 +39,7 @@ void restoreSelection(HoldingsGrid& grid, GridCoord anchor, GridCoord current) {
 }  // namespace
 
 std::size_t HistoryStep::bytes() const {
-    return sizeof(HistoryStep) + removedRows.bytes() + order.capacity() * sizeof(int) +
+    return sizeof(HistoryStep) + keptRows.bytes() + order.capacity() * sizeof(int) +
            numbersBefore.bytes() + numbersAfter.bytes() + cells.bytes();
 }
 
@@ -45,10 +55,13 @@ void HistoryStep::undo(HoldingsGrid& grid) {
             break;
         case RowChange::Removed:
             grid.moveRows(at, rowCountBefore - count, count);
-            removedRows.putBack(grid, at);
+            keptRows.putBack(grid, at);
             break;
         case RowChange::Reordered:
             grid.reorderRows(at, inverseOf(order));
+            break;
+        case RowChange::Replaced:
+            tradeRows(grid, keptRows, rowCountAfter, rowCountBefore);
             break;
     }
     grid.setRowCount(rowCountBefore);
@@ -66,12 +79,15 @@ void HistoryStep::redo(HoldingsGrid& grid) {
             grid.clearRows(at, at + count);
             break;
         case RowChange::Removed:
-            removedRows.keep(grid, at, count);
+            keptRows.keep(grid, at, count);
             grid.moveRows(at + count, rowCountBefore, -count);
             grid.clearRows(rowCountBefore - count, rowCountBefore);
             break;
         case RowChange::Reordered:
             grid.reorderRows(at, order);
+            break;
+        case RowChange::Replaced:
+            tradeRows(grid, keptRows, rowCountBefore, rowCountAfter);
             break;
     }
     grid.setRowCount(rowCountAfter);

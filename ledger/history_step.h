@@ -19,6 +19,9 @@ enum class RowChange {
     Removed,
     // Rows from `at` on rearranged as reorderRows(at, order) does.
     Reordered,
+    // Every row rewritten and the row count set at will: the rows of each state are
+    // kept whole.
+    Replaced,
 };
 
 // One step of a TableHistory: the table before and after one action, as far as the
@@ -33,8 +36,8 @@ struct HistoryStep {
     int at = 0;
     int count = 0;
     // Removed: the removed rows while they are out of the table; none while they are in
-    // it.
-    KeptRows removedRows;
+    // it. Replaced: the rows [0, its row count) of the state not shown.
+    KeptRows keptRows;
     // Reordered.
     std::vector<int> order;
     // The action numbered the rows anew: kColNumber as numberExceptions before and after.

@@ -18,6 +18,9 @@ public:
     // that throws std::bad_alloc.
     void putBack(holdings::HoldingsGrid& grid, int at);
 
+    // Whether rows [first, first + size()) of the grid hold the kept rows' texts.
+    bool matches(const holdings::HoldingsGrid& grid, int first) const;
+
     std::size_t size() const { return rows_.size(); }
     // The memory the rows hold, in bytes.
     std::size_t bytes() const {

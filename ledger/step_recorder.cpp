@@ -21,6 +21,8 @@ bool rowCountAsShaped(const StepCapture& c, int rowCount) {
             return rowCount == std::max(c.rowCount - c.count, c.fixedRows + 1);
         case RowChange::Reordered:
             return rowCount == c.rowCount;
+        case RowChange::Replaced:
+            return true;
     }
     return false;
 }
@@ -60,12 +62,18 @@ void collectChangedCells(const HoldingsGrid& grid, StepCapture& c,
                 return p < c.at ? p : (p < c.at + c.count ? -1 : p - c.count);
             case RowChange::Reordered:
                 return p < c.at ? p : c.at + positionOf[p - c.at];
+            case RowChange::Replaced:
+                return p;
         }
         return p;
     };
+    // Room for every cell that may differ: pages never written take no memory, and the
+    // patch is cut to its cells below, where growing it would copy it again and again.
+    cells.reserve(c.texts.size());
     std::size_t i = 0;
     for (int p = c.firstRow; p < c.endRow; ++p) {
         const int q = rowAfter(p);
+        grid.prefetchRow(rowAfter(std::min(p + HoldingsGrid::kPrefetchAhead, c.endRow - 1)));
         for (holdings::GridColumn col : c.columns) {
             const QStringView before = c.texts.at(i++);
             if (q >= 0 && grid.Cells(col, q) != before)
@@ -100,12 +108,14 @@ void captureCommon(const HoldingsGrid& grid, bool renumbers, StepCapture& c) {
 
 bool captureTexts(const HoldingsGrid& grid, StepCapture& c) {
     try {
+        c.texts.reserve(static_cast<std::size_t>(c.endRow - c.firstRow) * c.columns.size());
         for (int r = c.firstRow; r < c.endRow; ++r) {
+            grid.prefetchRow(r + HoldingsGrid::kPrefetchAhead);
             for (holdings::GridColumn col : c.columns)
                 c.texts.append(grid.Cells(col, r));
         }
-        if (c.rows == RowChange::Removed)
-            c.removedRows.keep(grid, c.at, c.count);
+        if (c.rows == RowChange::Removed || c.rows == RowChange::Replaced)
+            c.keptRows.keep(grid, c.at, c.count);
         if (c.renumbers)
             c.numbers = numberExceptions(grid, c.rowCount);
     } catch (const std::bad_alloc&) {
@@ -135,6 +145,13 @@ bool captureBefore(const HoldingsGrid& grid, const StepShape& shape, StepCapture
             c.count = std::clamp(shape.count, 0, c.rowCount - c.at);
             c.rows = RowChange::Removed;
             break;
+        case StepShape::Rows::Replaced:
+            c.rows = RowChange::Replaced;
+            c.at = 0;
+            c.count = c.rowCount;
+            // Whole rows stand for the texts.
+            c.firstRow = c.endRow = 0;
+            return captureTexts(grid, c);
     }
     if (c.count == 0)
         c.rows = RowChange::Kept;
@@ -179,7 +196,7 @@ StepResult makeStep(const HoldingsGrid& grid, StepCapture& c, std::vector<int> o
         step->rows = c.rows;
         step->at = c.at;
         step->count = c.count;
-        step->removedRows = std::move(c.removedRows);
+        step->keptRows = std::move(c.keptRows);
         if (c.rows == RowChange::Reordered)
             step->order = std::move(order);
         collectChangedCells(grid, c, positionOf, step->cells);
@@ -196,8 +213,9 @@ StepResult makeStep(const HoldingsGrid& grid, StepCapture& c, std::vector<int> o
         step.reset();
         return StepResult::Unrecordable;
     }
-    const bool unchanged = step->cells.empty() && step->rows == RowChange::Kept &&
-                           step->rowCountBefore == step->rowCountAfter &&
+    const bool unchanged = step->cells.empty() && step->rowCountBefore == step->rowCountAfter &&
+                           (step->rows == RowChange::Kept || (step->rows == RowChange::Replaced &&
+                                                              step->keptRows.matches(grid, 0))) &&
                            (!step->renumbers || step->numbersBefore == step->numbersAfter);
     if (unchanged) {
         step.reset();

@@ -28,7 +28,8 @@ struct StepCapture {
     std::vector<holdings::GridColumn> columns;
     // Rows [firstRow, endRow) of `columns`, row by row.
     CompactTexts texts;
-    KeptRows removedRows;
+    // Removed: the rows to be removed; Replaced: every row.
+    KeptRows keptRows;
     CellPatch numbers;
 };
 

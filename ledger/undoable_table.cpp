@@ -6,10 +6,6 @@ namespace ledger {
 
 namespace {
 
-ColumnSet allColumns() {
-    return ColumnSet().set();
-}
-
 // The columns the calculation writes: it trims the dividend per share, then fills the
 // three columns after it.
 ColumnSet calculatedColumns() {
@@ -55,7 +51,7 @@ std::optional<textio::UserError> UndoableTable::importIntoTable(
     const QString& exportPath, const holdings::BrokerColumns& columns) {
     std::optional<textio::UserError> unreadLine;
     StepShape shape;
-    shape.columns = allColumns();
+    shape.rows = StepShape::Rows::Replaced;
     history_.record(shape,
                     [&] { unreadLine = ledger::importIntoTable(grid_, exportPath, columns); });
     return unreadLine;
