@@ -60,14 +60,12 @@ void clickCell(StringGridView& view, int col, int row) {
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cellRect(col, row).center());
 }
 
-// Takes the last step back and makes it again, each timed. The shortcuts need the window
-// active, which nothing restores after a modal box without a window manager.
-void undoAndRedo(QWidget& form, StringGridView& view, const char* undoWhat, const char* redoWhat) {
-    form.activateWindow();
-    if (!QTest::qWaitForWindowActive(&form))
-        std::fprintf(stderr, "the window is not active: undo and redo do nothing\n");
-    timeStep(undoWhat, [&] { QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier); });
-    timeStep(redoWhat, [&] { QTest::keyClick(&view, Qt::Key_Y, Qt::ControlModifier); });
+// Takes the last step back and makes it again, each timed. The window's own slots, which
+// Ctrl+Z and Ctrl+Y trigger: without a window manager a key may reach the window before
+// it is active again after a modal box or dialog, and then does nothing.
+void undoAndRedo(TForm1& form, const char* undoWhat, const char* redoWhat) {
+    timeStep(undoWhat, [&] { form.undoChange(); });
+    timeStep(redoWhat, [&] { form.redoChange(); });
 }
 
 }  // namespace
@@ -118,7 +116,7 @@ int main(int argc, char** argv) {
              [&] { QTest::mouseClick(child(*form, "CalcBtn"), Qt::LeftButton); });
     timeStep("sort: click the header of column 6",
              [&] { clickCell(view, holdings::kColExpectedDividend, 0); });
-    undoAndRedo(*form, view, "undo the sort: Ctrl+Z", "redo the sort: Ctrl+Y");
+    undoAndRedo(*form, "undo: the sort", "redo: the sort");
     timeStep("insert: 3 rows at row 2 (InsertBtn)", [&] {
         clickCell(view, 2, 2);
         QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
@@ -132,13 +130,13 @@ int main(int argc, char** argv) {
         NextMessageBox answer(NextMessageBox::pressOk());
         QTest::mouseClick(child(*form, "DelBtn"), Qt::LeftButton);
     });
-    undoAndRedo(*form, view, "undo the deletion: Ctrl+Z", "redo the deletion: Ctrl+Y");
+    undoAndRedo(*form, "undo: the deletion", "redo: the deletion");
     timeStep("save: SaveBtn", [&] { QTest::mouseClick(child(*form, "SaveBtn"), Qt::LeftButton); });
     timeStep("import: ReadCsvBtn, the same number of lines", [&] {
         NextFileDialog dialog(exportPath);
         QTest::mouseClick(child(*form, "ReadCsvBtn"), Qt::LeftButton);
     });
-    undoAndRedo(*form, view, "undo the import: Ctrl+Z", "redo the import: Ctrl+Y");
+    undoAndRedo(*form, "undo: the import", "redo: the import");
     timeStep("fit the columns alone, as the window does", [&] {
         CellTextWidth width(view.font(), [&](const QString& text) { return view.textWidth(text); });
         holdings::FitColumnWidths(grid, std::ref(width));
