@@ -275,6 +275,13 @@ TEST_F(EveryAction, AnImportThatChangesNothingIsNoStep) {
                  textio::UserError);
     EXPECT_EQ(table.history().undoCount(), 0);
     EXPECT_FALSE(table.isModified());
+
+    // The same export again leaves the same table.
+    table.importIntoTable(exportOf(4), {});
+    table.history().markClean();
+    table.importIntoTable(exportOf(4), {});
+    EXPECT_EQ(table.history().undoCount(), 1);
+    EXPECT_FALSE(table.isModified());
 }
 
 // --- A sequence of steps -----------------------------------------------------------
