@@ -422,8 +422,9 @@ private slots:
     // The program installs Qt's Japanese translations: the buttons speak Japanese.
     void theButtonsAreQtsOwnJapaneseOnes() {
         ledger::installQtTranslations(*QCoreApplication::instance());
-        if (standardButtonText(QMessageBox::Save) == QStringLiteral("Save"))
-            QSKIP("Qt's Japanese translations are not installed");
+        // scripts/install-deps.sh installs them; without them the buttons would be English.
+        QVERIFY2(standardButtonText(QMessageBox::Save) != QStringLiteral("Save"),
+                 "Qt's Japanese translations (qt6-translations-l10n) are not installed");
         openWindow();
         selectCell(*gridView(), 1, 1);
         QTest::keyClicks(nullptr, QStringLiteral("1"));
