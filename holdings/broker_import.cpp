@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,8 +38,7 @@ struct FieldSpan {
 template <typename Char>
 class StrictFieldReader {
 public:
-    StrictFieldReader(const Char* data, qsizetype size)
-        : data_(data), end_(std::find(data, data + size, Char(0)) - data) {}
+    StrictFieldReader(const Char* data, qsizetype size) : data_(data), end_(endAtNul(data, size)) {}
 
     // Gives the next field; false once the line holds no more.
     bool next(FieldSpan& field) {
@@ -62,10 +62,25 @@ public:
     }
 
 private:
+    // A NUL ends the line as far as its fields go.
+    static qsizetype endAtNul(const Char* data, qsizetype size) {
+        if constexpr (sizeof(Char) == 1) {
+            const void* nul = std::memchr(data, 0, static_cast<std::size_t>(size));
+            return nul ? static_cast<const Char*>(nul) - data : size;
+        } else {
+            return std::find(data, data + size, Char(0)) - data;
+        }
+    }
+
     void readPlain(FieldSpan& field) {
         qsizetype p = pos_;
-        while (p < end_ && data_[p] != Char(kComma))
-            ++p;
+        if constexpr (sizeof(Char) == 1) {
+            const void* comma = std::memchr(data_ + p, kComma, static_cast<std::size_t>(end_ - p));
+            p = comma ? static_cast<const Char*>(comma) - data_ : end_;
+        } else {
+            while (p < end_ && data_[p] != Char(kComma))
+                ++p;
+        }
         field = {pos_, p, false};
         pos_ = p;
     }
@@ -268,9 +283,6 @@ void appendFieldUtf8(std::string_view raw, bool doubledQuotes, bool dropCommas, 
 
 bool forEachBrokerHoldingUtf8(const QString& path, const BrokerColumns& columns,
                               const std::function<void(const Utf8Cells& row)>& onHolding) {
-    const QByteArray bytes = textio::readWholeFile(path);
-    if (textio::detectEncoding(bytes) != textio::TextEncoding::CodePage932)
-        return false;
     const WantedFields wanted(columns);
     Utf8Cells row;
     std::string number;
@@ -278,19 +290,25 @@ bool forEachBrokerHoldingUtf8(const QString& path, const BrokerColumns& columns,
     std::vector<char16_t> units;
     qsizetype lineNumber = 0;
     qsizetype holdings = 0;
-    const char* const data = bytes.constData();
-    textio::forEachByteLine(data, bytes.size(), [&](qsizetype begin, qsizetype end) {
-        // The header is never examined: fields are found by position only.
-        if (++lineNumber == 1)
-            return;
-        StrictFieldReader<char> reader(data + begin, end - begin);
+    bool codePage932 = true;
+    textio::readByteLines(path, [&](std::string_view line) {
+        // The header is never examined: fields are found by position only. Only a
+        // byte-order mark, which begins it, says the file is not in code page 932.
+        if (++lineNumber == 1) {
+            codePage932 =
+                textio::detectEncoding(QByteArrayView(line)) == textio::TextEncoding::CodePage932;
+            return codePage932;
+        }
+        const char* const data = line.data();
+        const qsizetype size = static_cast<qsizetype>(line.size());
+        StrictFieldReader<char> reader(data, size);
         FieldSpan field;
         qsizetype index = 0;
         while (index <= wanted.last && reader.next(field)) {
             for (const auto& [position, col] : wanted.fields) {
                 if (position == index)
                     appendFieldUtf8(
-                        std::string_view(data + begin + field.begin,
+                        std::string_view(data + field.begin,
                                          static_cast<std::size_t>(field.end - field.begin)),
                         field.doubledQuotes, col == kColUnitPrice, texts[col], units);
             }
@@ -298,12 +316,12 @@ bool forEachBrokerHoldingUtf8(const QString& path, const BrokerColumns& columns,
         }
         if (wanted.anyNegative || index <= wanted.last) {
             // A line without a field at a position: the text way names it, exactly.
-            const QString line = textio::decodeText(QByteArrayView(data + begin, end - begin));
+            const QString text = textio::decodeText(QByteArrayView(data, size));
             GridRow ignored;
             try {
-                takeBrokerFields(line, columns, ignored);
+                takeBrokerFields(text, columns, ignored);
             } catch (const textio::UserError& error) {
-                throw BrokerLineError(error, lineNumber, line, holdings);
+                throw BrokerLineError(error, lineNumber, text, holdings);
             }
         }
         number = std::to_string(++holdings);
@@ -311,8 +329,9 @@ bool forEachBrokerHoldingUtf8(const QString& path, const BrokerColumns& columns,
         for (const auto& [position, col] : wanted.fields)
             row.setCell(col, texts[col]);
         onHolding(row);
+        return true;
     });
-    return true;
+    return codePage932;
 }
 
 BrokerImportResult importBrokerExport(HoldingsGrid& grid, const QString& path,

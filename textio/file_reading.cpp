@@ -98,6 +98,45 @@ QByteArray readWholeFile(const QString& path) {
     return bytes;
 }
 
+void readByteLines(const QString& path, const std::function<bool(std::string_view line)>& onLine) {
+    readByteLines(path, kDefaultChunkBytes, onLine);
+}
+
+void readByteLines(const QString& path, qsizetype chunkBytes,
+                   const std::function<bool(std::string_view line)>& onLine) {
+    ReadOnlyFile file(path);
+    QByteArray buffer(std::max(chunkBytes, kMinChunkBytes), Qt::Uninitialized);
+    qsizetype kept = 0;  // the start of a line that the previous chunk cut
+    for (;;) {
+        if (kept == buffer.size())  // a line longer than the buffer
+            buffer.resize(buffer.size() * 2);
+        const qsizetype room = buffer.size() - kept;
+        const qsizetype got = file.readFully(buffer.data() + kept, room);
+        const bool atEnd = got < room;
+        const qsizetype size = kept + got;
+        const char* data = buffer.constData();
+        qsizetype start = 0;
+        for (qsizetype i = findLineBreak(data, 0, size); i < size;
+             i = findLineBreak(data, i, size)) {
+            // A CR that ends the chunk may be the first half of CR LF: read on first.
+            if (data[i] == '\r' && i + 1 == size && !atEnd)
+                break;
+            if (!onLine(std::string_view(data + start, static_cast<std::size_t>(i - start))))
+                return;
+            if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n')
+                ++i;
+            start = ++i;
+        }
+        if (atEnd) {
+            if (start < size)
+                onLine(std::string_view(data + start, static_cast<std::size_t>(size - start)));
+            return;
+        }
+        kept = size - start;
+        std::memmove(buffer.data(), buffer.constData() + start, static_cast<std::size_t>(kept));
+    }
+}
+
 void readTextLines(const QString& path,
                    const std::function<void(qsizetype lineNumber, QStringView line)>& onLine) {
     readTextLines(path, kDefaultChunkBytes, onLine);

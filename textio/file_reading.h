@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <string_view>
 
 // Reading whole text files: decoded by their byte-order mark and cut into lines at
 // CR LF, CR or LF.
@@ -24,5 +25,14 @@ void readTextLines(const QString& path,
 // times chunkBytes plus the longest line.
 void readTextLines(const QString& path, qsizetype chunkBytes,
                    const std::function<void(qsizetype lineNumber, QStringView line)>& onLine);
+
+// Reads a file's bytes a chunk at a time and calls onLine for every line, without its
+// break, by the rules of forEachLine; the view is valid only during the call. No
+// decoding: the bytes are given as they are (a byte-order mark begins the first line).
+// Returning false from onLine stops the walk. Memory stays within chunkBytes plus the
+// longest line. Throws UserError as readWholeFile does.
+void readByteLines(const QString& path, const std::function<bool(std::string_view line)>& onLine);
+void readByteLines(const QString& path, qsizetype chunkBytes,
+                   const std::function<bool(std::string_view line)>& onLine);
 
 }  // namespace textio

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "child_process.h"
+#include "failure_text.h"
 #include "tests/file_bytes.h"
 #include "textio/file_error.h"
 
@@ -21,6 +22,8 @@ QT_END_NAMESPACE
 
 namespace textio {
 namespace {
+
+using ::test::failureOf;
 
 // Shorter than the 64 bytes that a size limit lets a file grow to, and than a block.
 const QByteArray kOld = "[S]\r\nk=old\r\n\r\n";
@@ -48,15 +51,6 @@ ByteWriter inPieces(const QByteArray& bytes) {
             sink(buffer);
         }
     };
-}
-
-QString failureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const UserError& error) {
-        return error.message();
-    }
-    return QStringLiteral("<no error>");
 }
 
 class FileReplacementTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "child_process.h"
+#include "failure_text.h"
 #include "tests/file_bytes.h"
 #include "textio/file_error.h"
 
@@ -25,6 +26,8 @@ QT_END_NAMESPACE
 namespace textio {
 namespace {
 
+using ::test::failureOf;
+
 bool setMode(const QString& path, mode_t mode) {
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
@@ -35,15 +38,6 @@ QString modeOf(const QString& path) {
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return QStringLiteral("none");
     return QString::number(status.st_mode & 07777, 8);
-}
-
-QString failureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const UserError& error) {
-        return error.message();
-    }
-    return QStringLiteral("<no error>");
 }
 
 class FolderCreationTest : public ::testing::Test {

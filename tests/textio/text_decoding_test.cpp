@@ -378,6 +378,43 @@ TEST_F(TextFileTest, ReadTextLinesCutsLikeForEachLineWhateverTheChunkSize) {
     }
 }
 
+std::vector<std::string> byteLinesOf(const QByteArray& bytes) {
+    std::vector<std::string> lines;
+    forEachByteLine(bytes.constData(), bytes.size(), [&](qsizetype begin, qsizetype end) {
+        lines.emplace_back(bytes.constData() + begin, static_cast<std::size_t>(end - begin));
+    });
+    return lines;
+}
+
+TEST_F(TextFileTest, ReadByteLinesCutsLikeTheWholeBytesWhateverTheChunkSize) {
+    std::vector<QByteArray> files;
+    for (const auto& c : lineCases())
+        files.push_back(c.text.toLatin1());
+    // A CR LF cut by a chunk, lines longer than a chunk, a mark and bytes of code page 932.
+    files.push_back(kUtf8Mark + "ab\r\ncd\r\r\n" + QByteArray(40, 'x') + "\r\n\x82\xa0\r");
+    files.push_back(QByteArray("\x81\r\n\x82\n", 5) + QByteArray(100, 'y'));
+    for (const QByteArray& bytes : files) {
+        writeFile(path("t.txt"), bytes);
+        const std::vector<std::string> whole = byteLinesOf(bytes);
+        for (int chunk : {1, 4, 5, 6, 7, 8, 13, 64, 1 << 20}) {
+            std::vector<std::string> read;
+            readByteLines(path("t.txt"), chunk, [&](std::string_view line) {
+                read.emplace_back(line);
+                return true;
+            });
+            EXPECT_EQ(read, whole) << bytes.toStdString() << " chunk " << chunk;
+        }
+    }
+
+    writeFile(path("t.txt"), "a\nb\nc\n");
+    std::vector<std::string> seen;
+    readByteLines(path("t.txt"), [&](std::string_view line) {
+        seen.emplace_back(line);
+        return seen.size() < 2;
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
+}
+
 TEST_F(TextFileTest, ReadTextLinesJoinsCharactersCutByAChunk) {
     // Multi-byte characters, surrogate pairs and line breaks at every offset.
     const QString text = QStringLiteral("銘柄\r\nｱ😀b\r\r\n漢字,\"x\"\n\n😀😀\rend");
