@@ -1,12 +1,19 @@
 #include "main_window.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QMimeData>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <functional>
 #include <optional>
@@ -21,9 +28,11 @@
 #include "holdings/row_editing.h"
 #include "ledger/file_locations.h"
 #include "ledger/program_settings.h"
-#include "ledger/table_actions.h"
+#include "ledger/undoable_table.h"
+#include "save_question.h"
 #include "string_grid_view.h"
 #include "tool_bar.h"
+#include "window_shortcuts.h"
 
 namespace {
 
@@ -42,6 +51,14 @@ QFont windowFont() {
     return font;
 }
 
+// The one local file a drag holds, or an empty text.
+QString droppedFile(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls() || mime->urls().size() != 1)
+        return {};
+    const QUrl url = mime->urls().first();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
 }  // namespace
 
 TForm1::TForm1(const QString& dataDir, QWidget* parent) : QWidget(parent), dataDir_(dataDir) {
@@ -51,6 +68,8 @@ TForm1::TForm1(const QString& dataDir, QWidget* parent) : QWidget(parent), dataD
     setWindowIcon(QIcon(QStringLiteral(":/icons/kabuledger.svg")));
     setFont(windowFont());
     createControls();
+    createShortcuts();
+    setAcceptDrops(true);
     resize(kClientWidth, kClientHeight);
     // The window opens where it was designed, not where the window system would centre it.
     move(0, 0);
@@ -92,6 +111,12 @@ void TForm1::createControls() {
     StringGrid1 = new StringGridView(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     connect(StringGrid1, &StringGridView::fixedCellClick, this, &TForm1::StringGrid1FixedCellClick);
+    table_ = std::make_unique<ledger::UndoableTable>(StringGrid1->grid());
+    connect(StringGrid1, &StringGridView::editingStarted, this, [this](int ACol, int ARow) {
+        table_->history().beginCellEdit({ACol, ARow});
+    });
+    connect(StringGrid1, &StringGridView::editingFinished, this,
+            [this] { table_->history().endCellEdit(); });
 
     Panel1 = new QLabel(QStringLiteral("合計配当金額"), this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -121,6 +146,25 @@ void TForm1::createControls() {
     column->addWidget(Panel1);
 }
 
+void TForm1::createShortcuts() {
+    const struct {
+        WindowShortcut shortcut;
+        void (TForm1::*handler)();
+    } kShortcuts[] = {
+        {WindowShortcut::Save, &TForm1::SaveBtnClick},
+        {WindowShortcut::Import, &TForm1::ReadCsvBtnClick},
+        {WindowShortcut::Calculate, &TForm1::CalcBtnClick},
+        {WindowShortcut::InsertRows, &TForm1::InsertBtnClick},
+        {WindowShortcut::DeleteRows, &TForm1::DelBtnClick},
+        {WindowShortcut::Undo, &TForm1::undoChange},
+        {WindowShortcut::Redo, &TForm1::redoChange},
+        {WindowShortcut::Copy, &TForm1::copyCells},
+        {WindowShortcut::Paste, &TForm1::pasteCells},
+    };
+    for (const auto& s : kShortcuts)
+        connect(addWindowShortcut(*this, s.shortcut), &QAction::triggered, this, s.handler);
+}
+
 void TForm1::createSettings() {
     ledger::openProgramSettingsFile(Ini, files_.settings.path);
 }
@@ -139,6 +183,12 @@ void TForm1::SaveSettings() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    bool CanClose = true;
+    FormCloseQuery(CanClose);
+    if (!CanClose) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }
@@ -147,7 +197,7 @@ void TForm1::FormCreate() {
     runGuarded(this, [this] {
         LoadSettings();
         csvfilename = files_.holdings.path;
-        if (ledger::loadTableAtStart(StringGrid1->grid(), csvfilename))
+        if (table_->loadTableAtStart(csvfilename))
             fitColumnWidths();
     });
 }
@@ -158,52 +208,124 @@ void TForm1::fitColumnWidths() {
     holdings::FitColumnWidths(StringGrid1->grid(), std::ref(width));
 }
 
+void TForm1::FormCloseQuery(bool& CanClose) {
+    CanClose = true;
+    if (!table_->isModified())
+        return;
+    switch (askToSaveChanges()) {
+        case SaveAnswer::Save:
+            CanClose = saveTableShown();
+            return;
+        case SaveAnswer::Discard:
+            return;
+        case SaveAnswer::Cancel:
+            CanClose = false;
+            return;
+    }
+}
+
 void TForm1::FormClose() {
     runGuarded(this, [this] { SaveSettings(); });
 }
 
 void TForm1::SaveBtnClick() {
-    runGuarded(this, [this] { ledger::saveTable(StringGrid1->grid(), files_.holdings); });
+    saveTableShown();
+}
+
+bool TForm1::saveTableShown() {
+    bool saved = false;
+    runGuarded(this, [this, &saved] {
+        table_->saveTable(files_.holdings);
+        saved = true;
+    });
+    return saved;
 }
 
 void TForm1::DelBtnClick() {
     runGuarded(this, [this] {
         if (confirmRowDeletion())
-            ledger::deleteSelectedRows(StringGrid1->grid());
+            table_->deleteSelectedRows();
     });
 }
 
 void TForm1::InsertBtnClick() {
-    runGuarded(this, [this] { ledger::insertRowsAtSelection(StringGrid1->grid()); });
+    runGuarded(this, [this] { table_->insertRowsAtSelection(); });
 }
 
 void TForm1::CalcBtnClick() {
-    runGuarded(this, [this] {
-        Panel1->setText(ledger::calculateTable(StringGrid1->grid(), numberFormat_));
-    });
+    runGuarded(this, [this] { Panel1->setText(table_->calculateTable(numberFormat_)); });
 }
 
 void TForm1::ReadCsvBtnClick() {
     runGuarded(this, [this] {
-        std::optional<textio::UserError> unreadLine;
-        if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty()) {
-            unreadLine =
-                ledger::importIntoTable(StringGrid1->grid(), OpenDialog1->selectedFiles().first(),
-                                        {no, name, kabusu, tanka, haitou});
-        }
-        // Also after a cancelled dialog and after an export that ended early; an import
-        // that changed nothing leaves before this.
-        fitColumnWidths();
-        if (unreadLine)
-            throw *unreadLine;
+        const bool chosen =
+            OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty();
+        importAndFit(chosen ? OpenDialog1->selectedFiles().first() : QString());
     });
+}
+
+void TForm1::importAndFit(const QString& exportPath) {
+    std::optional<textio::UserError> unreadLine;
+    if (!exportPath.isEmpty())
+        unreadLine = table_->importIntoTable(exportPath, brokerColumns());
+    // Also after a cancelled dialog and after an export that ended early; an import
+    // that changed nothing leaves before this.
+    fitColumnWidths();
+    if (unreadLine)
+        throw *unreadLine;
+}
+
+holdings::BrokerColumns TForm1::brokerColumns() const {
+    return {no, name, kabusu, tanka, haitou};
 }
 
 void TForm1::StringGrid1FixedCellClick(int ACol, int /*ARow*/) {
     runGuarded(this, [this, ACol] {
         if (const std::optional<holdings::GridColumn> column = holdings::columnAt(ACol))
-            ledger::sortTableByColumn(StringGrid1->grid(), *column, numberFormat_);
+            table_->sortTableByColumn(*column, numberFormat_);
     });
+}
+
+void TForm1::undoChange() {
+    runGuarded(this, [this] {
+        if (table_->undo())
+            StringGrid1->scrollToCurrent();
+    });
+}
+
+void TForm1::redoChange() {
+    runGuarded(this, [this] {
+        if (table_->redo())
+            StringGrid1->scrollToCurrent();
+    });
+}
+
+void TForm1::copyCells() {
+    runGuarded(this, [this] { QGuiApplication::clipboard()->setText(table_->copySelection()); });
+}
+
+void TForm1::pasteCells() {
+    runGuarded(this, [this] {
+        table_->paste(QGuiApplication::clipboard()->text());
+        StringGrid1->scrollToCurrent();
+    });
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QString path = droppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // After the drop has ended: the file manager waits for it, and the import may show a
+    // box.
+    QMetaObject::invokeMethod(
+        this, [this, path] { runGuarded(this, [this, &path] { importAndFit(path); }); },
+        Qt::QueuedConnection);
 }
 
 void TForm1::changeEvent(QEvent* event) {
@@ -211,6 +333,11 @@ void TForm1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange)
         numberFormat_ = decimal::numberFormatFromLocale(QLocale::system());
     QWidget::changeEvent(event);
+}
+
+TForm1::~TForm1() {
+    // The grid's editor may still report its closing while the children go.
+    disconnect(StringGrid1, nullptr, this, nullptr);
 }
 
 std::unique_ptr<TForm1> createMainWindow(const QString& dataDir) {

@@ -6,9 +6,13 @@
 #include <memory>
 
 #include "decimal/number_format.h"
+#include "holdings/broker_import.h"
 #include "ledger/file_locations.h"
 #include "settings/ex_ini_file.h"
 
+namespace ledger {
+class UndoableTable;
+}
 class QFileDialog;
 class QLabel;
 class QToolButton;
@@ -18,6 +22,13 @@ class FormBounds;
 // The program's only window, "Form1": a toolbar of five buttons, the holdings grid and
 // the total bar. Each control's event runs one handler, and every handler shows any
 // error escaping it in the default error box instead of letting it reach the event loop.
+//
+// Every change of the table is one step that Ctrl+Z undoes and Ctrl+Shift+Z or Ctrl+Y
+// makes again (ledger::UndoableTable). Keyboard shortcuts, wherever the focus is in the
+// window: Ctrl+S saves, Ctrl+O imports, F9 calculates, Ctrl++ inserts rows, Ctrl+-
+// deletes rows, Ctrl+C copies the selected cells and Ctrl+V pastes (while a cell is
+// being edited, Ctrl+C, Ctrl+V and Ctrl+Z act on the editor's text instead). A broker
+// export dropped on the window is imported.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +40,7 @@ public:
     // when the settings file exists but cannot be read: the program cannot start then.
     explicit TForm1(const QString& dataDir = QCoreApplication::applicationDirPath(),
                     QWidget* parent = nullptr);
+    ~TForm1() override;
 
     // Full path of the holdings file; set by FormCreate.
     QString csvfilename;
@@ -44,6 +56,11 @@ public slots:
     // found there and fits the columns, or, when there is no such file (a folder is none),
     // writes the column captions into row 0.
     void FormCreate();
+    // Asked before the window closes: when the table has changes that are not saved,
+    // asks whether to save them (askToSaveChanges). Save saves as SaveBtnClick does and
+    // lets the window close only when that succeeded; Discard lets it close; Cancel keeps
+    // it open. An unchanged table closes without a question.
+    void FormCloseQuery(bool& CanClose);
     // Close sequence: stores the window's position and size and the broker column
     // mapping. A failure is shown once; the window closes all the same.
     void FormClose();
@@ -67,13 +84,29 @@ public slots:
     void ReadCsvBtnClick();
     // Sorts the rows by the clicked cell's column, largest first, and renumbers them.
     void StringGrid1FixedCellClick(int ACol, int ARow);
+    // Takes back the last change of the table, or makes again the last one taken back,
+    // and scrolls to the current cell it restores.
+    void undoChange();
+    void redoChange();
+    // The selected cells to the clipboard as tab-separated text; the clipboard's text
+    // pasted from the current cell on (ledger::pasteIntoTable), as one step.
+    void copyCells();
+    void pasteCells();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A drag that holds one local file, dropped on the window, imports that file as
+    // choosing it in OpenDialog1 does, once the drop has ended. Other drags are refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createControls();
+    void createShortcuts();
+    bool saveTableShown();
+    void importAndFit(const QString& exportPath);
+    holdings::BrokerColumns brokerColumns() const;
     void createSettings();
     void LoadSettings();
     void SaveSettings();
@@ -97,6 +130,8 @@ private:
     StringGridView* StringGrid1 = nullptr;
     QLabel* Panel1 = nullptr;
     QFileDialog* OpenDialog1 = nullptr;
+    // StringGrid1's table with its undo history.
+    std::unique_ptr<ledger::UndoableTable> table_;
 };
 
 // Builds the main window over dataDir as the program starts it. When the program cannot

@@ -33,6 +33,7 @@ bool isTypedText(const QKeyEvent* event) {
 }  // namespace
 
 StringGridView::StringGridView(QWidget* parent) : QAbstractScrollArea(parent) {
+    installGridAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setMouseTracking(true);
@@ -82,6 +83,14 @@ QRect StringGridView::cellRect(int col, int row) const {
     return layout().cellRect({col, row});
 }
 
+std::optional<GridCoord> StringGridView::cellAt(QPoint pos) const {
+    return layout().cellAt(pos);
+}
+
+void StringGridView::scrollToCurrent() {
+    ensureCurrentVisible();
+}
+
 QBrush StringGridView::fixedCellBrush() const {
     return fixedCellBrush_.value_or(palette().button());
 }
@@ -121,6 +130,7 @@ void StringGridView::refresh() {
         horizontalScrollBar()->setValue(0);
     }
     viewport()->update();
+    accessNotifier_.update(*this);
 }
 
 void StringGridView::updateScrollBars() {
@@ -339,6 +349,7 @@ bool StringGridView::openEditor(EditStart how) {
     ensureCurrentVisible();
     const GridCoord cell = grid_.current();
     editorCell_ = cell;
+    emit editingStarted(cell.col, cell.row);
     {
         const QScopedValueRollback loading(loadingEditor_, true);
         editor_->setText(grid_.Cells(cell).toString());
@@ -360,6 +371,7 @@ void StringGridView::closeEditor() {
     if (!editorCell_)
         return;
     editorCell_.reset();
+    emit editingFinished();
     // Take the focus before hiding, or Qt would hand it to the next widget in the chain.
     if (editor_->hasFocus())
         setFocus(Qt::OtherFocusReason);

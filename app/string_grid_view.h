@@ -4,6 +4,7 @@
 #include <QBrush>
 #include <optional>
 
+#include "grid_accessible.h"
 #include "grid_layout.h"
 #include "holdings/holdings_grid.h"
 
@@ -16,7 +17,8 @@ class CellEditor;
 // Every change of the model, whoever makes it, is picked up through the model's change
 // listener and shown at the next turn of the event loop, however many changes came
 // before. A change made by anything but the open editor closes the editor. Painting,
-// scrolling and keyboard handling only ever visit the cells in view.
+// scrolling and keyboard handling only ever visit the cells in view. Assistive tools
+// see the grid as a table of cells (grid_accessible.h).
 class StringGridView : public QAbstractScrollArea {
     Q_OBJECT
     // Background of header and number cells; a style sheet may set it through
@@ -43,6 +45,10 @@ public:
     // The cell's rectangle in viewport coordinates, or an empty rectangle when the cell
     // is not in view.
     QRect cellRect(int col, int row) const;
+    // The cell at a point in viewport coordinates, if any.
+    std::optional<holdings::GridCoord> cellAt(QPoint pos) const;
+    // Scrolls the current cell into view, as moving it with the keyboard does.
+    void scrollToCurrent();
 
     // True while the in-place editor is open.
     bool isEditing() const { return editorCell_.has_value(); }
@@ -55,6 +61,10 @@ signals:
     // without the pointer leaving it in between. Moves neither the current cell nor
     // the anchor.
     void fixedCellClick(int ACol, int ARow);
+    // The in-place editor opened on the cell, and closed again (for whatever reason).
+    // Every change of the cell in between came from the editor.
+    void editingStarted(int ACol, int ARow);
+    void editingFinished();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -104,4 +114,5 @@ private:
     std::optional<holdings::GridCoord> pressedFixedCell_;
     std::optional<ColumnDrag> columnDrag_;
     std::optional<QBrush> fixedCellBrush_;
+    GridAccessNotifier accessNotifier_;
 };

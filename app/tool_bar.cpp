@@ -55,6 +55,8 @@ QToolButton* addToolButton(QWidget* toolBar, const ToolButtonInfo& info) {
     // Toolbar buttons are pressed with the mouse; the keyboard stays with the grid.
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolTip(QString::fromUtf16(info.hint));
+    // The glyph says nothing to a screen reader; the hint does.
+    button->setAccessibleName(QString::fromUtf16(info.hint));
     return button;
 }
 

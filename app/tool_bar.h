@@ -29,7 +29,8 @@ QIcon glyphIcon(char16_t glyph);
 QWidget* createToolBar(QWidget* parent);
 
 // Adds a button to the toolbar: info.objectName, 31 x 32 pixels at info.left, its
-// text the glyph's code point, its icon glyphIcon(info.glyph), its tooltip info.hint.
+// text the glyph's code point, its icon glyphIcon(info.glyph), its tooltip and its
+// accessible name info.hint.
 QToolButton* addToolButton(QWidget* toolBar, const ToolButtonInfo& info);
 
 // Adds a separator 8 pixels wide at the given left edge.

@@ -1,8 +1,8 @@
 // Times what a user does with a large table, each step through the real window as a
 // user would start it: open the window on a saved table, scroll, edit a cell, sort by a
 // header click, calculate, insert and delete rows, save, import a broker export of the
-// same size and close; then open a table with one huge cell. Each step runs until its
-// effect is painted.
+// same size and close, undoing and redoing the sort, the deletion and the import; then
+// open a table with one huge cell. Each step runs until its effect is painted.
 //
 //   large_table_bench [rows]      (default 1,000,000; runs on the offscreen platform)
 #include <QApplication>
@@ -60,6 +60,14 @@ void clickCell(StringGridView& view, int col, int row) {
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cellRect(col, row).center());
 }
 
+// Takes the last step back and makes it again, each timed. The window's own slots, which
+// Ctrl+Z and Ctrl+Y trigger: without a window manager a key may reach the window before
+// it is active again after a modal box or dialog, and then does nothing.
+void undoAndRedo(TForm1& form, const char* undoWhat, const char* redoWhat) {
+    timeStep(undoWhat, [&] { form.undoChange(); });
+    timeStep(redoWhat, [&] { form.redoChange(); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,6 +116,7 @@ int main(int argc, char** argv) {
              [&] { QTest::mouseClick(child(*form, "CalcBtn"), Qt::LeftButton); });
     timeStep("sort: click the header of column 6",
              [&] { clickCell(view, holdings::kColExpectedDividend, 0); });
+    undoAndRedo(*form, "undo: the sort", "redo: the sort");
     timeStep("insert: 3 rows at row 2 (InsertBtn)", [&] {
         clickCell(view, 2, 2);
         QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
@@ -121,16 +130,22 @@ int main(int argc, char** argv) {
         NextMessageBox answer(NextMessageBox::pressOk());
         QTest::mouseClick(child(*form, "DelBtn"), Qt::LeftButton);
     });
+    undoAndRedo(*form, "undo: the deletion", "redo: the deletion");
     timeStep("save: SaveBtn", [&] { QTest::mouseClick(child(*form, "SaveBtn"), Qt::LeftButton); });
     timeStep("import: ReadCsvBtn, the same number of lines", [&] {
         NextFileDialog dialog(exportPath);
         QTest::mouseClick(child(*form, "ReadCsvBtn"), Qt::LeftButton);
     });
+    undoAndRedo(*form, "undo: the import", "redo: the import");
     timeStep("fit the columns alone, as the window does", [&] {
         CellTextWidth width(view.font(), [&](const QString& text) { return view.textWidth(text); });
         holdings::FitColumnWidths(grid, std::ref(width));
     });
-    timeStep("close the window (settings)", [&] { form->close(); });
+    timeStep("close the window (settings)", [&] {
+        // The import is not saved: the window asks first.
+        NextMessageBox answer(NextMessageBox::clickStandardButton(QMessageBox::Discard));
+        form->close();
+    });
     std::printf("rows shown at the end: %d\n", grid.RowCount());
     form.reset();
 

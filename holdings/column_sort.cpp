@@ -47,18 +47,21 @@ std::vector<int> sortedOrder(std::vector<SortEntry>& entries) {
 
 }  // namespace
 
-void sortGridByColumn(HoldingsGrid& grid, GridColumn col, const decimal::NumberFormat& format) {
+std::vector<int> sortGridByColumn(HoldingsGrid& grid, GridColumn col,
+                                  const decimal::NumberFormat& format) {
     const int first = grid.FixedRows();
     const int count = grid.RowCount() - first;
     if (count <= 0)
-        return;
+        return {};
     // The key of a row never changes during the sort, so each is parsed once.
     std::vector<SortEntry> entries(count);
     for (int i = 0; i < count; ++i) {
         grid.prefetchRow(first + i + HoldingsGrid::kPrefetchAhead);
         entries[i] = {decimal::ParseDecimalOrZero(grid.Cells(col, first + i), format), i};
     }
-    grid.reorderRows(first, sortedOrder(entries));
+    std::vector<int> order = sortedOrder(entries);
+    grid.reorderRows(first, order);
+    return order;
 }
 
 std::vector<int> sortedLineOrder(const Utf8HoldingsText& file, GridColumn col,

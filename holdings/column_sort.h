@@ -26,8 +26,11 @@ void mergeSortRange(std::span<SortEntry> entries, int a, int n, std::span<SortEn
 // Reorders the rows FixedRows..RowCount-1 by the numbers in column `col`, read in
 // `format`, largest first (texts that are no number count as 0, see
 // ParseDecimalOrZero). Hidden rows, the current cell and the selection stay where they
-// are.
-void sortGridByColumn(HoldingsGrid& grid, GridColumn col, const decimal::NumberFormat& format);
+// are. Returns the order applied, as reorderRows(FixedRows, order) takes it: row
+// FixedRows + i now holds what row FixedRows + order[i] held (empty when there were no
+// rows to sort).
+std::vector<int> sortGridByColumn(HoldingsGrid& grid, GridColumn col,
+                                  const decimal::NumberFormat& format);
 
 // The same sort of the table that the holdings file loads as, without the table: entry r
 // is the line whose row stands at r afterwards (a file without lines: one empty row).

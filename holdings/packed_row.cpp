@@ -153,6 +153,10 @@ bool PackedRow::isEmpty() const {
     return length() == 0;
 }
 
+std::size_t PackedRow::heapBytes() const {
+    return block_ ? sizeof(Word) * kHeaderWords + sizeof(char16_t) * capacity() : 0;
+}
+
 void PackedRow::clear() {
     ::operator delete(block_);
     block_ = nullptr;

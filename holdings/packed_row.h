@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "grid_columns.h"
@@ -46,6 +47,8 @@ public:
 
     // Whether every text is empty.
     bool isEmpty() const;
+    // The heap memory the row's block takes, in bytes (0 for an empty row).
+    std::size_t heapBytes() const;
     // Empties every text and releases the block.
     void clear();
     GridRow toGridRow() const;

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QFileInfo>
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "holdings/column_captions.h"
@@ -166,10 +168,11 @@ void sortFile(const QString& holdingsPath, const FileLocation& out, holdings::Gr
     });
 }
 
-void sortTableByColumn(holdings::HoldingsGrid& grid, holdings::GridColumn column,
-                       const decimal::NumberFormat& format) {
-    holdings::sortGridByColumn(grid, column, format);
+std::vector<int> sortTableByColumn(holdings::HoldingsGrid& grid, holdings::GridColumn column,
+                                   const decimal::NumberFormat& format) {
+    std::vector<int> order = holdings::sortGridByColumn(grid, column, format);
     holdings::RenumberRows(grid);
+    return order;
 }
 
 void insertRowsAtSelection(holdings::HoldingsGrid& grid) {
@@ -182,6 +185,55 @@ void deleteSelectedRows(holdings::HoldingsGrid& grid) {
     holdings::deleteRows(grid, grid.Selection().Top, selectedRowCount(grid));
     collapseSelection(grid);
     holdings::RenumberRows(grid);
+}
+
+QString copySelection(const holdings::HoldingsGrid& grid) {
+    const holdings::GridRect selection = grid.Selection();
+    TabTable rows;
+    rows.reserve(static_cast<std::size_t>(selection.Bottom - selection.Top + 1));
+    for (int r = selection.Top; r <= selection.Bottom; ++r) {
+        QStringList row;
+        for (int c = selection.Left; c <= selection.Right; ++c)
+            row << grid.Cells(holdings::GridColumn(c), r).toString();
+        rows.push_back(std::move(row));
+    }
+    return formatTabText(rows);
+}
+
+PasteArea pasteArea(const holdings::HoldingsGrid& grid, const TabTable& rows) {
+    const int left = std::max(grid.Col(), grid.FixedCols());
+    const int top = std::max(grid.Row(), grid.FixedRows());
+    qsizetype widest = 1;
+    for (const QStringList& row : rows)
+        widest = std::max(widest, row.size());
+    const int width = static_cast<int>(std::min<qsizetype>(widest, grid.ColCount() - left));
+    const int height =
+        static_cast<int>(std::min<std::size_t>(rows.size(), std::numeric_limits<int>::max() - top));
+    return {{left, top, left + width - 1, top + height - 1},
+            std::max(0, top + height - grid.RowCount())};
+}
+
+void pasteIntoTable(holdings::HoldingsGrid& grid, const TabTable& rows) {
+    if (rows.empty())
+        return;
+    const PasteArea area = pasteArea(grid, rows);
+    if (area.rowsAdded > 0) {
+        const int oldCount = grid.RowCount();
+        grid.setRowCount(oldCount + area.rowsAdded);
+        // Rows beyond the row count may still hold texts of their own.
+        grid.clearRows(oldCount, oldCount + area.rowsAdded);
+    }
+    const holdings::GridRect& cells = area.cells;
+    for (int r = cells.Top; r <= cells.Bottom; ++r) {
+        const QStringList& row = rows[static_cast<std::size_t>(r - cells.Top)];
+        for (int c = cells.Left; c <= cells.Right; ++c) {
+            const qsizetype field = c - cells.Left;
+            grid.setCells(holdings::GridColumn(c), r, field < row.size() ? row[field] : QString());
+        }
+    }
+    if (area.rowsAdded > 0)
+        holdings::RenumberRows(grid);
+    grid.setSelection({cells.Right, cells.Bottom, cells.Left, cells.Top});
 }
 
 }  // namespace ledger

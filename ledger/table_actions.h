@@ -9,6 +9,7 @@
 #include "holdings/broker_import.h"
 #include "holdings/grid_columns.h"
 #include "holdings/holdings_grid.h"
+#include "tab_text.h"
 #include "textio/user_error.h"
 
 // What a user does to the holdings table, in one place for both programs: each of the
@@ -79,9 +80,10 @@ void sortFile(const QString& holdingsPath, const FileLocation& out, holdings::Gr
               const decimal::NumberFormat& format);
 
 // Sorting as a click on the header cell of `column` does: the rows by that column's
-// numbers, largest first, then numbered anew.
-void sortTableByColumn(holdings::HoldingsGrid& grid, holdings::GridColumn column,
-                       const decimal::NumberFormat& format);
+// numbers, largest first, then numbered anew. Returns the order the rows were put in
+// (holdings::sortGridByColumn).
+std::vector<int> sortTableByColumn(holdings::HoldingsGrid& grid, holdings::GridColumn column,
+                                   const decimal::NumberFormat& format);
 
 // Inserting as many empty rows at the current row as the selection has rows; leaves a
 // one-cell selection at the current cell and numbers the rows anew.
@@ -90,5 +92,26 @@ void insertRowsAtSelection(holdings::HoldingsGrid& grid);
 // Deleting the selected rows (the caller has asked the user first); leaves a one-cell
 // selection at the current cell and numbers the rows anew.
 void deleteSelectedRows(holdings::HoldingsGrid& grid);
+
+// Copying: the selected cells as tab-separated text (formatTabText), for the clipboard.
+QString copySelection(const holdings::HoldingsGrid& grid);
+
+// Where pasting `rows` would write: `cells`, the rectangle from the current cell on
+// (never a fixed cell), as wide as the widest row but not past the last column and as
+// high as there are rows; and how many rows it adds at the end of the table for that.
+// REQUIRES: !rows.empty().
+struct PasteArea {
+    holdings::GridRect cells;
+    int rowsAdded = 0;
+};
+PasteArea pasteArea(const holdings::HoldingsGrid& grid, const TabTable& rows);
+
+// Pasting rows of texts (parseTabText of the clipboard): writes them into pasteArea's
+// rectangle, a row's missing cells as empty texts and cells past the last column left
+// out. Rows that the rectangle needs past the last row are added at the end, empty, and
+// the rows are then numbered anew, as inserting rows does. Afterwards the rectangle is
+// selected, the current cell where it was (the anchor at the opposite corner). No rows:
+// nothing happens.
+void pasteIntoTable(holdings::HoldingsGrid& grid, const TabTable& rows);
 
 }  // namespace ledger

@@ -53,6 +53,13 @@ public:
             }
         };
     }
+    // Clicks one of Qt's standard buttons, whatever its text in the language in use.
+    static Answer clickStandardButton(QMessageBox::StandardButton which) {
+        return [which](QMessageBox* box) {
+            if (QAbstractButton* b = box->button(which))
+                QTest::mouseClick(b, Qt::LeftButton);
+        };
+    }
     static Answer closeWindow() {
         return [](QMessageBox* box) { box->close(); };
     }

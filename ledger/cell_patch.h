@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QStringView>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "compact_texts.h"
+#include "holdings/holdings_grid.h"
+
+namespace ledger {
+
+// Cells of the grid, each with a text of its own: in an undo step, the texts that the
+// state of the table not shown has where the shown one differs. Nine bytes a cell
+// besides its text (CompactTexts).
+class CellPatch {
+public:
+    // Adds a cell. Throws as CompactTexts::append and std::bad_alloc.
+    void add(int row, int col, QStringView text);
+
+    // Makes room for `cells` cells in all, their texts aside. Throws std::bad_alloc.
+    void reserve(std::size_t cells);
+
+    bool empty() const { return rows_.empty(); }
+    std::size_t bytes() const;
+    void shrinkToFit();
+    // Same cells, in the same order, with the same texts.
+    bool operator==(const CellPatch& other) const;
+
+    // Puts each text into its cell and keeps the text the cell had in its place, so that
+    // a second call undoes the first. Throws std::bad_alloc when memory runs out, the
+    // grid then possibly partly written.
+    void swapWith(holdings::HoldingsGrid& grid);
+    // Puts each text into its cell.
+    void writeTo(holdings::HoldingsGrid& grid) const;
+
+private:
+    std::vector<std::int32_t> rows_;
+    std::vector<std::uint8_t> cols_;
+    CompactTexts texts_;
+};
+
+// The number cells (kColNumber) of rows 1..rowCount-1 that do not hold their row's
+// number as RenumberRows writes it, and row 0's, which it never writes but which moves
+// with the rows when there is no fixed row. A numbered table of any size gives one cell.
+CellPatch numberExceptions(const holdings::HoldingsGrid& grid, int rowCount);
+
+// Numbers rows 1..rowCount-1 as RenumberRows does (writing only the cells that differ),
+// then writes the exceptions over them.
+void restoreNumbers(holdings::HoldingsGrid& grid, int rowCount, const CellPatch& exceptions);
+
+}  // namespace ledger

@@ -1,0 +1,42 @@
+#include "compact_texts.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+namespace ledger {
+
+void CompactTexts::append(QStringView text) {
+    const std::size_t end = units_.size() + static_cast<std::size_t>(text.size());
+    if (end > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("CompactTexts: too much text");
+    // Room for the end first, growing as push_back would: a failure there leaves the
+    // units untouched.
+    if (ends_.size() == ends_.capacity())
+        ends_.reserve(std::max<std::size_t>(16, ends_.capacity() * 2));
+    units_.insert(units_.end(), text.utf16(), text.utf16() + text.size());
+    ends_.push_back(static_cast<std::uint32_t>(end));
+}
+
+QStringView CompactTexts::at(std::size_t i) const {
+    const std::uint32_t begin = i == 0 ? 0 : ends_[i - 1];
+    return QStringView(units_.data() + begin, static_cast<qsizetype>(ends_[i] - begin));
+}
+
+std::size_t CompactTexts::bytes() const {
+    return units_.capacity() * sizeof(char16_t) + ends_.capacity() * sizeof(std::uint32_t);
+}
+
+void CompactTexts::shrinkToFit() {
+    units_.shrink_to_fit();
+    ends_.shrink_to_fit();
+}
+
+void CompactTexts::clear() {
+    // Assigning {} would keep the capacity.
+    std::vector<char16_t>().swap(units_);
+    std::vector<std::uint32_t>().swap(ends_);
+}
+
+}  // namespace ledger

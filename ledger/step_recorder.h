@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "cell_patch.h"
+#include "compact_texts.h"
+#include "history_step.h"
+#include "holdings/holdings_grid.h"
+#include "kept_rows.h"
+#include "step_shape.h"
+
+// Making the undo step of an action: what the table is before it, as far as the
+// action's shape needs, then the step that the table after it gives.
+namespace ledger {
+
+struct StepCapture {
+    bool ok = false;
+    int fixedRows = 0;
+    int rowCount = 0;
+    holdings::GridCoord anchor, current;
+    RowChange rows = RowChange::Kept;
+    int at = 0;
+    int count = 0;
+    bool renumbers = false;
+    int firstRow = 0;
+    int endRow = 0;
+    std::vector<holdings::GridColumn> columns;
+    // Rows [firstRow, endRow) of `columns`, row by row.
+    CompactTexts texts;
+    // Removed: the rows to be removed; Replaced: every row.
+    KeptRows keptRows;
+    CellPatch numbers;
+};
+
+// Takes what `shape` needs of the grid before the action (clipped to the shown rows).
+// Returns false, and a capture that makes no step, when memory runs out.
+bool captureBefore(const holdings::HoldingsGrid& grid, const StepShape& shape, StepCapture& into);
+// The same before an action that rearranges rows [first, RowCount) and, with
+// `renumbers`, numbers them anew.
+bool captureBeforeReorder(const holdings::HoldingsGrid& grid, int first, bool renumbers,
+                          StepCapture& into);
+
+enum class StepResult {
+    Made,
+    // The action changed no text, row count or row order.
+    Unchanged,
+    // The capture failed, memory ran out, or the grid did not change as the shape says
+    // (FixedRows changed, another row count, an order that is no permutation).
+    Unrecordable,
+};
+
+// The step from the captured table to the grid as it is now, in `step` when Made;
+// `order` is the order a reorder applied (empty for none). `completed`: the action
+// returned normally, so that one which renumbers has numbered every row and the number
+// column need not be read again. Uses up the capture's texts.
+StepResult makeStep(const holdings::HoldingsGrid& grid, StepCapture& capture,
+                    std::vector<int> order, bool completed, std::unique_ptr<HistoryStep>& step);
+
+}  // namespace ledger

@@ -1,0 +1,245 @@
+#include "table_history.h"
+
+#include <QScopedValueRollback>
+#include <algorithm>
+#include <new>
+
+#include "history_step.h"
+#include "step_recorder.h"
+
+namespace ledger {
+
+TableHistory::TableHistory(holdings::HoldingsGrid& grid, HistoryLimits limits)
+    : grid_(grid), limits_(limits) {}
+
+TableHistory::~TableHistory() = default;
+
+void TableHistory::record(const StepShape& shape, const std::function<void()>& action) {
+    commitCellEdit();
+    const QScopedValueRollback busy(busy_, true);
+    StepCapture before;
+    captureBefore(grid_, shape, before);
+    try {
+        action();
+    } catch (...) {
+        finish(before, {}, false);
+        rebaseCellEdit();
+        throw;
+    }
+    finish(before, {}, true);
+    rebaseCellEdit();
+}
+
+void TableHistory::recordReorder(int first, bool renumbers,
+                                 const std::function<std::vector<int>()>& action) {
+    commitCellEdit();
+    const QScopedValueRollback busy(busy_, true);
+    StepCapture before;
+    captureBeforeReorder(grid_, first, renumbers, before);
+    std::vector<int> order;
+    try {
+        order = action();
+    } catch (...) {
+        // A sort that fails has not reordered anything.
+        before.rows = RowChange::Kept;
+        finish(before, {}, false);
+        rebaseCellEdit();
+        throw;
+    }
+    finish(before, std::move(order), true);
+    rebaseCellEdit();
+}
+
+void TableHistory::finish(StepCapture& capture, std::vector<int> order, bool completed) {
+    std::unique_ptr<HistoryStep> step;
+    switch (makeStep(grid_, capture, std::move(order), completed, step)) {
+        case StepResult::Made:
+            push(std::move(step));
+            return;
+        case StepResult::Unchanged:
+            return;
+        case StepResult::Unrecordable:
+            forgetAfterUnrecordedChange();
+            return;
+    }
+}
+
+void TableHistory::rebaseCellEdit() {
+    // An editor that stayed open through a change of the table edits on from there.
+    if (edit_) {
+        edit_->baseline = grid_.Cells(edit_->cell).toString();
+        edit_->anchor = grid_.anchor();
+        edit_->current = grid_.current();
+    }
+}
+
+void TableHistory::beginCellEdit(holdings::GridCoord cell) {
+    if (busy_)
+        return;
+    commitCellEdit();
+    edit_ = EditSession{cell, grid_.Cells(cell).toString(), grid_.anchor(), grid_.current()};
+}
+
+void TableHistory::endCellEdit() {
+    if (!busy_)
+        commitCellEdit();
+    edit_.reset();
+}
+
+void TableHistory::commitCellEdit() {
+    if (!edit_ || busy_)
+        return;
+    const QStringView text = grid_.Cells(edit_->cell);
+    if (text == edit_->baseline)
+        return;
+    auto step = std::make_unique<HistoryStep>();
+    try {
+        step->fixedRows = grid_.FixedRows();
+        step->rowCountBefore = step->rowCountAfter = grid_.RowCount();
+        step->anchorBefore = edit_->anchor;
+        step->currentBefore = edit_->current;
+        step->anchorAfter = grid_.anchor();
+        step->currentAfter = grid_.current();
+        step->cells.add(edit_->cell.row, edit_->cell.col, edit_->baseline);
+    } catch (const std::bad_alloc&) {
+        edit_.reset();
+        forgetAfterUnrecordedChange();
+        return;
+    }
+    edit_->baseline = text.toString();
+    edit_->anchor = grid_.anchor();
+    edit_->current = grid_.current();
+    push(std::move(step));
+}
+
+bool TableHistory::canUndo() const {
+    return done_ > 0 || (edit_ && grid_.Cells(edit_->cell) != edit_->baseline);
+}
+
+bool TableHistory::canRedo() const {
+    // Ending the edit in progress would make a step, which leaves nothing to redo.
+    return redoCount() > 0 && !(edit_ && grid_.Cells(edit_->cell) != edit_->baseline);
+}
+
+bool TableHistory::undo() {
+    commitCellEdit();
+    if (done_ == 0)
+        return false;
+    HistoryStep& step = *steps_[done_ - 1];
+    if (grid_.RowCount() != step.rowCountAfter || grid_.FixedRows() != step.fixedRows) {
+        forgetAfterUnrecordedChange();
+        return false;
+    }
+    const QScopedValueRollback busy(busy_, true);
+    try {
+        step.undo(grid_);
+    } catch (...) {
+        forgetAfterUnrecordedChange();
+        rebaseCellEdit();
+        throw;
+    }
+    rebaseCellEdit();
+    --done_;
+    trim();
+    return true;
+}
+
+bool TableHistory::redo() {
+    commitCellEdit();
+    if (redoCount() == 0)
+        return false;
+    HistoryStep& step = *steps_[done_];
+    if (grid_.RowCount() != step.rowCountBefore || grid_.FixedRows() != step.fixedRows) {
+        forgetAfterUnrecordedChange();
+        return false;
+    }
+    const QScopedValueRollback busy(busy_, true);
+    try {
+        step.redo(grid_);
+    } catch (...) {
+        forgetAfterUnrecordedChange();
+        rebaseCellEdit();
+        throw;
+    }
+    rebaseCellEdit();
+    ++done_;
+    trim();
+    return true;
+}
+
+void TableHistory::markClean() {
+    commitCellEdit();
+    cleanPosition_ = position();
+}
+
+bool TableHistory::isModified() const {
+    if (edit_ && grid_.Cells(edit_->cell) != edit_->baseline)
+        return true;
+    return cleanPosition_ != position();
+}
+
+void TableHistory::clear() {
+    const std::size_t now = position();
+    steps_.clear();
+    dropped_ = now;
+    done_ = 0;
+    bytes_ = 0;
+    if (cleanPosition_ != now)
+        cleanPosition_.reset();
+}
+
+void TableHistory::forgetAfterUnrecordedChange() {
+    clear();
+    // The table is in a state that no position named before.
+    ++dropped_;
+    cleanPosition_.reset();
+}
+
+void TableHistory::push(std::unique_ptr<HistoryStep> step) {
+    while (redoCount() > 0)
+        dropBack();
+    try {
+        steps_.push_back(std::move(step));
+    } catch (const std::bad_alloc&) {
+        forgetAfterUnrecordedChange();
+        return;
+    }
+    ++done_;
+    trim();
+}
+
+void TableHistory::trim() {
+    bytes_ = 0;
+    for (const auto& step : steps_)
+        bytes_ += step->bytes();
+    while (steps_.size() > 1 && (steps_.size() > static_cast<std::size_t>(limits_.maxSteps) ||
+                                 bytes_ > limits_.maxBytes)) {
+        if (done_ > 0) {
+            dropFront();
+        } else {
+            dropBack();
+        }
+    }
+}
+
+void TableHistory::dropFront() {
+    // The state before the first step can no longer be reached.
+    if (cleanPosition_ == dropped_)
+        cleanPosition_.reset();
+    bytes_ -= steps_.front()->bytes();
+    steps_.pop_front();
+    ++dropped_;
+    if (done_ > 0)
+        --done_;
+}
+
+void TableHistory::dropBack() {
+    // Nor the state after the last step.
+    if (cleanPosition_ == dropped_ + steps_.size())
+        cleanPosition_.reset();
+    bytes_ -= steps_.back()->bytes();
+    steps_.pop_back();
+    done_ = std::min(done_, static_cast<int>(steps_.size()));
+}
+
+}  // namespace ledger

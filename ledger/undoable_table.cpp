@@ -1,0 +1,116 @@
+#include "undoable_table.h"
+
+#include "table_actions.h"
+
+namespace ledger {
+
+namespace {
+
+// The columns the calculation writes: it trims the dividend per share, then fills the
+// three columns after it.
+ColumnSet calculatedColumns() {
+    ColumnSet columns;
+    for (holdings::GridColumn c : {holdings::kColDividendPerShare, holdings::kColExpectedDividend,
+                                   holdings::kColYield, holdings::kColShareOfTotal})
+        columns.set(c);
+    return columns;
+}
+
+int selectedRowCount(const holdings::HoldingsGrid& grid) {
+    const holdings::GridRect selection = grid.Selection();
+    return selection.Bottom - selection.Top + 1;
+}
+
+}  // namespace
+
+UndoableTable::UndoableTable(holdings::HoldingsGrid& grid, HistoryLimits limits)
+    : grid_(grid), history_(grid, limits) {}
+
+bool UndoableTable::loadTableAtStart(const QString& holdingsPath) {
+    // Whatever the load leaves, also when it fails, is the table the window starts with.
+    const auto startHere = [this] {
+        history_.clear();
+        history_.markClean();
+    };
+    try {
+        const bool loaded = ledger::loadTableAtStart(grid_, holdingsPath);
+        startHere();
+        return loaded;
+    } catch (...) {
+        startHere();
+        throw;
+    }
+}
+
+void UndoableTable::saveTable(const FileLocation& file) {
+    ledger::saveTable(grid_, file);
+    history_.markClean();
+}
+
+std::optional<textio::UserError> UndoableTable::importIntoTable(
+    const QString& exportPath, const holdings::BrokerColumns& columns) {
+    std::optional<textio::UserError> unreadLine;
+    StepShape shape;
+    shape.rows = StepShape::Rows::Replaced;
+    history_.record(shape,
+                    [&] { unreadLine = ledger::importIntoTable(grid_, exportPath, columns); });
+    return unreadLine;
+}
+
+QString UndoableTable::calculateTable(const decimal::NumberFormat& format) {
+    QString total;
+    StepShape shape;
+    shape.columns = calculatedColumns();
+    shape.firstRow = 1;
+    history_.record(shape, [&] { total = ledger::calculateTable(grid_, format); });
+    return total;
+}
+
+void UndoableTable::sortTableByColumn(holdings::GridColumn column,
+                                      const decimal::NumberFormat& format) {
+    history_.recordReorder(grid_.FixedRows(), true,
+                           [&] { return ledger::sortTableByColumn(grid_, column, format); });
+}
+
+void UndoableTable::insertRowsAtSelection() {
+    StepShape shape;
+    shape.rows = StepShape::Rows::Inserted;
+    shape.at = grid_.Row();
+    shape.count = selectedRowCount(grid_);
+    shape.renumbers = true;
+    history_.record(shape, [&] { ledger::insertRowsAtSelection(grid_); });
+}
+
+void UndoableTable::deleteSelectedRows() {
+    StepShape shape;
+    shape.rows = StepShape::Rows::Removed;
+    shape.at = grid_.Selection().Top;
+    shape.count = selectedRowCount(grid_);
+    shape.renumbers = true;
+    history_.record(shape, [&] { ledger::deleteSelectedRows(grid_); });
+}
+
+void UndoableTable::paste(const QString& tabText) {
+    const TabTable rows = parseTabText(tabText);
+    if (rows.empty())
+        return;
+    const PasteArea area = pasteArea(grid_, rows);
+    StepShape shape;
+    for (int c = area.cells.Left; c <= area.cells.Right; ++c)
+        shape.columns.set(static_cast<std::size_t>(c));
+    shape.firstRow = area.cells.Top;
+    shape.endRow = area.cells.Bottom + 1;
+    if (area.rowsAdded > 0) {
+        shape.rows = StepShape::Rows::Inserted;
+        shape.at = grid_.RowCount();
+        shape.count = area.rowsAdded;
+        shape.renumbers = true;
+    }
+    history_.record(shape, [&] { pasteIntoTable(grid_, rows); });
+}
+
+QString UndoableTable::copySelection() const {
+    return ledger::copySelection(grid_);
+}
+
+}  // namespace ledger
