@@ -120,6 +120,7 @@ void TForm1::createControls() {
 
     Panel1 = new QLabel(QStringLiteral("合計配当金額"), this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
+    table_->setTotal(Panel1->text());
     Panel1->setFixedHeight(kPanelHeight);
     Panel1->setAlignment(Qt::AlignCenter);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -289,15 +290,20 @@ void TForm1::StringGrid1FixedCellClick(int ACol, int /*ARow*/) {
 void TForm1::undoChange() {
     runGuarded(this, [this] {
         if (table_->undo())
-            StringGrid1->scrollToCurrent();
+            showUndoneOrRedone();
     });
 }
 
 void TForm1::redoChange() {
     runGuarded(this, [this] {
         if (table_->redo())
-            StringGrid1->scrollToCurrent();
+            showUndoneOrRedone();
     });
+}
+
+void TForm1::showUndoneOrRedone() {
+    StringGrid1->scrollToCurrent();
+    Panel1->setText(table_->total());
 }
 
 void TForm1::copyCells() {

@@ -85,7 +85,7 @@ public slots:
     // Sorts the rows by the clicked cell's column, largest first, and renumbers them.
     void StringGrid1FixedCellClick(int ACol, int ARow);
     // Takes back the last change of the table, or makes again the last one taken back,
-    // and scrolls to the current cell it restores.
+    // scrolls to the current cell it restores and shows the total as it was then.
     void undoChange();
     void redoChange();
     // The selected cells to the clipboard as tab-separated text; the clipboard's text
@@ -105,6 +105,7 @@ private:
     void createControls();
     void createShortcuts();
     bool saveTableShown();
+    void showUndoneOrRedone();
     void importAndFit(const QString& exportPath);
     holdings::BrokerColumns brokerColumns() const;
     void createSettings();

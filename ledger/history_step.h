@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <cstddef>
 #include <vector>
 
@@ -46,6 +47,9 @@ struct HistoryStep {
     CellPatch numbersAfter;
     // Other cells, in the rows as they are after the step, with the other state's texts.
     CellPatch cells;
+    // The total the window shows below the table, before and after: a calculation's
+    // outcome goes and comes back with its cells.
+    QString totalBefore, totalAfter;
 
     // The memory the step holds.
     std::size_t bytes() const;

@@ -19,14 +19,15 @@ void TableHistory::record(const StepShape& shape, const std::function<void()>& a
     const QScopedValueRollback busy(busy_, true);
     StepCapture before;
     captureBefore(grid_, shape, before);
+    const QString totalBefore = total_;
     try {
         action();
     } catch (...) {
-        finish(before, {}, false);
+        finish(before, {}, false, totalBefore);
         rebaseCellEdit();
         throw;
     }
-    finish(before, {}, true);
+    finish(before, {}, true, totalBefore);
     rebaseCellEdit();
 }
 
@@ -36,24 +37,28 @@ void TableHistory::recordReorder(int first, bool renumbers,
     const QScopedValueRollback busy(busy_, true);
     StepCapture before;
     captureBeforeReorder(grid_, first, renumbers, before);
+    const QString totalBefore = total_;
     std::vector<int> order;
     try {
         order = action();
     } catch (...) {
         // A sort that fails has not reordered anything.
         before.rows = RowChange::Kept;
-        finish(before, {}, false);
+        finish(before, {}, false, totalBefore);
         rebaseCellEdit();
         throw;
     }
-    finish(before, std::move(order), true);
+    finish(before, std::move(order), true, totalBefore);
     rebaseCellEdit();
 }
 
-void TableHistory::finish(StepCapture& capture, std::vector<int> order, bool completed) {
+void TableHistory::finish(StepCapture& capture, std::vector<int> order, bool completed,
+                          const QString& totalBefore) {
     std::unique_ptr<HistoryStep> step;
     switch (makeStep(grid_, capture, std::move(order), completed, step)) {
         case StepResult::Made:
+            step->totalBefore = totalBefore;
+            step->totalAfter = total_;
             push(std::move(step));
             return;
         case StepResult::Unchanged:
@@ -109,6 +114,7 @@ void TableHistory::commitCellEdit() {
     edit_->baseline = text.toString();
     edit_->anchor = grid_.anchor();
     edit_->current = grid_.current();
+    step->totalBefore = step->totalAfter = total_;
     push(std::move(step));
 }
 
@@ -139,6 +145,7 @@ bool TableHistory::undo() {
         throw;
     }
     rebaseCellEdit();
+    total_ = step.totalBefore;
     --done_;
     trim();
     return true;
@@ -162,6 +169,7 @@ bool TableHistory::redo() {
         throw;
     }
     rebaseCellEdit();
+    total_ = step.totalAfter;
     ++done_;
     trim();
     return true;

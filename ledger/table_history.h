@@ -85,6 +85,11 @@ public:
     // Forgets every step; whether the table counts as changed stays as it is.
     void clear();
 
+    // The total shown for the table as it is now. An action sets it (a calculation, to
+    // its outcome); undo and redo bring back the one each step left.
+    const QString& total() const { return total_; }
+    void setTotal(const QString& total) { total_ = total; }
+
     int undoCount() const { return done_; }
     int redoCount() const { return static_cast<int>(steps_.size()) - done_; }
     // The memory the steps hold, in bytes.
@@ -98,7 +103,8 @@ private:
         holdings::GridCoord current;
     };
 
-    void finish(StepCapture& capture, std::vector<int> order, bool completed);
+    void finish(StepCapture& capture, std::vector<int> order, bool completed,
+                const QString& totalBefore);
     void commitCellEdit();
     void rebaseCellEdit();
     void push(std::unique_ptr<HistoryStep> step);
@@ -119,6 +125,7 @@ private:
     std::optional<std::size_t> cleanPosition_{0};
     std::size_t bytes_ = 0;
     std::optional<EditSession> edit_;
+    QString total_;
     // Set while the history itself changes the grid: the editor closing then is no edit.
     bool busy_ = false;
 };

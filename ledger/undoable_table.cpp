@@ -62,7 +62,10 @@ QString UndoableTable::calculateTable(const decimal::NumberFormat& format) {
     StepShape shape;
     shape.columns = calculatedColumns();
     shape.firstRow = 1;
-    history_.record(shape, [&] { total = ledger::calculateTable(grid_, format); });
+    history_.record(shape, [&] {
+        total = ledger::calculateTable(grid_, format);
+        history_.setTotal(total);
+    });
     return total;
 }
 

@@ -43,6 +43,11 @@ public:
     // Not a step: the selected cells as tab-separated text.
     QString copySelection() const;
 
+    // The total shown below the table: the last calculation's, as far as undo and redo
+    // have gone back and forth since (the caption passed to setTotal before any).
+    const QString& total() const { return history_.total(); }
+    void setTotal(const QString& total) { history_.setTotal(total); }
+
     bool undo() { return history_.undo(); }
     bool redo() { return history_.redo(); }
     // Whether the table differs from the one loaded or saved last.

@@ -193,11 +193,16 @@ private slots:
         const QPoint current = asPoint(grid().current());
         const int rowCount = grid().RowCount();
         const int fixedRows = grid().FixedRows();
+        // The total below the table goes and comes back with a calculation.
+        const auto total = [this] { return control<QLabel>(QStringLiteral("Panel1"))->text(); };
+        const QString totalBefore = total();
 
         act(action);
         const QByteArray after = saveByKeyboard();
         QVERIFY(after != before);
         const holdings::GridRect selectionAfter = grid().Selection();
+        const QString totalAfter = total();
+        QCOMPARE(totalAfter != totalBefore, action == Action::Calculated);
 
         pressKey(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(grid().RowCount(), rowCount);
@@ -205,10 +210,12 @@ private slots:
         QCOMPARE(grid().Selection(), selection);
         QCOMPARE(asPoint(grid().current()), current);
         QCOMPARE(saveByKeyboard(), before);
+        QCOMPARE(total(), totalBefore);
 
         pressKey(Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(grid().Selection(), selectionAfter);
         QCOMPARE(saveByKeyboard(), after);
+        QCOMPARE(total(), totalAfter);
 
         pressKey(Qt::Key_Z, Qt::ControlModifier);
         pressKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
