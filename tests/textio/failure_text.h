@@ -2,8 +2,16 @@
 
 #include <QString>
 #include <functional>
+#include <ostream>
 
 #include "textio/user_error.h"
+
+// Lets failing comparisons of strings print readably.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 namespace test {
 

@@ -16,13 +16,6 @@
 #include "tests/file_bytes.h"
 #include "textio/file_error.h"
 
-// Lets failing comparisons of strings print readably.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
 namespace textio {
 namespace {
 
