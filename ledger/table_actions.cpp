@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFileInfo>
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -113,24 +114,45 @@ QString calculateTable(holdings::HoldingsGrid& grid, const decimal::NumberFormat
     return holdings::calculateDividends(grid, format);
 }
 
+namespace {
+
+// A holdings file that is not in UTF-8 with its mark is loaded into a table as the
+// window loads it, changed there and saved.
+void changeTableOfFile(const QString& holdingsPath, const FileLocation& out,
+                       const std::function<void(holdings::HoldingsGrid&)>& change) {
+    holdings::HoldingsGrid grid;
+    holdings::LoadGridFromCsv(grid, holdingsPath);
+    change(grid);
+    saveTable(grid, out);
+}
+
+// Replaces the holdings file `out` with the rows that `write` hands the encoder.
+void writeHoldingsFile(const FileLocation& out,
+                       const std::function<void(holdings::Utf8HoldingsEncoder&)>& write) {
+    prepareFolder(out);
+    holdings::replaceHoldingsFile(out.path, [&write](const holdings::ByteSink& sink) {
+        holdings::Utf8HoldingsEncoder encoder(sink);
+        write(encoder);
+        encoder.finish();
+    });
+}
+
+}  // namespace
+
 QString calculateFile(const QString& holdingsPath, const FileLocation& out,
                       const decimal::NumberFormat& format) {
+    QString caption;
     const std::optional<holdings::Utf8HoldingsText> file =
         holdings::Utf8HoldingsText::read(holdingsPath);
     if (!file) {
-        holdings::HoldingsGrid grid;
-        holdings::LoadGridFromCsv(grid, holdingsPath);
-        const QString caption = calculateTable(grid, format);
-        saveTable(grid, out);
+        changeTableOfFile(holdingsPath, out, [&](holdings::HoldingsGrid& grid) {
+            caption = calculateTable(grid, format);
+        });
         return caption;
     }
-    QString caption;
-    prepareFolder(out);
-    holdings::replaceHoldingsFile(out.path, [&](const holdings::ByteSink& sink) {
-        holdings::Utf8HoldingsEncoder encoder(sink);
+    writeHoldingsFile(out, [&](holdings::Utf8HoldingsEncoder& encoder) {
         caption = holdings::calculateDividends(
             *file, format, [&encoder](const holdings::Utf8Cells& row) { encoder.appendRow(row); });
-        encoder.finish();
     });
     return caption;
 }
@@ -140,16 +162,13 @@ void sortFile(const QString& holdingsPath, const FileLocation& out, holdings::Gr
     const std::optional<holdings::Utf8HoldingsText> file =
         holdings::Utf8HoldingsText::read(holdingsPath);
     if (!file) {
-        holdings::HoldingsGrid grid;
-        holdings::LoadGridFromCsv(grid, holdingsPath);
-        sortTableByColumn(grid, column, format);
-        saveTable(grid, out);
+        changeTableOfFile(holdingsPath, out, [&](holdings::HoldingsGrid& grid) {
+            sortTableByColumn(grid, column, format);
+        });
         return;
     }
     const std::vector<int> lines = holdings::sortedLineOrder(*file, column, format);
-    prepareFolder(out);
-    holdings::replaceHoldingsFile(out.path, [&](const holdings::ByteSink& sink) {
-        holdings::Utf8HoldingsEncoder encoder(sink);
+    writeHoldingsFile(out, [&](holdings::Utf8HoldingsEncoder& encoder) {
         holdings::Utf8Cells cells;
         std::string number;
         const int count = static_cast<int>(lines.size());
@@ -164,7 +183,6 @@ void sortFile(const QString& holdingsPath, const FileLocation& out, holdings::Gr
             }
             encoder.appendRow(cells);
         }
-        encoder.finish();
     });
 }
 
