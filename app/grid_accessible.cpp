@@ -213,7 +213,7 @@ QAccessibleInterface* GridAccessible::cellAt(int row, int column) const {
 
 int GridAccessible::selectedCellCount() const {
     const GridRect s = grid().Selection();
-    return (s.Right - s.Left + 1) * (s.Bottom - s.Top + 1);
+    return s.colCount() * s.rowCount();
 }
 
 QList<QAccessibleInterface*> GridAccessible::selectedCells() const {
@@ -280,12 +280,12 @@ QList<int> GridAccessible::selectedColumns() const {
 
 int GridAccessible::selectedRowCount() const {
     const GridRect s = grid().Selection();
-    return isRowSelected(s.Top) ? s.Bottom - s.Top + 1 : 0;
+    return isRowSelected(s.Top) ? s.rowCount() : 0;
 }
 
 int GridAccessible::selectedColumnCount() const {
     const GridRect s = grid().Selection();
-    return isColumnSelected(s.Left) ? s.Right - s.Left + 1 : 0;
+    return isColumnSelected(s.Left) ? s.colCount() : 0;
 }
 
 void GridAccessible::modelChange(QAccessibleTableModelChangeEvent*) {

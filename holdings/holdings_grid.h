@@ -19,6 +19,8 @@ struct GridRect {
     int Top = 0;
     int Right = 0;
     int Bottom = 0;
+    int rowCount() const { return Bottom - Top + 1; }
+    int colCount() const { return Right - Left + 1; }
     friend bool operator==(const GridRect&, const GridRect&) = default;
 };
 

@@ -27,11 +27,6 @@ void collapseSelection(holdings::HoldingsGrid& grid) {
     grid.setSelection({grid.Col(), grid.Row(), grid.Col(), grid.Row()});
 }
 
-int selectedRowCount(const holdings::HoldingsGrid& grid) {
-    const holdings::GridRect selection = grid.Selection();
-    return selection.Bottom - selection.Top + 1;
-}
-
 // Row 0 of the table that an import fills: the holdings file's header row, or an empty
 // row where there is no such file or it cannot be read.
 holdings::GridRow headerRowBeforeImport(const QString& holdingsPath, Notices& notices) {
@@ -194,13 +189,13 @@ std::vector<int> sortTableByColumn(holdings::HoldingsGrid& grid, holdings::GridC
 }
 
 void insertRowsAtSelection(holdings::HoldingsGrid& grid) {
-    holdings::insertRows(grid, selectedRowCount(grid));
+    holdings::insertRows(grid, grid.Selection().rowCount());
     collapseSelection(grid);
     holdings::RenumberRows(grid);
 }
 
 void deleteSelectedRows(holdings::HoldingsGrid& grid) {
-    holdings::deleteRows(grid, grid.Selection().Top, selectedRowCount(grid));
+    holdings::deleteRows(grid, grid.Selection().Top, grid.Selection().rowCount());
     collapseSelection(grid);
     holdings::RenumberRows(grid);
 }
@@ -208,7 +203,7 @@ void deleteSelectedRows(holdings::HoldingsGrid& grid) {
 QString copySelection(const holdings::HoldingsGrid& grid) {
     const holdings::GridRect selection = grid.Selection();
     TabTable rows;
-    rows.reserve(static_cast<std::size_t>(selection.Bottom - selection.Top + 1));
+    rows.reserve(static_cast<std::size_t>(selection.rowCount()));
     for (int r = selection.Top; r <= selection.Bottom; ++r) {
         QStringList row;
         for (int c = selection.Left; c <= selection.Right; ++c)

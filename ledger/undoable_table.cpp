@@ -16,11 +16,6 @@ ColumnSet calculatedColumns() {
     return columns;
 }
 
-int selectedRowCount(const holdings::HoldingsGrid& grid) {
-    const holdings::GridRect selection = grid.Selection();
-    return selection.Bottom - selection.Top + 1;
-}
-
 }  // namespace
 
 UndoableTable::UndoableTable(holdings::HoldingsGrid& grid, HistoryLimits limits)
@@ -79,7 +74,7 @@ void UndoableTable::insertRowsAtSelection() {
     StepShape shape;
     shape.rows = StepShape::Rows::Inserted;
     shape.at = grid_.Row();
-    shape.count = selectedRowCount(grid_);
+    shape.count = grid_.Selection().rowCount();
     shape.renumbers = true;
     history_.record(shape, [&] { ledger::insertRowsAtSelection(grid_); });
 }
@@ -88,7 +83,7 @@ void UndoableTable::deleteSelectedRows() {
     StepShape shape;
     shape.rows = StepShape::Rows::Removed;
     shape.at = grid_.Selection().Top;
-    shape.count = selectedRowCount(grid_);
+    shape.count = grid_.Selection().rowCount();
     shape.renumbers = true;
     history_.record(shape, [&] { ledger::deleteSelectedRows(grid_); });
 }
