@@ -111,9 +111,7 @@ void TableHistory::commitCellEdit() {
         forgetAfterUnrecordedChange();
         return;
     }
-    edit_->baseline = text.toString();
-    edit_->anchor = grid_.anchor();
-    edit_->current = grid_.current();
+    rebaseCellEdit();
     step->totalBefore = step->totalAfter = total_;
     push(std::move(step));
 }
