@@ -5,37 +5,6 @@
 
 namespace holdings {
 
-namespace {
-
-// Counts 1, 2, 3, ... as decimal text, so that numbering a million rows formats no
-// number and allocates nothing.
-class DecimalCounter {
-public:
-    DecimalCounter() { digits_.back() = u'1'; }
-
-    QStringView text() const {
-        return QStringView(digits_.data() + first_, digits_.data() + digits_.size());
-    }
-
-    void increment() {
-        for (std::size_t i = digits_.size(); i-- > first_;) {
-            if (digits_[i] != u'9') {
-                ++digits_[i];
-                return;
-            }
-            digits_[i] = u'0';
-        }
-        digits_[--first_] = u'1';
-    }
-
-private:
-    // Room for every positive int.
-    std::array<char16_t, 10> digits_{};
-    std::size_t first_ = digits_.size() - 1;
-};
-
-}  // namespace
-
 void InsertRow(HoldingsGrid& grid) {
     const int r = grid.Row();
     grid.setRowCount(grid.RowCount() + 1);
@@ -73,10 +42,11 @@ void deleteRows(HoldingsGrid& grid, int t, int count) {
 }
 
 void RenumberRows(HoldingsGrid& grid) {
-    DecimalCounter number;
+    RowNumberCounter number;
     for (int r = 1; r < grid.RowCount(); ++r, number.increment()) {
         grid.prefetchRow(r + HoldingsGrid::kPrefetchAhead);
-        grid.setCells(kColNumber, r, number.text());
+        if (grid.Cells(kColNumber, r) != number.text())
+            grid.setCells(kColNumber, r, number.text());
     }
 }
 

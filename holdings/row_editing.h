@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+#include <array>
+#include <cstddef>
 #include <functional>
 
 #include "holdings_grid.h"
@@ -30,6 +33,33 @@ void deleteRows(HoldingsGrid& grid, int t, int count);
 // Writes 1, 2, ... into kColNumber of rows 1 to RowCount - 1. Row 0 and hidden rows
 // are never touched.
 void RenumberRows(HoldingsGrid& grid);
+
+// Counts the row numbers 1, 2, 3, ... as decimal text, as RenumberRows writes them, so
+// that going through a million rows formats no number and allocates nothing.
+class RowNumberCounter {
+public:
+    RowNumberCounter() { digits_.back() = u'1'; }
+
+    QStringView text() const {
+        return QStringView(digits_.data() + first_, digits_.data() + digits_.size());
+    }
+
+    void increment() {
+        for (std::size_t i = digits_.size(); i-- > first_;) {
+            if (digits_[i] != u'9') {
+                ++digits_[i];
+                return;
+            }
+            digits_[i] = u'0';
+        }
+        digits_[--first_] = u'1';
+    }
+
+private:
+    // Room for every positive int.
+    std::array<char16_t, 10> digits_{};
+    std::size_t first_ = digits_.size() - 1;
+};
 
 // Measures a text in the grid's cell font, in pixels.
 using TextWidthFn = std::function<int(QStringView)>;

@@ -1,27 +1,8 @@
 #include "cell_patch.h"
 
+#include "holdings/row_editing.h"
+
 namespace ledger {
-
-namespace {
-
-// Whether the text is `number` written as RenumberRows writes it; allocates nothing.
-bool holdsNumber(QStringView text, int number) {
-    char16_t digits[12];
-    int length = 0;
-    do {
-        digits[length++] = static_cast<char16_t>(u'0' + number % 10);
-        number /= 10;
-    } while (number > 0);
-    if (text.size() != length)
-        return false;
-    for (int i = 0; i < length; ++i) {
-        if (text[i] != QChar(digits[length - 1 - i]))
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 void CellPatch::add(int row, int col, QStringView text) {
     texts_.append(text);
@@ -73,22 +54,19 @@ void CellPatch::writeTo(holdings::HoldingsGrid& grid) const {
 CellPatch numberExceptions(const holdings::HoldingsGrid& grid, int rowCount) {
     CellPatch exceptions;
     exceptions.add(0, holdings::kColNumber, grid.Cells(holdings::kColNumber, 0));
-    for (int r = 1; r < rowCount; ++r) {
+    holdings::RowNumberCounter number;
+    for (int r = 1; r < rowCount; ++r, number.increment()) {
         grid.prefetchRow(r + holdings::HoldingsGrid::kPrefetchAhead);
         const QStringView text = grid.Cells(holdings::kColNumber, r);
-        if (!holdsNumber(text, r))
+        if (text != number.text())
             exceptions.add(r, holdings::kColNumber, text);
     }
     exceptions.shrinkToFit();
     return exceptions;
 }
 
-void restoreNumbers(holdings::HoldingsGrid& grid, int rowCount, const CellPatch& exceptions) {
-    for (int r = 1; r < rowCount; ++r) {
-        grid.prefetchRow(r + holdings::HoldingsGrid::kPrefetchAhead);
-        if (!holdsNumber(grid.Cells(holdings::kColNumber, r), r))
-            grid.setCells(holdings::kColNumber, r, QString::number(r));
-    }
+void restoreNumbers(holdings::HoldingsGrid& grid, const CellPatch& exceptions) {
+    holdings::RenumberRows(grid);
     exceptions.writeTo(grid);
 }
 

@@ -45,8 +45,7 @@ private:
 // with the rows when there is no fixed row. A numbered table of any size gives one cell.
 CellPatch numberExceptions(const holdings::HoldingsGrid& grid, int rowCount);
 
-// Numbers rows 1..rowCount-1 as RenumberRows does (writing only the cells that differ),
-// then writes the exceptions over them.
-void restoreNumbers(holdings::HoldingsGrid& grid, int rowCount, const CellPatch& exceptions);
+// Numbers the rows as RenumberRows does, then writes the exceptions over them.
+void restoreNumbers(holdings::HoldingsGrid& grid, const CellPatch& exceptions);
 
 }  // namespace ledger

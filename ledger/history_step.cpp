@@ -66,7 +66,7 @@ void HistoryStep::undo(HoldingsGrid& grid) {
     }
     grid.setRowCount(rowCountBefore);
     if (renumbers)
-        restoreNumbers(grid, rowCountBefore, numbersBefore);
+        restoreNumbers(grid, numbersBefore);
     restoreSelection(grid, anchorBefore, currentBefore);
 }
 
@@ -93,7 +93,7 @@ void HistoryStep::redo(HoldingsGrid& grid) {
     grid.setRowCount(rowCountAfter);
     cells.swapWith(grid);
     if (renumbers)
-        restoreNumbers(grid, rowCountAfter, numbersAfter);
+        restoreNumbers(grid, numbersAfter);
     restoreSelection(grid, anchorAfter, currentAfter);
 }
 
