@@ -7,6 +7,7 @@
 #include "holdings/utf8_holdings.h"
 #include "ledger/program_settings.h"
 #include "textio/file_reading.h"
+#include "textio/parallel_work.h"
 
 namespace cli {
 
@@ -38,21 +39,23 @@ void calculate(const Request& request, const decimal::NumberFormat& format, Outp
 bool printCommaTextLines(const Request& request, OutputSink& out) {
     if (const std::optional<holdings::Utf8HoldingsText> file =
             holdings::Utf8HoldingsText::read(request.holdingsPath)) {
-        constexpr std::size_t kBlockBytes = 512 * 1024;
-        holdings::Utf8Cells cells;
-        std::string block;
-        const auto handOver = [&] {
-            out.append(QByteArrayView(block.data(), static_cast<qsizetype>(block.size())));
-            block.clear();
-        };
-        for (int i = 0; i < file->lineCount(); ++i) {
-            cells.read(file->line(i));
-            cells.appendCommaText(block);
-            block.push_back('\n');
-            if (block.size() >= kBlockBytes)
-                handOver();
-        }
-        handOver();
+        // Lines are turned into text on every processor, a block at a time.
+        constexpr qsizetype kLinesPerBlock = 4096;
+        const int workers = textio::defaultWorkerCount();
+        std::vector<holdings::Utf8Cells> cells(static_cast<std::size_t>(workers));
+        textio::writeInOrder(
+            file->lineCount(), kLinesPerBlock, workers,
+            [&](int worker, qsizetype begin, qsizetype end, std::string& block) {
+                holdings::Utf8Cells& row = cells[static_cast<std::size_t>(worker)];
+                for (qsizetype i = begin; i < end; ++i) {
+                    row.read(file->line(static_cast<int>(i)));
+                    row.appendCommaText(block);
+                    block.push_back('\n');
+                }
+            },
+            [&out](std::string_view block) {
+                out.append(QByteArrayView(block.data(), static_cast<qsizetype>(block.size())));
+            });
         return file->lineCount() > 0;
     }
     constexpr qsizetype kBlockUnits = 512 * 1024;

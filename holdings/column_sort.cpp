@@ -5,16 +5,14 @@
 #include <vector>
 
 #include "decimal/decimal_parse.h"
+#include "textio/parallel_work.h"
 
 namespace holdings {
 
-void mergeSortRange(std::span<SortEntry> entries, int a, int n, std::span<SortEntry> scratch) {
-    if (n <= 1)
-        return;
-    const int m = n / 2;
-    mergeSortRange(entries, a, m, scratch);
-    mergeSortRange(entries, a + m, n - m, scratch);
+namespace {
 
+// Merges the sorted runs [a, a + m) and [a + m, a + n) through scratch.
+void mergeRuns(std::span<SortEntry> entries, int a, int m, int n, std::span<SortEntry> scratch) {
     int i = 0, j = 0, out = 0;
     while (i < m && j < n - m) {
         // A strict less-than: false for equal keys and for every NaN, so the left
@@ -31,18 +29,58 @@ void mergeSortRange(std::span<SortEntry> entries, int a, int n, std::span<SortEn
     std::copy_n(scratch.begin(), n, entries.begin() + a);
 }
 
+}  // namespace
+
+void mergeSortRange(std::span<SortEntry> entries, int a, int n, std::span<SortEntry> scratch) {
+    if (n <= 1)
+        return;
+    const int m = n / 2;
+    mergeSortRange(entries, a, m, scratch);
+    mergeSortRange(entries, a + m, n - m, scratch);
+    mergeRuns(entries, a, m, n, scratch);
+}
+
 namespace {
 
-// The rows first..first + keys.size() - 1 in their sorted order: entry i is where the row
-// now at first + i stood, counted from first.
+// Below this many rows a sort runs on one thread.
+constexpr int kParallelRows = 16384;
+
+// The rows first..first + entries.size() - 1 in their sorted order: entry i is where the
+// row now at first + i stood, counted from first. The two halves of the top merge are
+// sorted at once, each exactly as mergeSortRange sorts it.
 std::vector<int> sortedOrder(std::vector<SortEntry>& entries) {
     const int count = static_cast<int>(entries.size());
     std::vector<SortEntry> scratch(entries.size());
-    mergeSortRange(entries, 0, count, scratch);
+    if (count < kParallelRows || textio::defaultWorkerCount() < 2) {
+        mergeSortRange(entries, 0, count, scratch);
+    } else {
+        const int m = count / 2;
+        textio::forEachRangeInParallel(2, 2, [&](int half, qsizetype, qsizetype) {
+            if (half == 0)
+                mergeSortRange(entries, 0, m, scratch);
+            else
+                mergeSortRange(entries, m, count - m, std::span(scratch).subspan(m));
+        });
+        mergeRuns(entries, 0, m, count, scratch);
+    }
     std::vector<int> order(entries.size());
     std::transform(entries.begin(), entries.end(), order.begin(),
                    [](const SortEntry& e) { return e.row; });
     return order;
+}
+
+// Every row's key: entry i holds what keyOf(i) reads, on every processor for a large
+// table. makeKeyOf() gives each thread a reader of its own.
+template <typename MakeKeyOf>
+std::vector<SortEntry> sortEntries(int count, const MakeKeyOf& makeKeyOf) {
+    std::vector<SortEntry> entries(static_cast<std::size_t>(count));
+    const int parts = count < kParallelRows ? 1 : textio::defaultWorkerCount();
+    textio::forEachRangeInParallel(count, parts, [&](int, qsizetype begin, qsizetype end) {
+        auto keyOf = makeKeyOf();
+        for (int i = static_cast<int>(begin); i < end; ++i)
+            entries[i] = {keyOf(i), i};
+    });
+    return entries;
 }
 
 }  // namespace
@@ -54,11 +92,12 @@ std::vector<int> sortGridByColumn(HoldingsGrid& grid, GridColumn col,
     if (count <= 0)
         return {};
     // The key of a row never changes during the sort, so each is parsed once.
-    std::vector<SortEntry> entries(count);
-    for (int i = 0; i < count; ++i) {
-        grid.prefetchRow(first + i + HoldingsGrid::kPrefetchAhead);
-        entries[i] = {decimal::ParseDecimalOrZero(grid.Cells(col, first + i), format), i};
-    }
+    std::vector<SortEntry> entries = sortEntries(count, [&] {
+        return [&](int i) {
+            grid.prefetchRow(first + i + HoldingsGrid::kPrefetchAhead);
+            return decimal::ParseDecimalOrZero(grid.Cells(col, first + i), format);
+        };
+    });
     std::vector<int> order = sortedOrder(entries);
     grid.reorderRows(first, order);
     return order;
@@ -74,13 +113,12 @@ std::vector<int> sortedLineOrder(const Utf8HoldingsText& file, GridColumn col,
     std::iota(lines.begin(), lines.end(), 0);
     if (file.lineCount() == 0)
         return lines;
-    std::vector<SortEntry> entries(static_cast<std::size_t>(rowCount - first));
-    Utf8Cells cells;
-    QVarLengthArray<char16_t, 64> key;
-    for (int i = 0; i < rowCount - first; ++i) {
-        cells.read(file.line(first + i));
-        entries[i] = {decimal::ParseDecimalOrZero(utf16Of(cells.cell(col), key), format), i};
-    }
+    std::vector<SortEntry> entries = sortEntries(rowCount - first, [&] {
+        return [&, cells = Utf8Cells(), key = QVarLengthArray<char16_t, 64>()](int i) mutable {
+            cells.read(file.line(first + i));
+            return decimal::ParseDecimalOrZero(utf16Of(cells.cell(col), key), format);
+        };
+    });
     const std::vector<int> order = sortedOrder(entries);
     for (int i = 0; i < rowCount - first; ++i)
         lines[first + i] = first + order[i];

@@ -1,6 +1,9 @@
 #include "dividend_calc.h"
 
 #include <QVarLengthArray>
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +12,8 @@
 #include "decimal/decimal_parse.h"
 #include "decimal/text_trim.h"
 #include "grid_columns.h"
+#include "holdings_file.h"
+#include "textio/parallel_work.h"
 #include "textio/user_error.h"
 
 namespace holdings {
@@ -145,66 +150,172 @@ QString calculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& form
     return total.caption(format);
 }
 
+namespace {
+
+// Rows are calculated on every processor, in parts of the table (the first pass) and
+// then in blocks of this many rows (the second).
+constexpr qsizetype kRowsPerBlock = 4096;
+
+// The dividend per share as the calculation leaves it. Only ASCII code units are
+// trimmed, so trimming the bytes trims the text.
+std::string_view trimmedPerShare(const Utf8Cells& row) {
+    std::string_view text = row.cell(kColDividendPerShare);
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+// What the first pass learns of the rows of a file: each row's expected dividend as
+// written, the value read back from it and the yield. The rows are calculated in parts
+// at once; each part keeps its expected texts one after another, as the total needs
+// their text anyway. The arrays are filled by the parts, so no one thread takes in all
+// their memory first.
+class FirstPass {
+public:
+    explicit FirstPass(int rowCount)
+        : expectedEnds_(std::make_unique_for_overwrite<std::size_t[]>(rowCount)),
+          readBacks_(std::make_unique_for_overwrite<double[]>(rowCount)),
+          yields_(std::make_unique_for_overwrite<double[]>(rowCount)) {}
+
+    // Calculates every data row, [1, rowCount), on every processor for a large file.
+    void calculate(const Utf8HoldingsText& file, int rowCount,
+                   const decimal::NumberFormat& format) {
+        const qsizetype dataRows = rowCount - 1;
+        const int parts = dataRows < kRowsPerBlock ? 1 : textio::defaultWorkerCount();
+        parts_.resize(static_cast<std::size_t>(parts));
+        textio::forEachRangeInParallel(dataRows, parts, [&](int p, qsizetype from, qsizetype to) {
+            Part& part = parts_[p];
+            part.begin = static_cast<int>(from) + 1;
+            part.end = static_cast<int>(to) + 1;
+            calculatePart(file, format, part);
+        });
+    }
+
+    // The first row that is not all numbers, or 0.
+    int failedRow() const {
+        for (const Part& part : parts_) {
+            if (part.failedRow != 0)
+                return part.failedRow;
+        }
+        return 0;
+    }
+    // Row r's values; REQUIRES: failedRow() == 0.
+    std::optional<double> readBack(int r) const {
+        return unreadable(r) ? std::nullopt : std::optional<double>(readBacks_[r]);
+    }
+    double yield(int r) const { return yields_[r]; }
+    std::string_view expectedText(int r) const {
+        const Part& part = partOf(r);
+        const std::size_t begin = r == part.begin ? 0 : expectedEnds_[r - 1];
+        return std::string_view(part.texts).substr(begin, expectedEnds_[r] - begin);
+    }
+
+private:
+    struct Part {
+        int begin = 1, end = 1;
+        std::string texts;
+        int failedRow = 0;
+        std::vector<int> unreadableRows;  // rows whose expected text reads back as no number
+    };
+
+    void calculatePart(const Utf8HoldingsText& file, const decimal::NumberFormat& format,
+                       Part& part) {
+        Utf8Cells cells;
+        QVarLengthArray<char16_t, 64> perShare, shares, price;
+        std::string expectedText;
+        part.texts.reserve(static_cast<std::size_t>(part.end - part.begin) * 16);
+        for (int r = part.begin; r < part.end; ++r) {
+            cells.read(file.line(r));
+            const RowValues row = rowValues(utf16Of(trimmedPerShare(cells), perShare),
+                                            utf16Of(cells.cell(kColShares), shares),
+                                            utf16Of(cells.cell(kColUnitPrice), price), format);
+            if (!row.complete) {
+                part.failedRow = r;
+                return;
+            }
+            const decimal::GeneralText expected =
+                decimal::formatDecimalGeneralReadBack(*row.expected, format);
+            part.texts += utf8Of(expected.text.view(), expectedText);
+            expectedEnds_[r] = part.texts.size();
+            if (expected.readBack)
+                readBacks_[r] = *expected.readBack;
+            else
+                part.unreadableRows.push_back(r);
+            yields_[r] = row.yield;
+        }
+    }
+
+    const Part& partOf(int r) const {
+        for (const Part& part : parts_) {
+            if (r < part.end)
+                return part;
+        }
+        return parts_.back();
+    }
+    bool unreadable(int r) const {
+        const std::vector<int>& rows = partOf(r).unreadableRows;
+        return std::binary_search(rows.begin(), rows.end(), r);
+    }
+
+    std::vector<Part> parts_;
+    std::unique_ptr<std::size_t[]> expectedEnds_;
+    std::unique_ptr<double[]> readBacks_;
+    std::unique_ptr<double[]> yields_;
+};
+
+}  // namespace
+
 QString calculateDividends(const Utf8HoldingsText& file, const decimal::NumberFormat& format,
-                           const std::function<void(const Utf8Cells& row)>& onRow) {
+                           Utf8HoldingsEncoder& encoder) {
     // The table a load gives has a row for every line, and one empty row for none.
     const int rowCount = std::max(file.lineCount(), 1);
     const auto lineOf = [&file](int r) { return r < file.lineCount() ? file.line(r) : ""; };
-    Utf8Cells cells;
-    QVarLengthArray<char16_t, 64> perShare, shares, price;
-    const auto trimmedPerShare = [&](const Utf8Cells& row) {
-        // Only ASCII code units are trimmed, so trimming the bytes trims the text.
-        std::string_view text = row.cell(kColDividendPerShare);
-        while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
-            text.remove_prefix(1);
-        while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
-            text.remove_suffix(1);
-        return text;
+    const auto failureAt = [&](int row) {
+        Utf8Cells cells;
+        cells.read(lineOf(row));
+        QVarLengthArray<char16_t, 64> perShare;
+        return failure(utf16Of(trimmedPerShare(cells), perShare));
     };
 
     // First every row's values and the total; nothing is written before they are known.
-    // The expected dividends are kept as written, one after another, as the total needs
-    // their text anyway.
-    std::string expectedTexts, expectedText;
-    std::vector<std::size_t> expectedEnds(static_cast<std::size_t>(rowCount));
-    std::vector<double> yields(static_cast<std::size_t>(rowCount));
+    FirstPass pass(rowCount);
+    pass.calculate(file, rowCount, format);
+    if (const int r = pass.failedRow())
+        throw failureAt(r);
     Total total(rowCount - 1);
-    for (int r = 1; r < rowCount; ++r) {
-        cells.read(lineOf(r));
-        const QStringView perShareText = utf16Of(trimmedPerShare(cells), perShare);
-        const RowValues row = rowValues(perShareText, utf16Of(cells.cell(kColShares), shares),
-                                        utf16Of(cells.cell(kColUnitPrice), price), format);
-        if (!row.complete)
-            throw failure(perShareText);
-        const decimal::GeneralText expected =
-            decimal::formatDecimalGeneralReadBack(*row.expected, format);
-        total.add(r, expected.readBack);
-        expectedTexts += utf8Of(expected.text.view(), expectedText);
-        expectedEnds[r] = expectedTexts.size();
-        yields[r] = row.yield;
-    }
-    if (const int r = total.unreadableRow()) {
-        cells.read(lineOf(r));
-        throw failure(utf16Of(trimmedPerShare(cells), perShare));
-    }
+    for (int r = 1; r < rowCount; ++r)
+        total.add(r, pass.readBack(r));
+    if (const int r = total.unreadableRow())
+        throw failureAt(r);
 
-    const std::string_view allExpected(expectedTexts);
-    std::string yieldText, shareText;
-    for (int r = 0; r < rowCount; ++r) {
-        cells.read(lineOf(r));
-        if (r > 0) {
-            cells.setCell(kColDividendPerShare, trimmedPerShare(cells));
-            cells.setCell(
-                kColExpectedDividend,
-                allExpected.substr(expectedEnds[r - 1], expectedEnds[r] - expectedEnds[r - 1]));
-            cells.setCell(
-                kColYield,
-                utf8Of(decimal::formatDecimalFixedText(yields[r], 2, format).view(), yieldText));
-            cells.setCell(kColShareOfTotal,
-                          utf8Of(total.shareOfTotal(r, format).view(), shareText));
-        }
-        onRow(cells);
-    }
+    struct Scratch {
+        Utf8Cells cells;
+        std::string yieldText, shareText;
+    };
+    const int workers = rowCount < kRowsPerBlock ? 1 : textio::defaultWorkerCount();
+    std::vector<Scratch> scratch(static_cast<std::size_t>(workers));
+    textio::writeInOrder(
+        rowCount, kRowsPerBlock, workers,
+        [&](int worker, qsizetype begin, qsizetype end, std::string& out) {
+            Scratch& s = scratch[static_cast<std::size_t>(worker)];
+            for (int r = static_cast<int>(begin); r < end; ++r) {
+                s.cells.read(lineOf(r));
+                if (r > 0) {
+                    s.cells.setCell(kColDividendPerShare, trimmedPerShare(s.cells));
+                    s.cells.setCell(kColExpectedDividend, pass.expectedText(r));
+                    s.cells.setCell(
+                        kColYield,
+                        utf8Of(decimal::formatDecimalFixedText(pass.yield(r), 2, format).view(),
+                               s.yieldText));
+                    s.cells.setCell(kColShareOfTotal,
+                                    utf8Of(total.shareOfTotal(r, format).view(), s.shareText));
+                }
+                Utf8HoldingsEncoder::appendLine(s.cells, out);
+            }
+        },
+        [&encoder](std::string_view lines) { encoder.appendLines(lines); });
     return total.caption(format);
 }
 

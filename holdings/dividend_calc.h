@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 #include "decimal/number_format.h"
+#include "holdings_file.h"
 #include "holdings_grid.h"
 #include "utf8_holdings.h"
 
@@ -27,11 +27,12 @@ namespace holdings {
 QString calculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& format);
 
 // The same calculation of the table that the holdings file loads as, without the table:
-// every row's cells after it go to onRow in order, row 0 first (a file without lines
+// every row after it goes to the encoder in order, row 0 first (a file without lines
 // gives one empty row), exactly as the grid's rows would stand after the calculation.
-// Every row is read and calculated before the first goes to onRow, so a failure (the
-// same message as above) hands over nothing.
+// Every row is read and calculated before the first goes to the encoder, so a failure
+// (the same message as above) hands over nothing. Rows are calculated on every
+// processor at once.
 QString calculateDividends(const Utf8HoldingsText& file, const decimal::NumberFormat& format,
-                           const std::function<void(const Utf8Cells& row)>& onRow);
+                           Utf8HoldingsEncoder& encoder);
 
 }  // namespace holdings

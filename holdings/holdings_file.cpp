@@ -59,10 +59,20 @@ Utf8HoldingsEncoder::Utf8HoldingsEncoder(ByteSink sink) : sink_(std::move(sink))
 }
 
 void Utf8HoldingsEncoder::appendRow(const Utf8Cells& row) {
-    row.appendCommaText(bytes_);
-    bytes_.append("\r\n", 2);
+    appendLine(row, bytes_);
     if (static_cast<qsizetype>(bytes_.size()) >= kBlockUnits)
         finish();
+}
+
+void Utf8HoldingsEncoder::appendLines(std::string_view lines) {
+    if (!bytes_.empty())
+        finish();
+    sink_(QByteArrayView(lines.data(), static_cast<qsizetype>(lines.size())));
+}
+
+void Utf8HoldingsEncoder::appendLine(const Utf8Cells& row, std::string& out) {
+    row.appendCommaText(out);
+    out.append("\r\n", 2);
 }
 
 void Utf8HoldingsEncoder::finish() {

@@ -63,8 +63,13 @@ public:
     Utf8HoldingsEncoder& operator=(const Utf8HoldingsEncoder&) = delete;
 
     void appendRow(const Utf8Cells& row);
+    // Lines that appendLine wrote, for rows made ready elsewhere (on other threads).
+    void appendLines(std::string_view lines);
     // Hands over what is still held. Call once, after the last row.
     void finish();
+
+    // Appends a row as its line of the file: its comma text and CR LF.
+    static void appendLine(const Utf8Cells& row, std::string& out);
 
 private:
     ByteSink sink_;

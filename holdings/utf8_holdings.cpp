@@ -4,10 +4,13 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cstring>
+#include <numeric>
 
 #include "comma_text.h"
 #include "textio/file_reading.h"
 #include "textio/line_splitting.h"
+#include "textio/parallel_work.h"
 #include "textio/text_decoding.h"
 
 namespace holdings {
@@ -18,25 +21,68 @@ constexpr qsizetype kMarkLength = 3;
 
 }  // namespace
 
+namespace {
+
+// Below this size a file is checked and split on one thread.
+constexpr qsizetype kParallelBytes = 1024 * 1024;
+
+// Where the parts of a text checked and split at once begin: at the start and after
+// a line feed near each even share, so that no line and no character is cut. A
+// part may be empty.
+std::vector<qsizetype> partStarts(const char* data, qsizetype size, int parts) {
+    std::vector<qsizetype> starts{0};
+    for (int p = 1; p < parts; ++p) {
+        const qsizetype from = std::max(size * p / parts, starts.back());
+        const void* feed = std::memchr(data + from, '\n', static_cast<std::size_t>(size - from));
+        starts.push_back(feed ? static_cast<const char*>(feed) - data + 1 : size);
+    }
+    starts.push_back(size);
+    return starts;
+}
+
+}  // namespace
+
 std::optional<Utf8HoldingsText> Utf8HoldingsText::read(const QString& path) {
     Utf8HoldingsText file;
     file.bytes_ = textio::readWholeFile(path);
     if (textio::detectEncoding(file.bytes_) != textio::TextEncoding::Utf8WithMark)
         return std::nullopt;
-    textio::checkUtf8(QByteArrayView(file.bytes_).sliced(kMarkLength));
 
     const char* const body = file.bytes_.constData() + kMarkLength;
-    textio::forEachByteLine(body, file.bytes_.size() - kMarkLength,
-                            [&file](qsizetype begin, qsizetype end) {
-                                file.starts_.push_back(kMarkLength + begin);
-                                file.ends_.push_back(kMarkLength + end);
-                            });
+    const qsizetype size = file.bytes_.size() - kMarkLength;
+    const int parts = size < kParallelBytes ? 1 : textio::defaultWorkerCount();
+    const std::vector<qsizetype> starts = partStarts(body, size, parts);
+    const auto forEachLineOf = [&](int part, auto&& onLine) {
+        const qsizetype from = starts[part];
+        textio::forEachByteLine(body + from, starts[part + 1] - from,
+                                [&](qsizetype begin, qsizetype end) {
+                                    onLine(kMarkLength + from + begin, kMarkLength + from + end);
+                                });
+    };
+    // First each part is checked and its lines counted, then the lines are put in
+    // their places, all parts at once both times.
+    std::vector<qsizetype> firstLines(static_cast<std::size_t>(parts) + 1, 0);
+    textio::forEachRangeInParallel(parts, parts, [&](int part, qsizetype, qsizetype) {
+        textio::checkUtf8(QByteArrayView(body + starts[part], starts[part + 1] - starts[part]));
+        qsizetype count = 0;
+        forEachLineOf(part, [&count](qsizetype, qsizetype) { ++count; });
+        firstLines[part + 1] = count;
+    });
+    std::partial_sum(firstLines.begin(), firstLines.end(), firstLines.begin());
+    file.lineCount_ = static_cast<int>(firstLines.back());
+    file.lines_ =
+        std::make_unique_for_overwrite<LineSpan[]>(static_cast<std::size_t>(file.lineCount_));
+    textio::forEachRangeInParallel(parts, parts, [&](int part, qsizetype, qsizetype) {
+        LineSpan* next = file.lines_.get() + firstLines[part];
+        forEachLineOf(part, [&next](qsizetype begin, qsizetype end) { *next++ = {begin, end}; });
+    });
     return file;
 }
 
 std::string_view Utf8HoldingsText::line(int i) const {
-    return std::string_view(bytes_.constData() + starts_[i],
-                            static_cast<std::size_t>(ends_[i] - starts_[i]));
+    const LineSpan span = lines_[i];
+    return std::string_view(bytes_.constData() + span.start,
+                            static_cast<std::size_t>(span.end - span.start));
 }
 
 void Utf8Cells::read(std::string_view line) {

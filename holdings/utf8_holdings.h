@@ -5,6 +5,7 @@
 #include <QStringView>
 #include <QVarLengthArray>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,23 +33,29 @@ public:
 
     // As many lines as a load gives rows from them: cut at CR LF, CR or LF, a break at
     // the very end adding none.
-    int lineCount() const { return static_cast<int>(starts_.size()); }
+    int lineCount() const { return lineCount_; }
     // Line i without its break.
     std::string_view line(int i) const;
     // Asks the processor to fetch the start of line i, if there is one, ahead of a pass
     // that takes the lines in an order other than the file's.
     void prefetchLine(int i) const {
         if (i >= 0 && i < lineCount()) {
-            const char* start = bytes_.constData() + starts_[i];
+            const char* start = bytes_.constData() + lines_[i].start;
             __builtin_prefetch(start);
             __builtin_prefetch(start + 64);
         }
     }
 
 private:
+    // Where a line begins and where its break begins, side by side: a pass in another
+    // order than the file's then finds both in one place.
+    struct LineSpan {
+        qsizetype start;
+        qsizetype end;
+    };
     QByteArray bytes_;
-    std::vector<qsizetype> starts_;  // where each line begins
-    std::vector<qsizetype> ends_;    // where each line's break begins
+    std::unique_ptr<LineSpan[]> lines_;
+    int lineCount_ = 0;
 };
 
 // The ten cells of one line as a load puts them into a row (PackedRow::assignCommaText):

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QFileInfo>
 #include <algorithm>
+#include <charconv>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "holdings/dividend_calc.h"
 #include "holdings/holdings_file.h"
 #include "holdings/row_editing.h"
+#include "textio/parallel_work.h"
 
 namespace ledger {
 
@@ -146,8 +149,7 @@ QString calculateFile(const QString& holdingsPath, const FileLocation& out,
         return caption;
     }
     writeHoldingsFile(out, [&](holdings::Utf8HoldingsEncoder& encoder) {
-        caption = holdings::calculateDividends(
-            *file, format, [&encoder](const holdings::Utf8Cells& row) { encoder.appendRow(row); });
+        caption = holdings::calculateDividends(*file, format, encoder);
     });
     return caption;
 }
@@ -164,20 +166,35 @@ void sortFile(const QString& holdingsPath, const FileLocation& out, holdings::Gr
     }
     const std::vector<int> lines = holdings::sortedLineOrder(*file, column, format);
     writeHoldingsFile(out, [&](holdings::Utf8HoldingsEncoder& encoder) {
-        holdings::Utf8Cells cells;
-        std::string number;
-        const int count = static_cast<int>(lines.size());
-        for (int r = 0; r < count; ++r) {
-            if (r + holdings::HoldingsGrid::kPrefetchAhead < count)
-                file->prefetchLine(lines[r + holdings::HoldingsGrid::kPrefetchAhead]);
-            cells.read(lines[r] < file->lineCount() ? file->line(lines[r]) : "");
-            // Numbered anew as RenumberRows numbers the table: every row but row 0.
-            if (r > 0) {
-                number = std::to_string(r);
-                cells.setCell(holdings::kColNumber, number);
-            }
-            encoder.appendRow(cells);
-        }
+        // The lines are written out on every processor, a block of rows at a time.
+        struct Scratch {
+            holdings::Utf8Cells cells;
+            char number[16];
+        };
+        constexpr qsizetype kRowsPerBlock = 4096;
+        const qsizetype count = static_cast<qsizetype>(lines.size());
+        const int workers = count < kRowsPerBlock ? 1 : textio::defaultWorkerCount();
+        std::vector<Scratch> scratch(static_cast<std::size_t>(workers));
+        constexpr int kAhead = holdings::HoldingsGrid::kPrefetchAhead;
+        textio::writeInOrder(
+            count, kRowsPerBlock, workers,
+            [&](int worker, qsizetype begin, qsizetype end, std::string& block) {
+                Scratch& s = scratch[static_cast<std::size_t>(worker)];
+                for (qsizetype r = begin; r < end; ++r) {
+                    if (r + kAhead < count)
+                        file->prefetchLine(lines[r + kAhead]);
+                    const int line = lines[r];
+                    s.cells.read(line < file->lineCount() ? file->line(line) : "");
+                    // Numbered anew as RenumberRows numbers the table: every row but row 0.
+                    if (r > 0) {
+                        const char* last = std::to_chars(s.number, std::end(s.number), r).ptr;
+                        s.cells.setCell(holdings::kColNumber,
+                                        std::string_view(s.number, last - s.number));
+                    }
+                    holdings::Utf8HoldingsEncoder::appendLine(s.cells, block);
+                }
+            },
+            [&encoder](std::string_view block) { encoder.appendLines(block); });
     });
 }
 

@@ -7,12 +7,14 @@
 
 #include <QFile>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 
 #include "file_error.h"
 #include "line_splitting.h"
+#include "parallel_work.h"
 #include "text_decoding.h"
 
 namespace textio {
@@ -22,6 +24,8 @@ namespace {
 constexpr qsizetype kDefaultChunkBytes = 4 * 1024 * 1024;
 // A chunk must hold a whole mark and a whole character.
 constexpr qsizetype kMinChunkBytes = 4;
+// From this size a whole file is read in parts at once.
+constexpr qsizetype kParallelReadBytes = 4 * 1024 * 1024;
 
 // Asks the system to back the untouched memory of a large buffer with large pages
 // where it offers them on request: a file of many megabytes is then read with a
@@ -74,7 +78,40 @@ public:
         return done;
     }
 
+    // Reads the first `size` bytes on every processor at once, each part into its own
+    // place, so that taking in a large file's pages goes as fast as the processors
+    // allow. Returns size, and leaves the file positioned after them, when every part
+    // came in whole; 0 otherwise (the file shrank meanwhile), for an ordinary read.
+    qsizetype readInParallel(char* into, qsizetype size) {
+        std::atomic<bool> whole{true};
+        forEachRangeInParallel(size, defaultWorkerCount(),
+                               [&](int, qsizetype begin, qsizetype end) {
+                                   if (preadFully(into + begin, end - begin, begin) != end - begin)
+                                       whole = false;
+                               });
+        if (!whole || ::lseek(fd_, size, SEEK_SET) != size)
+            return 0;
+        return size;
+    }
+
 private:
+    qsizetype preadFully(char* into, qsizetype size, qsizetype offset) {
+        qsizetype done = 0;
+        while (done < size) {
+            const ssize_t got =
+                ::pread(fd_, into + done, static_cast<size_t>(size - done), offset + done);
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw cannotOpenError(path_, errno);
+            }
+            if (got == 0)
+                break;
+            done += got;
+        }
+        return done;
+    }
+
     QString path_;
     int fd_ = -1;
 };
@@ -85,9 +122,10 @@ QByteArray readWholeFile(const QString& path) {
     ReadOnlyFile file(path);
     // One byte more than the size, so that reaching the end needs no second buffer
     // unless the file grows while it is read.
-    QByteArray bytes(file.sizeHint() + 1, Qt::Uninitialized);
+    const qsizetype size = file.sizeHint();
+    QByteArray bytes(size + 1, Qt::Uninitialized);
     adviseLargePages(bytes.data(), bytes.size());
-    qsizetype filled = 0;
+    qsizetype filled = size >= kParallelReadBytes ? file.readInParallel(bytes.data(), size) : 0;
     for (;;) {
         filled += file.readFully(bytes.data() + filled, bytes.size() - filled);
         if (filled < bytes.size())

@@ -1,6 +1,7 @@
 // The holdings file: loading any file, and saving any grid so that it loads back.
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -113,6 +114,17 @@ QString textOf(const holdings::Utf8Cells& row) {
     return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
 }
 
+// The lines, without their breaks, of what write() hands an encoder.
+QStringList linesWrittenBy(const std::function<void(holdings::Utf8HoldingsEncoder&)>& write) {
+    QByteArray bytes;
+    holdings::Utf8HoldingsEncoder encoder([&bytes](QByteArrayView piece) { bytes += piece; });
+    write(encoder);
+    encoder.finish();
+    QStringList lines = QString::fromUtf8(bytes.sliced(3)).split(QStringLiteral("\r\n"));
+    lines.removeLast();  // after the last break
+    return lines;
+}
+
 // A file in UTF-8 read as bytes gives the rows the load gives, and calculating and
 // sorting it that way give the rows, the caption and the message of the table's way.
 void checkBytesEqualTable(const QString& path) {
@@ -142,8 +154,11 @@ void checkBytesEqualTable(const QString& path) {
         outcome([&] { return holdings::calculateDividends(calculated, format); });
     QStringList calculatedLines;
     const QString fileCaption = outcome([&] {
-        return holdings::calculateDividends(
-            *file, format, [&](const holdings::Utf8Cells& row) { calculatedLines << textOf(row); });
+        QString caption;
+        calculatedLines = linesWrittenBy([&](holdings::Utf8HoldingsEncoder& encoder) {
+            caption = holdings::calculateDividends(*file, format, encoder);
+        });
+        return caption;
     });
     fuzz::require(fileCaption == tableCaption, "the file's calculation has the table's outcome");
     if (!fileCaption.startsWith(QStringLiteral("failed: ")))

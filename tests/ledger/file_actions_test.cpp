@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -117,6 +118,61 @@ TEST_F(FileActions, SortFileEqualsTheTablesSort) {
             });
             EXPECT_EQ(got, expected);
         }
+    }
+}
+
+// A file large enough that reading, calculating, sorting and writing it are shared among
+// threads, in parts and blocks: ties in the keys, quoted prices, names in Japanese and
+// all three kinds of line break. `badRows` get a dividend per share that is no number.
+QByteArray largeHoldingsFile(int rows, const std::vector<int>& badRows = {}) {
+    QByteArray text =
+        kMark + ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,\r\n";
+    for (int i = 1; i <= rows; ++i) {
+        const int price = 100 + (i * 7919) % 90000;
+        const QByteArray priceText = price >= 1000
+                                         ? "\"" + QByteArray::number(price / 1000) + "," +
+                                               QByteArray::number(price % 1000 + 1000).mid(1) + "\""
+                                         : QByteArray::number(price);
+        const bool bad = std::find(badRows.begin(), badRows.end(), i) != badRows.end();
+        text += QByteArray::number(i) + "," + QByteArray::number(1000 + i % 8999) + "," +
+                (i % 3 == 0 ? QByteArray("トヨタ \"A\"") : QByteArray("name")) + "," +
+                QByteArray::number(100 * (1 + i % 37)) + "," + priceText + "," +
+                (bad ? QByteArray("x") : QByteArray::number((i % 41) * 2.5)) + ",,,,";
+        text += i % 101 == 0 ? "\n" : i % 103 == 0 ? "\r" : "\r\n";
+    }
+    return text;
+}
+
+TEST_F(FileActions, ALargeFileIsCalculatedAndSortedAsTheTableIs) {
+    constexpr int kRows = 140000;  // about 6 MB
+    const decimal::NumberFormat format{u'.', u','};
+    struct Case {
+        std::vector<int> badRows;
+    };
+    for (const Case& c : {Case{}, Case{{kRows - 5, kRows / 2 + 3, 7}}, Case{{kRows - 10}}}) {
+        writeBytes(path("in.csv"), largeHoldingsFile(kRows, c.badRows));
+        QFile::remove(path("table.csv"));
+        QFile::remove(path("file.csv"));
+        const Outcome expected =
+            byTable([&](holdings::HoldingsGrid& grid) { return calculateTable(grid, format); });
+        const Outcome got = outcomeOf(path("file.csv"), [&] {
+            return calculateFile(path("in.csv"), path("file.csv"), format);
+        });
+        EXPECT_EQ(got.text, expected.text);
+        EXPECT_TRUE(got.saved == expected.saved) << "calculated files differ";
+    }
+    for (holdings::GridColumn column : {holdings::kColShares, holdings::kColDividendPerShare}) {
+        writeBytes(path("in.csv"), largeHoldingsFile(kRows));
+        const Outcome expected = byTable([&](holdings::HoldingsGrid& grid) {
+            sortTableByColumn(grid, column, format);
+            return QString();
+        });
+        const Outcome got = outcomeOf(path("file.csv"), [&] {
+            sortFile(path("in.csv"), path("file.csv"), column, format);
+            return QString();
+        });
+        EXPECT_TRUE(got.saved == expected.saved)
+            << "files sorted by column " << column << " differ";
     }
 }
 
