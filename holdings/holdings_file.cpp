@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "textio/file_reading.h"
+#include "textio/text_decoding.h"
 
 namespace holdings {
 
@@ -108,16 +109,26 @@ void LoadGridFromCsv(HoldingsGrid& grid, const QString& path) {
 }
 
 GridRow readHeaderRow(const QString& path) {
-    if (const std::optional<Utf8HoldingsText> file = Utf8HoldingsText::read(path)) {
-        GridRow header;
-        if (file->lineCount() > 0) {
-            const std::string_view line = file->line(0);
+    // A file in UTF-8 is gone through a piece at a time: only its first line is kept,
+    // but every line must be well-formed, as for a load.
+    GridRow header;
+    bool utf8 = false;
+    textio::readByteLines(path, [&](std::string_view line) {
+        if (!utf8) {
+            if (textio::detectEncoding(QByteArrayView(line)) != textio::TextEncoding::Utf8WithMark)
+                return false;
+            utf8 = true;
+            line.remove_prefix(kUtf8Mark.size());
+            textio::checkUtf8(QByteArrayView(line));
             header = rowFromCommaText(
                 QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+            return true;
         }
+        textio::checkUtf8(QByteArrayView(line));
+        return true;
+    });
+    if (utf8)
         return header;
-    }
-    GridRow header;
     textio::readTextLines(path, [&header](qsizetype lineNumber, QStringView line) {
         if (lineNumber == 1)
             header = rowFromCommaText(line);

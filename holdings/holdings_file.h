@@ -91,7 +91,7 @@ void replaceHoldingsFile(const QString& path, const std::function<void(const Byt
 void LoadGridFromCsv(HoldingsGrid& grid, const QString& path);
 
 // Row 0 as LoadGridFromCsv(grid, path) would leave it: the row of the file's first line,
-// or an empty row for a file without lines. The whole file is read and decoded, so it
+// or an empty row for a file without lines. The whole file is read and checked, so it
 // fails exactly where the load fails, and throws as LoadGridFromCsv does.
 GridRow readHeaderRow(const QString& path);
 

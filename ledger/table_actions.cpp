@@ -72,38 +72,34 @@ Notices importIntoFile(const FileImport& import) {
     Notices notices;
     holdings::GridRow header = headerRowBeforeImport(import.holdingsPath, notices);
     holdings::writeColumnCaptions(header);
-    // Kept as the encoder's blocks: one growing buffer would be copied again each time
-    // it grew.
-    std::vector<QByteArray> blocks;
-    holdings::Utf8HoldingsEncoder encoder(
-        [&blocks](QByteArrayView piece) { blocks.emplace_back(piece.data(), piece.size()); });
-    holdings::Utf8Cells cells;
-    cells.assign(header);
-    encoder.appendRow(cells);
-    try {
-        // The broker's own export, in code page 932, is taken as bytes; any other the
-        // general way.
-        const bool read = holdings::forEachBrokerHoldingUtf8(
-            import.exportPath, import.columns,
-            [&encoder](const holdings::Utf8Cells& row) { encoder.appendRow(row); });
-        if (!read) {
-            holdings::forEachBrokerHolding(import.exportPath, import.columns,
-                                           [&](holdings::GridRow& row) {
-                                               cells.assign(row);
-                                               encoder.appendRow(cells);
-                                           });
-        }
-    } catch (const holdings::BrokerLineError& error) {
-        // What the window keeps of such an export, it saves.
-        if (!import.partial || error.holdingsBefore() == 0)
-            throw;
-        notices.push_back(error);
-    }
-    encoder.finish();
+    // The rows go to the new file as they are read: a failure part way discards it, and
+    // the file is replaced only once the import has ended.
     prepareFolder(import.out);
-    holdings::replaceHoldingsFile(import.out.path, [&blocks](const holdings::ByteSink& sink) {
-        for (const QByteArray& block : blocks)
-            sink(block);
+    holdings::replaceHoldingsFile(import.out.path, [&](const holdings::ByteSink& sink) {
+        holdings::Utf8HoldingsEncoder encoder(sink);
+        holdings::Utf8Cells cells;
+        cells.assign(header);
+        encoder.appendRow(cells);
+        try {
+            // The broker's own export, in code page 932, is taken as bytes; any other the
+            // general way.
+            const bool read = holdings::forEachBrokerHoldingUtf8(
+                import.exportPath, import.columns,
+                [&encoder](const holdings::Utf8Cells& row) { encoder.appendRow(row); });
+            if (!read) {
+                holdings::forEachBrokerHolding(import.exportPath, import.columns,
+                                               [&](holdings::GridRow& row) {
+                                                   cells.assign(row);
+                                                   encoder.appendRow(cells);
+                                               });
+            }
+        } catch (const holdings::BrokerLineError& error) {
+            // What the window keeps of such an export, it saves.
+            if (!import.partial || error.holdingsBefore() == 0)
+                throw;
+            notices.push_back(error);
+        }
+        encoder.finish();
     });
     return notices;
 }

@@ -288,6 +288,26 @@ TEST_F(HoldingsFileTest, LoadFailuresLeaveTheGridAsItWas) {
     EXPECT_EQ(stateOf(grid), before);
 }
 
+// The header row that an import keeps is row 0 of the loaded table, and reading it
+// fails where the load fails.
+TEST_F(HoldingsFileTest, HeaderRowIsRowZeroOfTheLoad) {
+    const QByteArray cp932Header("\x96\xBC,b\r\n1,2\r\n");  // 名,b in code page 932
+    for (const QByteArray& bytes :
+         {kUtf8Mark + "h,\"a b\",c\r\n1,2\r\n2,3", kUtf8Mark, kUtf8Mark + "\r\n", QByteArray(),
+          kUtf8Mark + "\r\nx", cp932Header, kUtf8Mark + "a,b\r\nc,d\r\ne,\xC3(\r\n",
+          kUtf8Mark + "a,b\r\n\xED\xA0\x80", kUtf8Mark + "a\xC3\r\n"}) {
+        SCOPED_TRACE(bytes.toStdString());
+        writeBytes(path(), bytes);
+        HoldingsGrid grid;
+        const QString loadFailure = failureOf([&] { LoadGridFromCsv(grid, path()); });
+        GridRow header;
+        EXPECT_EQ(failureOf([&] { header = readHeaderRow(path()); }), loadFailure);
+        if (loadFailure.isEmpty()) {
+            EXPECT_EQ(header, grid.rowTexts(0));
+        }
+    }
+}
+
 QString createFailure(const QString& path, const QString& reason) {
     return QStringLiteral("ファイル \"") + path + QStringLiteral("\" を作成できません。") + reason;
 }
