@@ -61,11 +61,15 @@ public:
         return static_cast<qsizetype>(st.st_size);
     }
 
-    // Reads until size bytes are in or the file ends; returns the count read.
-    qsizetype readFully(char* into, qsizetype size) {
+    // Reads until size bytes are in or the file ends; returns the count read. Reads from
+    // `offset` when one is given, leaving the file's position as it is, and from the
+    // position otherwise.
+    qsizetype readFully(char* into, qsizetype size, qsizetype offset = -1) {
         qsizetype done = 0;
         while (done < size) {
-            const ssize_t got = ::read(fd_, into + done, static_cast<size_t>(size - done));
+            const auto count = static_cast<size_t>(size - done);
+            const ssize_t got = offset < 0 ? ::read(fd_, into + done, count)
+                                           : ::pread(fd_, into + done, count, offset + done);
             if (got < 0) {
                 if (errno == EINTR)
                     continue;
@@ -86,7 +90,7 @@ public:
         std::atomic<bool> whole{true};
         forEachRangeInParallel(size, defaultWorkerCount(),
                                [&](int, qsizetype begin, qsizetype end) {
-                                   if (preadFully(into + begin, end - begin, begin) != end - begin)
+                                   if (readFully(into + begin, end - begin, begin) != end - begin)
                                        whole = false;
                                });
         if (!whole || ::lseek(fd_, size, SEEK_SET) != size)
@@ -95,23 +99,6 @@ public:
     }
 
 private:
-    qsizetype preadFully(char* into, qsizetype size, qsizetype offset) {
-        qsizetype done = 0;
-        while (done < size) {
-            const ssize_t got =
-                ::pread(fd_, into + done, static_cast<size_t>(size - done), offset + done);
-            if (got < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw cannotOpenError(path_, errno);
-            }
-            if (got == 0)
-                break;
-            done += got;
-        }
-        return done;
-    }
-
     QString path_;
     int fd_ = -1;
 };

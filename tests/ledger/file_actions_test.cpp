@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "holdings/holdings_file.h"
@@ -81,6 +82,27 @@ protected:
         });
     }
 
+    // Sorting in.csv the file's way and the table's way.
+    void expectSortFileEqualsTheTable(holdings::GridColumn column,
+                                      const decimal::NumberFormat& format) {
+        const Outcome expected = byTable([&](holdings::HoldingsGrid& grid) {
+            sortTableByColumn(grid, column, format);
+            return QString();
+        });
+        const Outcome got = outcomeOf(path("file.csv"), [&] {
+            sortFile(path("in.csv"), path("file.csv"), column, format);
+            return QString();
+        });
+        EXPECT_EQ(got.text, expected.text);
+        // A large file is not printed whole.
+        const auto shown = [](const QByteArray& bytes) {
+            return bytes.size() < 4096 ? bytes.toStdString() : std::string("(large)");
+        };
+        EXPECT_TRUE(got.saved == expected.saved) << "sorted by column " << column << ":\n"
+                                                 << shown(got.saved) << "\ninstead of\n"
+                                                 << shown(expected.saved);
+    }
+
     QTemporaryDir dir_;
 };
 
@@ -108,15 +130,7 @@ TEST_F(FileActions, SortFileEqualsTheTablesSort) {
         for (const QByteArray& bytes : holdingsFiles()) {
             SCOPED_TRACE(testing::Message() << "column " << column << ": " << bytes.toStdString());
             writeBytes(path("in.csv"), bytes);
-            const Outcome expected = byTable([&](holdings::HoldingsGrid& grid) {
-                sortTableByColumn(grid, column, format);
-                return QString();
-            });
-            const Outcome got = outcomeOf(path("file.csv"), [&] {
-                sortFile(path("in.csv"), path("file.csv"), column, format);
-                return QString();
-            });
-            EXPECT_EQ(got, expected);
+            expectSortFileEqualsTheTable(column, format);
         }
     }
 }
