@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "decimal_digits.h"
 #include "decimal_parse.h"
@@ -191,6 +193,21 @@ DecimalText formatDecimalGroupedText(long double value, const NumberFormat& form
 
 namespace {
 
+// floor(x) for 0 <= x < 2^62, as an integer. Adding 2^63 leaves a number whose 64-bit
+// significand in the extended format is 2^63 plus x rounded to an integer, which is
+// read off directly: converting with the processor's own instructions would switch its
+// rounding mode twice per number, which costs more than everything else here.
+std::uint64_t floorToInteger(long double x) {
+    static_assert(std::numeric_limits<long double>::digits == 64, "the x87 extended format");
+    const long double shifted = x + 0x1p63L;
+    std::uint64_t significand;
+    std::memcpy(&significand, &shifted, sizeof significand);
+    std::uint64_t n = significand - (std::uint64_t{1} << 63);
+    if (static_cast<long double>(n) > x)  // rounded up
+        --n;
+    return n;
+}
+
 // Writes n's decimal digits, at least one before the separator, which goes before the
 // last `decimals` of them.
 void putScaledInteger(DecimalText& out, std::uint64_t n, int decimals, QChar separator) {
@@ -220,9 +237,11 @@ constexpr long double kTieMargin = 0.02L;
 // reads back, or nothing for any other value.
 std::optional<double> putGeneralInteger(DecimalText& out, long double value, QChar separator) {
     const long double magnitude = std::fabs(value);
-    if (!(magnitude < 1e15L && magnitude == std::floor(magnitude)))
+    if (!(magnitude < 1e15L))
         return std::nullopt;
-    const auto n = static_cast<std::uint64_t>(magnitude);
+    const std::uint64_t n = floorToInteger(magnitude);
+    if (static_cast<long double>(n) != magnitude)
+        return std::nullopt;
     const bool negative = std::signbit(value) && n != 0;
     if (negative)
         out.put(u'-');
@@ -255,10 +274,10 @@ DecimalText formatDecimalFixedText(long double value, int decimals, const Number
     const int kept = std::clamp(decimals, 0, kMaxDecimals);
     const long double scaled = std::fabs(value) * static_cast<long double>(kPowersOfTen64[kept]);
     if (kept <= 15 && scaled < kFastScaledLimit) {
-        const long double whole = std::floor(scaled);
-        const long double fraction = scaled - whole;
+        const std::uint64_t whole = floorToInteger(scaled);
+        const long double fraction = scaled - static_cast<long double>(whole);
         if (std::fabs(fraction - 0.5L) > kTieMargin) {
-            const auto n = static_cast<std::uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
+            const std::uint64_t n = whole + (fraction > 0.5L ? 1 : 0);
             DecimalText out;
             if (std::signbit(value) && n != 0)
                 out.put(u'-');

@@ -326,9 +326,11 @@ TEST(DecimalText, FixedTakesZeroToEighteenDecimals) {
 // random values of every size and sign, and on values right at and around a tie
 // between two texts, where the short way must hand over to the long one.
 TEST(DecimalText, ShortWaysEqualTheLongWay) {
-    std::vector<long double> values = {0.0L,  -0.0L,     1.0L,          -1.0L,
-                                       0.5L,  0.005L,    -0.004L,       999999999999999.0L,
-                                       1e15L, 1e16L - 1, 123456789.125L};
+    std::vector<long double> values = {0.0L, -0.0L, 1.0L, -1.0L, 0.5L, 0.005L, -0.004L,
+                                       999999999999999.0L, 1e15L, 1e16L - 1, 123456789.125L,
+                                       // just below, at and between integers
+                                       0.99999999999999999L, 2.5L, 3.5L, 1e15L - 0.5L,
+                                       4503599627370495.5L, 9999999999999999.75L};
     std::mt19937_64 random(20261214);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::uniform_int_distribution<int> exponent(-22, 20);
