@@ -14,6 +14,7 @@
 #include "textio/file_error.h"
 #include "textio/file_reading.h"
 #include "textio/line_splitting.h"
+#include "textio/parallel_work.h"
 #include "textio/text_decoding.h"
 
 namespace holdings {
@@ -281,54 +282,113 @@ void appendFieldUtf8(std::string_view raw, bool doubledQuotes, bool dropCommas, 
 
 }  // namespace
 
-bool forEachBrokerHoldingUtf8(const QString& path, const BrokerColumns& columns,
-                              const std::function<void(const Utf8Cells& row)>& onHolding) {
-    const WantedFields wanted(columns);
-    Utf8Cells row;
-    std::string number;
-    std::array<std::string, kGridColumnCount> texts;
-    std::vector<char16_t> units;
-    qsizetype lineNumber = 0;
-    qsizetype holdings = 0;
-    bool codePage932 = true;
-    textio::readByteLines(path, [&](std::string_view line) {
-        // The header is never examined: fields are found by position only. Only a
-        // byte-order mark, which begins it, says the file is not in code page 932.
-        if (++lineNumber == 1) {
-            codePage932 =
-                textio::detectEncoding(QByteArrayView(line)) == textio::TextEncoding::CodePage932;
-            return codePage932;
-        }
+namespace {
+
+// Below this many lines in a chunk, its holdings are taken on one thread.
+constexpr std::size_t kParallelLines = 2048;
+
+// Takes the holdings of code page 932 lines into rows of the holdings file, each on
+// the line it becomes; one per thread, with room of its own.
+class Utf8HoldingTaker {
+public:
+    explicit Utf8HoldingTaker(const BrokerColumns& columns) : columns_(columns), wanted_(columns) {}
+
+    // The line numbered lineNumber, the (lineNumber - 1)th holding, appended to out.
+    // Throws BrokerLineError for a line without a field at a position.
+    void take(std::string_view line, qsizetype lineNumber, std::string& out) {
         const char* const data = line.data();
         const qsizetype size = static_cast<qsizetype>(line.size());
         StrictFieldReader<char> reader(data, size);
         FieldSpan field;
         qsizetype index = 0;
-        while (index <= wanted.last && reader.next(field)) {
-            for (const auto& [position, col] : wanted.fields) {
+        while (index <= wanted_.last && reader.next(field)) {
+            for (const auto& [position, col] : wanted_.fields) {
                 if (position == index)
                     appendFieldUtf8(
                         std::string_view(data + field.begin,
                                          static_cast<std::size_t>(field.end - field.begin)),
-                        field.doubledQuotes, col == kColUnitPrice, texts[col], units);
+                        field.doubledQuotes, col == kColUnitPrice, texts_[col], units_);
             }
             ++index;
         }
-        if (wanted.anyNegative || index <= wanted.last) {
+        // Every line before it was a holding, but the header.
+        const qsizetype holdingsBefore = lineNumber - 2;
+        if (wanted_.anyNegative || index <= wanted_.last) {
             // A line without a field at a position: the text way names it, exactly.
             const QString text = textio::decodeText(QByteArrayView(data, size));
             GridRow ignored;
             try {
-                takeBrokerFields(text, columns, ignored);
+                takeBrokerFields(text, columns_, ignored);
             } catch (const textio::UserError& error) {
-                throw BrokerLineError(error, lineNumber, text, holdings);
+                throw BrokerLineError(error, lineNumber, text, holdingsBefore);
             }
         }
-        number = std::to_string(++holdings);
-        row.setCell(kColNumber, number);
-        for (const auto& [position, col] : wanted.fields)
-            row.setCell(col, texts[col]);
-        onHolding(row);
+        number_ = std::to_string(holdingsBefore + 1);
+        row_.setCell(kColNumber, number_);
+        for (const auto& [position, col] : wanted_.fields)
+            row_.setCell(col, texts_[col]);
+        Utf8HoldingsEncoder::appendLine(row_, out);
+    }
+
+private:
+    const BrokerColumns& columns_;
+    const WantedFields wanted_;
+    Utf8Cells row_;
+    std::string number_;
+    std::array<std::string, kGridColumnCount> texts_;
+    std::vector<char16_t> units_;
+};
+
+// What one thread made of its share of a chunk's lines: the holdings' lines up to the
+// first line that is no holding, and that line's error.
+struct TakenPart {
+    std::string lines;
+    std::optional<BrokerLineError> error;
+};
+
+}  // namespace
+
+bool writeBrokerHoldingsUtf8(const QString& path, const BrokerColumns& columns,
+                             Utf8HoldingsEncoder& encoder) {
+    const int workers = textio::defaultWorkerCount();
+    std::vector<Utf8HoldingTaker> takers(static_cast<std::size_t>(workers),
+                                         Utf8HoldingTaker(columns));
+    std::vector<TakenPart> parts(static_cast<std::size_t>(workers));
+    qsizetype linesBefore = 0;  // lines of the chunks before
+    bool codePage932 = true;
+    textio::readByteLineBatches(path, [&](std::span<const std::string_view> lines) {
+        qsizetype firstNumber = linesBefore + 1;
+        linesBefore += static_cast<qsizetype>(lines.size());
+        // The header is never examined: fields are found by position only. Only a
+        // byte-order mark, which begins it, says the file is not in code page 932.
+        if (firstNumber == 1) {
+            codePage932 = textio::detectEncoding(QByteArrayView(lines.front())) ==
+                          textio::TextEncoding::CodePage932;
+            if (!codePage932)
+                return false;
+            lines = lines.subspan(1);
+            ++firstNumber;
+        }
+        const int shares = lines.size() < kParallelLines ? 1 : workers;
+        const auto takePart = [&](int part, qsizetype begin, qsizetype end) {
+            TakenPart& taken = parts[static_cast<std::size_t>(part)];
+            taken.lines.clear();
+            taken.error.reset();
+            try {
+                for (qsizetype i = begin; i < end; ++i)
+                    takers[part].take(lines[i], firstNumber + i, taken.lines);
+            } catch (const BrokerLineError& error) {
+                taken.error = error;
+            }
+        };
+        textio::forEachRangeInParallel(static_cast<qsizetype>(lines.size()), shares, takePart);
+        // In order: the holdings before the first line that is none are handed over.
+        for (int part = 0; part < std::min<qsizetype>(shares, lines.size()); ++part) {
+            TakenPart& taken = parts[static_cast<std::size_t>(part)];
+            encoder.appendLines(taken.lines);
+            if (taken.error)
+                throw *taken.error;
+        }
         return true;
     });
     return codePage932;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "holdings_file.h"
 #include "holdings_grid.h"
 #include "textio/file_error.h"
 #include "utf8_holdings.h"
@@ -65,12 +66,14 @@ void forEachBrokerHolding(const QString& path, const BrokerColumns& columns,
                           const std::function<void(GridRow& row)>& onHolding);
 
 // The same holdings as forEachBrokerHolding gives, for an export in code page 932 (no
-// byte-order mark, as the broker writes it), read as bytes: each as the cells of the row
-// it becomes, in UTF-8, with columns after kColDividendPerShare empty. Returns false,
-// having handed over nothing, for an export that begins with a byte-order mark; that one
-// goes through forEachBrokerHolding. Throws as forEachBrokerHolding.
-bool forEachBrokerHoldingUtf8(const QString& path, const BrokerColumns& columns,
-                              const std::function<void(const Utf8Cells& row)>& onHolding);
+// byte-order mark, as the broker writes it), read as bytes and written to the encoder
+// in file order: each as the line of the row it becomes, in UTF-8, with columns after
+// kColDividendPerShare empty. The lines of each chunk of the export are taken on every
+// processor at once. Returns false, having written nothing, for an export that begins
+// with a byte-order mark; that one goes through forEachBrokerHolding. Throws as
+// forEachBrokerHolding, after the holdings before the failing line were written.
+bool writeBrokerHoldingsUtf8(const QString& path, const BrokerColumns& columns,
+                             Utf8HoldingsEncoder& encoder);
 
 // What an import made of the table.
 struct BrokerImportResult {

@@ -83,9 +83,8 @@ Notices importIntoFile(const FileImport& import) {
         try {
             // The broker's own export, in code page 932, is taken as bytes; any other the
             // general way.
-            const bool read = holdings::forEachBrokerHoldingUtf8(
-                import.exportPath, import.columns,
-                [&encoder](const holdings::Utf8Cells& row) { encoder.appendRow(row); });
+            const bool read =
+                holdings::writeBrokerHoldingsUtf8(import.exportPath, import.columns, encoder);
             if (!read) {
                 holdings::forEachBrokerHolding(import.exportPath, import.columns,
                                                [&](holdings::GridRow& row) {

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "file_error.h"
 #include "line_splitting.h"
@@ -129,8 +130,23 @@ void readByteLines(const QString& path, const std::function<bool(std::string_vie
 
 void readByteLines(const QString& path, qsizetype chunkBytes,
                    const std::function<bool(std::string_view line)>& onLine) {
+    readByteLineBatches(path, chunkBytes, [&onLine](std::span<const std::string_view> lines) {
+        return std::all_of(lines.begin(), lines.end(), onLine);
+    });
+}
+
+void readByteLineBatches(
+    const QString& path,
+    const std::function<bool(std::span<const std::string_view> lines)>& onLines) {
+    readByteLineBatches(path, kDefaultChunkBytes, onLines);
+}
+
+void readByteLineBatches(
+    const QString& path, qsizetype chunkBytes,
+    const std::function<bool(std::span<const std::string_view> lines)>& onLines) {
     ReadOnlyFile file(path);
     QByteArray buffer(std::max(chunkBytes, kMinChunkBytes), Qt::Uninitialized);
+    std::vector<std::string_view> lines;
     qsizetype kept = 0;  // the start of a line that the previous chunk cut
     for (;;) {
         if (kept == buffer.size())  // a line longer than the buffer
@@ -141,22 +157,21 @@ void readByteLines(const QString& path, qsizetype chunkBytes,
         const qsizetype size = kept + got;
         const char* data = buffer.constData();
         qsizetype start = 0;
+        lines.clear();
         for (qsizetype i = findLineBreak(data, 0, size); i < size;
              i = findLineBreak(data, i, size)) {
             // A CR that ends the chunk may be the first half of CR LF: read on first.
             if (data[i] == '\r' && i + 1 == size && !atEnd)
                 break;
-            if (!onLine(std::string_view(data + start, static_cast<std::size_t>(i - start))))
-                return;
+            lines.emplace_back(data + start, static_cast<std::size_t>(i - start));
             if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n')
                 ++i;
             start = ++i;
         }
-        if (atEnd) {
-            if (start < size)
-                onLine(std::string_view(data + start, static_cast<std::size_t>(size - start)));
+        if (atEnd && start < size)
+            lines.emplace_back(data + start, static_cast<std::size_t>(size - start));
+        if ((!lines.empty() && !onLines(lines)) || atEnd)
             return;
-        }
         kept = size - start;
         std::memmove(buffer.data(), buffer.constData() + start, static_cast<std::size_t>(kept));
     }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <span>
 #include <string_view>
 
 // Reading whole text files: decoded by their byte-order mark and cut into lines at
@@ -34,5 +35,14 @@ void readTextLines(const QString& path, qsizetype chunkBytes,
 void readByteLines(const QString& path, const std::function<bool(std::string_view line)>& onLine);
 void readByteLines(const QString& path, qsizetype chunkBytes,
                    const std::function<bool(std::string_view line)>& onLine);
+// The same lines a chunk at a time, for readers that share a chunk's lines among
+// threads: onLines gets, in order, every line that a chunk completes (never none); the
+// views are valid only during the call. Returning false stops the walk.
+void readByteLineBatches(
+    const QString& path,
+    const std::function<bool(std::span<const std::string_view> lines)>& onLines);
+void readByteLineBatches(
+    const QString& path, qsizetype chunkBytes,
+    const std::function<bool(std::span<const std::string_view> lines)>& onLines);
 
 }  // namespace textio

@@ -2,6 +2,7 @@
 // the first bad one (all of them when there is none), and that line's message comes with
 // it; a text that cannot be decoded, or a bad first holding, leaves the grid as it was.
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -122,26 +123,43 @@ Walk walkOf(Run&& run) {
     return walk;
 }
 
+// The lines, without their breaks, that write() hands an encoder, into rows.
+void collectLines(QStringList& rows,
+                  const std::function<void(holdings::Utf8HoldingsEncoder&)>& write) {
+    QByteArray bytes;
+    holdings::Utf8HoldingsEncoder encoder([&bytes](QByteArrayView piece) { bytes += piece; });
+    // The lines written before a failure count too.
+    const auto collect = [&] {
+        encoder.finish();
+        rows = QString::fromUtf8(bytes.sliced(3)).split(QStringLiteral("\r\n"));
+        rows.removeLast();  // after the last break
+    };
+    try {
+        write(encoder);
+    } catch (...) {
+        collect();
+        throw;
+    }
+    collect();
+}
+
 // A code page 932 export read as bytes gives the rows that reading it as text gives.
 void checkBytesEqualText(const QString& path, const holdings::BrokerColumns& columns) {
     holdings::Utf8Cells cells;
     bool tookBytes = false;
     const Walk bytes = walkOf([&](QStringList& rows) {
-        tookBytes =
-            holdings::forEachBrokerHoldingUtf8(path, columns, [&](const holdings::Utf8Cells& row) {
-                std::string line;
-                row.appendCommaText(line);
-                rows << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-            });
+        collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
+            tookBytes = holdings::writeBrokerHoldingsUtf8(path, columns, encoder);
+        });
     });
     if (!tookBytes && bytes.failure.isEmpty())
         return;  // an export with a byte-order mark: the text way alone
     const Walk text = walkOf([&](QStringList& rows) {
-        holdings::forEachBrokerHolding(path, columns, [&](holdings::GridRow& row) {
-            cells.assign(row);
-            std::string line;
-            cells.appendCommaText(line);
-            rows << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+        collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
+            holdings::forEachBrokerHolding(path, columns, [&](holdings::GridRow& row) {
+                cells.assign(row);
+                encoder.appendRow(cells);
+            });
         });
     });
     fuzz::require(bytes == text, "the export read as bytes gives what it gives read as text");

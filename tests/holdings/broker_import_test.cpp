@@ -476,19 +476,21 @@ TEST_F(BrokerImport, ALaterBadLineKeepsTheHoldingsBeforeIt) {
     }
 }
 
-// Each holding of a walk as the UTF-8 comma text of its row, then the failure, if any.
-QStringList walkOf(const std::function<void(const std::function<void(const Utf8Cells&)>&)>& walk) {
-    QStringList out;
+// Each holding that a walk writes, as its line of the holdings file without the break,
+// then the failure, if any.
+QStringList walkOf(const std::function<void(Utf8HoldingsEncoder&)>& walk) {
+    QByteArray bytes;
+    Utf8HoldingsEncoder encoder([&bytes](QByteArrayView piece) { bytes += piece; });
+    QStringList failure;
     try {
-        walk([&out](const Utf8Cells& row) {
-            std::string line;
-            row.appendCommaText(line);
-            out << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-        });
+        walk(encoder);
     } catch (const BrokerLineError& error) {
-        out << error.message() << error.detail() << QString::number(error.holdingsBefore());
+        failure << error.message() << error.detail() << QString::number(error.holdingsBefore());
     }
-    return out;
+    encoder.finish();
+    QStringList out = QString::fromUtf8(bytes.sliced(3)).split(QStringLiteral("\r\n"));
+    out.removeLast();  // after the last break
+    return out + failure;
 }
 
 // The broker's export in code page 932 read as bytes gives exactly what reading it as
@@ -498,31 +500,46 @@ TEST_F(BrokerImport, ACodePage932ExportReadAsBytesEqualsItReadAsText) {
     const QByteArray lead("\x81");  // a first byte of two
     static constexpr char kWithNul[] = "f,\0g,h,i,j,k\n";
     const QByteArray withNul(kWithNul, sizeof kWithNul - 1);
-    const std::vector<QByteArray> exports = {
+    std::vector<QByteArray> exports = {
         "h\r\n\x83\x67\x83\x88\x83\x5e,\xb6\xc5,100,\"2,\x81,500\",60,x\r\n",
         "h\n\"a\x81\"\"b\",\x81,\x80\xa0\xfd,\"\x81,\x40\",\x81\r\n",
         "h\ra,b,c,d,e\r" + withNul + "1,2,3\r\n",
         "h\r\n" + lead + "," + lead + "\",\"" + lead + "\"\"\",x,y\n\n",
         "h\r\n\x93\xfa\x96\x7b,\x8a\x94\r\n",  // a short line in Japanese
     };
+    // Exports whose lines are shared among threads, with a short line in the first
+    // share, in the last, or none.
+    for (const int shortLine : {0, 1000, 4990}) {
+        QByteArray file = "h\r\n";
+        for (int i = 1; i <= 5000; ++i) {
+            file += i == shortLine
+                        ? QByteArray("a,b\r\n")
+                        : QByteArray::number(i) + ",\x93\xfa\x96\x7b," + QByteArray::number(i % 7) +
+                              ",\"1," + QByteArray::number(i % 1000) + "\",5\r\n";
+        }
+        exports.push_back(file);
+    }
     for (const QByteArray& file : exports) {
         SCOPED_TRACE(file.toStdString());
         const QString path = writeFile(file);
-        const QStringList bytes = walkOf([&](const auto& onRow) {
-            EXPECT_TRUE(forEachBrokerHoldingUtf8(path, kFirstFive, onRow));
+        const QStringList bytes = walkOf([&](Utf8HoldingsEncoder& encoder) {
+            EXPECT_TRUE(writeBrokerHoldingsUtf8(path, kFirstFive, encoder));
         });
-        const QStringList text = walkOf([&](const auto& onRow) {
+        const QStringList text = walkOf([&](Utf8HoldingsEncoder& encoder) {
             forEachBrokerHolding(path, kFirstFive, [&](GridRow& row) {
                 Utf8Cells cells;
                 cells.assign(row);
-                onRow(cells);
+                encoder.appendRow(cells);
             });
         });
         EXPECT_EQ(bytes, text);
     }
     // An export with a byte-order mark is left to the text way.
-    EXPECT_FALSE(forEachBrokerHoldingUtf8(writeFile(utf8WithMark("h\r\n1,2,3,4,5")), kFirstFive,
-                                          [](const Utf8Cells&) {}));
+    QByteArray written;
+    Utf8HoldingsEncoder encoder([&written](QByteArrayView piece) { written += piece; });
+    EXPECT_FALSE(
+        writeBrokerHoldingsUtf8(writeFile(utf8WithMark("h\r\n1,2,3,4,5")), kFirstFive, encoder));
+    EXPECT_EQ(written, "\xEF\xBB\xBF");  // the mark that the encoder begins with, and no row
 }
 
 // A whole year of trades' worth of lines and more: every line lands in its own row, in
