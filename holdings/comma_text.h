@@ -1,10 +1,15 @@
 #pragma once
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +53,42 @@ inline void appendUnit(std::string& out, char c) {
     out.push_back(c);
 }
 
+// Where a line's text ends: at its first NUL, or at its end.
+inline const char16_t* textEnd(const char16_t* p, const char16_t* end) {
+    return std::find(p, end, u'\0');
+}
+inline const char* textEnd(const char* p, const char* end) {
+    const void* nul = std::memchr(p, 0, static_cast<std::size_t>(end - p));
+    return nul ? static_cast<const char*>(nul) : end;
+}
+
+// The first unit of [p, end) that ends a field without quotes: a comma, a blank or a
+// control character (NUL counts among them; a line's text holds none).
+inline const char16_t* findFieldEnd(const char16_t* p, const char16_t* end) {
+    while (p < end && *p != u',' && codeOf(*p) > 32)
+        ++p;
+    return p;
+}
+inline const char* findFieldEnd(const char* p, const char* end) {
+#ifdef __SSE2__
+    // Sixteen bytes at a time: most fields end within the first sixteen.
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i blank = _mm_set1_epi8(32);
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Unsigned bytes up to 32 are those that the minimum with 32 leaves alone.
+        const __m128i blankOrControl = _mm_cmpeq_epi8(_mm_min_epu8(bytes, blank), bytes);
+        const int ends =
+            _mm_movemask_epi8(_mm_or_si128(blankOrControl, _mm_cmpeq_epi8(bytes, comma)));
+        if (ends != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(ends));
+    }
+#endif
+    while (p < end && *p != ',' && codeOf(*p) > 32)
+        ++p;
+    return p;
+}
+
 template <typename Char>
 const Char* skipBlanks(const Char* p, const Char* end) {
     while (p < end && isBlankOrControl(*p))
@@ -64,7 +105,7 @@ const Char* skipBlanks(const Char* p, const Char* end) {
 template <typename Char, typename OnField>
 void forEachCommaField(const Char* p, const Char* end, OnField&& onField) {
     using namespace comma_text_detail;
-    end = std::find(p, end, Char(0));  // a NUL ends the line
+    end = textEnd(p, end);  // a NUL ends the line
     p = skipBlanks(p, end);
     while (p < end) {
         if (*p == Char('"')) {
@@ -86,8 +127,7 @@ void forEachCommaField(const Char* p, const Char* end, OnField&& onField) {
                 ++p;  // the closing quote; what follows it starts the next field
         } else {
             const Char* start = p;
-            while (p < end && *p != Char(',') && codeOf(*p) > 32)
-                ++p;
+            p = findFieldEnd(p, end);
             onField(start, p, false);
         }
         p = skipBlanks(p, end);
