@@ -1,6 +1,7 @@
 #include "column_sort.h"
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -48,9 +49,12 @@ constexpr int kParallelRows = 16384;
 // The rows first..first + entries.size() - 1 in their sorted order: entry i is where the
 // row now at first + i stood, counted from first. The two halves of the top merge are
 // sorted at once, each exactly as mergeSortRange sorts it.
-std::vector<int> sortedOrder(std::vector<SortEntry>& entries) {
+std::vector<int> sortedOrder(std::span<SortEntry> entries) {
     const int count = static_cast<int>(entries.size());
-    std::vector<SortEntry> scratch(entries.size());
+    // Left unset: the sort writes it before it reads it.
+    const std::unique_ptr<SortEntry[]> scratchEntries =
+        std::make_unique_for_overwrite<SortEntry[]>(entries.size());
+    const std::span<SortEntry> scratch(scratchEntries.get(), entries.size());
     if (count < kParallelRows || textio::defaultWorkerCount() < 2) {
         mergeSortRange(entries, 0, count, scratch);
     } else {
@@ -59,7 +63,7 @@ std::vector<int> sortedOrder(std::vector<SortEntry>& entries) {
             if (half == 0)
                 mergeSortRange(entries, 0, m, scratch);
             else
-                mergeSortRange(entries, m, count - m, std::span(scratch).subspan(m));
+                mergeSortRange(entries, m, count - m, scratch.subspan(m));
         });
         mergeRuns(entries, 0, m, count, scratch);
     }
@@ -72,8 +76,10 @@ std::vector<int> sortedOrder(std::vector<SortEntry>& entries) {
 // Every row's key: entry i holds what keyOf(i) reads, on every processor for a large
 // table. makeKeyOf() gives each thread a reader of its own.
 template <typename MakeKeyOf>
-std::vector<SortEntry> sortEntries(int count, const MakeKeyOf& makeKeyOf) {
-    std::vector<SortEntry> entries(static_cast<std::size_t>(count));
+std::unique_ptr<SortEntry[]> sortEntries(int count, const MakeKeyOf& makeKeyOf) {
+    // Left unset here: each part fills its own entries, so no one thread takes in all
+    // their memory first.
+    std::unique_ptr<SortEntry[]> entries = std::make_unique_for_overwrite<SortEntry[]>(count);
     const int parts = count < kParallelRows ? 1 : textio::defaultWorkerCount();
     textio::forEachRangeInParallel(count, parts, [&](int, qsizetype begin, qsizetype end) {
         auto keyOf = makeKeyOf();
@@ -92,13 +98,13 @@ std::vector<int> sortGridByColumn(HoldingsGrid& grid, GridColumn col,
     if (count <= 0)
         return {};
     // The key of a row never changes during the sort, so each is parsed once.
-    std::vector<SortEntry> entries = sortEntries(count, [&] {
+    const std::unique_ptr<SortEntry[]> entries = sortEntries(count, [&] {
         return [&](int i) {
             grid.prefetchRow(first + i + HoldingsGrid::kPrefetchAhead);
             return decimal::ParseDecimalOrZero(grid.Cells(col, first + i), format);
         };
     });
-    std::vector<int> order = sortedOrder(entries);
+    std::vector<int> order = sortedOrder(std::span(entries.get(), count));
     grid.reorderRows(first, order);
     return order;
 }
@@ -113,13 +119,13 @@ std::vector<int> sortedLineOrder(const Utf8HoldingsText& file, GridColumn col,
     std::iota(lines.begin(), lines.end(), 0);
     if (file.lineCount() == 0)
         return lines;
-    std::vector<SortEntry> entries = sortEntries(rowCount - first, [&] {
+    const std::unique_ptr<SortEntry[]> entries = sortEntries(rowCount - first, [&] {
         return [&, cells = Utf8Cells(), key = QVarLengthArray<char16_t, 64>()](int i) mutable {
             cells.read(file.line(first + i));
             return decimal::ParseDecimalOrZero(utf16Of(cells.cell(col), key), format);
         };
     });
-    const std::vector<int> order = sortedOrder(entries);
+    const std::vector<int> order = sortedOrder(std::span(entries.get(), rowCount - first));
     for (int i = 0; i < rowCount - first; ++i)
         lines[first + i] = first + order[i];
     return lines;

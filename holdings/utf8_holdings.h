@@ -36,6 +36,12 @@ public:
     int lineCount() const { return lineCount_; }
     // Line i without its break.
     std::string_view line(int i) const;
+    // Asks the processor to fetch where line i lies, if there is such a line, ahead of a
+    // prefetchLine(i) in a pass that takes the lines in an order other than the file's.
+    void prefetchLineSpan(int i) const {
+        if (i >= 0 && i < lineCount())
+            __builtin_prefetch(&lines_[i]);
+    }
     // Asks the processor to fetch the start of line i, if there is one, ahead of a pass
     // that takes the lines in an order other than the file's.
     void prefetchLine(int i) const {

@@ -176,6 +176,9 @@ void sortFile(const QString& holdingsPath, const FileLocation& out, holdings::Gr
             [&](int worker, qsizetype begin, qsizetype end, std::string& block) {
                 Scratch& s = scratch[static_cast<std::size_t>(worker)];
                 for (qsizetype r = begin; r < end; ++r) {
+                    // Where a line lies is fetched first, then the line itself.
+                    if (r + 2 * kAhead < count)
+                        file->prefetchLineSpan(lines[r + 2 * kAhead]);
                     if (r + kAhead < count)
                         file->prefetchLine(lines[r + kAhead]);
                     const int line = lines[r];
