@@ -1,7 +1,12 @@
 #include "broker_import.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -62,7 +67,56 @@ public:
         return true;
     }
 
+    // Passes over up to n fields as that many calls of next() would; returns how many it
+    // passed, fewer only where the line ends. Where no quote stands, the commas of sixteen
+    // bytes are counted at once.
+    qsizetype skipFields(qsizetype n) {
+        qsizetype skipped = 0;
+        while (skipped < n) {
+            const qsizetype passed = sizeof(Char) == 1 ? passCommas(n - skipped) : 0;
+            if (passed > 0) {
+                skipped += passed;
+                continue;
+            }
+            FieldSpan field;
+            if (!next(field))
+                break;
+            ++skipped;
+        }
+        return skipped;
+    }
+
 private:
+    // Passes up to n of the commas in the sixteen bytes at the start of a field that
+    // come before any quote, with the fields they end; returns how many. None where the
+    // bytes are fewer, a quote opens the field or no such comma stands among them.
+    qsizetype passCommas(qsizetype n) {
+#ifdef __SSE2__
+        if (trailingEmpty_ || end_ - pos_ < 16 || data_[pos_] == Char(kQuote))
+            return 0;
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + pos_));
+        unsigned commas =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))));
+        const unsigned quotes =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))));
+        if (quotes != 0)  // a quote may open a later field: only the commas before it
+            commas &= (1u << std::countr_zero(quotes)) - 1;
+        qsizetype passed = 0;
+        unsigned lastComma = 0;
+        for (; commas != 0 && passed < n; commas &= commas - 1, ++passed)
+            lastComma = static_cast<unsigned>(std::countr_zero(commas));
+        if (passed == 0)
+            return 0;
+        pos_ += lastComma + 1;
+        // A comma that ends the line still separates: an empty field follows it.
+        trailingEmpty_ = pos_ == end_;
+        return passed;
+#else
+        (void)n;
+        return 0;
+#endif
+    }
+
     // A NUL ends the line as far as its fields go.
     static qsizetype endAtNul(const Char* data, qsizetype size) {
         if constexpr (sizeof(Char) == 1) {
@@ -229,14 +283,16 @@ struct WantedFields {
                   {columns.kabusu, kColShares},
                   {columns.tanka, kColUnitPrice},
                   {columns.haitou, kColDividendPerShare}}} {
-        for (const auto& [position, col] : fields) {
-            last = std::max<qsizetype>(last, position);
+        for (const auto& [position, col] : fields)
             anyNegative = anyNegative || position < 0;
-        }
+        byPosition = fields;
+        std::stable_sort(byPosition.begin(), byPosition.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
     }
 
     std::array<std::pair<int, GridColumn>, 5> fields;
-    qsizetype last = -1;
+    // The same, the nearest to the line's start first: a line is read once, in order.
+    std::array<std::pair<int, GridColumn>, 5> byPosition;
     bool anyNegative = false;
 };
 
@@ -300,20 +356,24 @@ public:
         const qsizetype size = static_cast<qsizetype>(line.size());
         StrictFieldReader<char> reader(data, size);
         FieldSpan field;
-        qsizetype index = 0;
-        while (index <= wanted_.last && reader.next(field)) {
-            for (const auto& [position, col] : wanted_.fields) {
-                if (position == index)
-                    appendFieldUtf8(
-                        std::string_view(data + field.begin,
-                                         static_cast<std::size_t>(field.end - field.begin)),
-                        field.doubledQuotes, col == kColUnitPrice, texts_[col], units_);
+        qsizetype index = 0;  // of the next field
+        bool complete = !wanted_.anyNegative;
+        for (const auto& [position, col] : wanted_.byPosition) {
+            if (!complete)
+                break;
+            if (position >= index) {
+                index += reader.skipFields(position - index);
+                complete = index == position && reader.next(field);
+                ++index;
             }
-            ++index;
+            if (complete)
+                appendFieldUtf8(std::string_view(data + field.begin,
+                                                 static_cast<std::size_t>(field.end - field.begin)),
+                                field.doubledQuotes, col == kColUnitPrice, texts_[col], units_);
         }
         // Every line before it was a holding, but the header.
         const qsizetype holdingsBefore = lineNumber - 2;
-        if (wanted_.anyNegative || index <= wanted_.last) {
+        if (!complete) {
             // A line without a field at a position: the text way names it, exactly.
             const QString text = textio::decodeText(QByteArrayView(data, size));
             GridRow ignored;

@@ -519,20 +519,31 @@ TEST_F(BrokerImport, ACodePage932ExportReadAsBytesEqualsItReadAsText) {
         }
         exports.push_back(file);
     }
-    for (const QByteArray& file : exports) {
-        SCOPED_TRACE(file.toStdString());
-        const QString path = writeFile(file);
-        const QStringList bytes = walkOf([&](Utf8HoldingsEncoder& encoder) {
-            EXPECT_TRUE(writeBrokerHoldingsUtf8(path, kFirstFive, encoder));
-        });
-        const QStringList text = walkOf([&](Utf8HoldingsEncoder& encoder) {
-            forEachBrokerHolding(path, kFirstFive, [&](GridRow& row) {
-                Utf8Cells cells;
-                cells.assign(row);
-                encoder.appendRow(cells);
+    // Long lines whose wanted fields lie far apart: quotes opening or inside the fields
+    // passed over, empty fields, a comma that ends the line, a line one field short.
+    const QByteArray many = "a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w";
+    exports.push_back(
+        "h\r\n" + many + ",\r\n" + many + ",x,y\r\n,,,,,,,,,,,,,,,,,,,,,,,,,,\r\n" +
+        "a\"b,c,d\"\"e,f,g,h,i,j,k,l,m,\"n,o\",p,q,r,s,t,u,v,w,x\r\n" +
+        "0123456789abcdef,1,\"2\"\",\"\",3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20\r\n" +
+        "a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t\r\n");
+    constexpr BrokerColumns kFarApart{12, 3, 20, 7, 20};
+    for (const BrokerColumns& columns : {kFirstFive, kFarApart}) {
+        for (const QByteArray& file : exports) {
+            SCOPED_TRACE(file.left(200).toStdString());
+            const QString path = writeFile(file);
+            const QStringList bytes = walkOf([&](Utf8HoldingsEncoder& encoder) {
+                EXPECT_TRUE(writeBrokerHoldingsUtf8(path, columns, encoder));
             });
-        });
-        EXPECT_EQ(bytes, text);
+            const QStringList text = walkOf([&](Utf8HoldingsEncoder& encoder) {
+                forEachBrokerHolding(path, columns, [&](GridRow& row) {
+                    Utf8Cells cells;
+                    cells.assign(row);
+                    encoder.appendRow(cells);
+                });
+            });
+            EXPECT_EQ(bytes, text);
+        }
     }
     // An export with a byte-order mark is left to the text way.
     QByteArray written;
