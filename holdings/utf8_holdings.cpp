@@ -4,6 +4,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <numeric>
 
@@ -85,6 +86,40 @@ std::string_view Utf8HoldingsText::line(int i) const {
                             static_cast<std::size_t>(span.end - span.start));
 }
 
+namespace {
+
+// Reads the fields of a line that stand before any quote, blank or control character
+// sixteen bytes at a time, calling onField(begin, end) for each: between commas, such
+// a field is all the bytes there are, as the general walk takes it. Stops after `limit`
+// fields or where a field holds anything else, and returns where that field begins:
+// the general walk goes on from there as it would have after the comma before it.
+template <typename OnField>
+const char* readPlainFields(const char* p, const char* end, int limit, OnField&& onField) {
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i blank = _mm_set1_epi8(32);
+    const char* fieldStart = p;
+    int count = 0;
+    for (const char* block = p; count < limit && end - block >= 16; block += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+        const __m128i blankOrControl = _mm_cmpeq_epi8(_mm_min_epu8(bytes, blank), bytes);
+        const auto others = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(blankOrControl, _mm_cmpeq_epi8(bytes, quote))));
+        auto commas = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, comma)));
+        const unsigned before = others == 0 ? 0xFFFFu : (1u << std::countr_zero(others)) - 1;
+        for (commas &= before; commas != 0 && count < limit; commas &= commas - 1, ++count) {
+            const char* at = block + std::countr_zero(commas);
+            onField(fieldStart, at);
+            fieldStart = at + 1;
+        }
+        if (others != 0)
+            break;
+    }
+    return fieldStart;
+}
+
+}  // namespace
+
 void Utf8Cells::read(std::string_view line) {
     cells_.fill({});
     // Folded fields are never longer than the line, so the buffer never moves while
@@ -92,24 +127,39 @@ void Utf8Cells::read(std::string_view line) {
     folded_.clear();
     folded_.reserve(line.size());
     int count = 0;
-    forEachCommaField(
-        line.data(), line.data() + line.size(), [&](const char* begin, const char* end, bool fold) {
-            if (count == kGridColumnCount)
-                return;
-            std::string_view& cell = cells_[count++];
-            if (begin == end) {
-                cell = " ";  // an empty field still takes its column
-            } else if (!fold) {
-                cell = std::string_view(begin, static_cast<std::size_t>(end - begin));
-            } else {
-                const std::size_t at = folded_.size();
-                folded_.resize(at + static_cast<std::size_t>(end - begin));
-                char* out = folded_.data() + at;
-                const char* last = copyCommaField(begin, end, true, out);
-                folded_.resize(at + static_cast<std::size_t>(last - out));
-                cell = std::string_view(folded_.data() + at, static_cast<std::size_t>(last - out));
-            }
-        });
+    const auto onField = [&](const char* begin, const char* end, bool fold) {
+        if (count == kGridColumnCount)
+            return;
+        std::string_view& cell = cells_[count++];
+        if (begin == end) {
+            cell = " ";  // an empty field still takes its column
+        } else if (!fold) {
+            cell = std::string_view(begin, static_cast<std::size_t>(end - begin));
+        } else {
+            const std::size_t at = folded_.size();
+            folded_.resize(at + static_cast<std::size_t>(end - begin));
+            char* out = folded_.data() + at;
+            const char* last = copyCommaField(begin, end, true, out);
+            folded_.resize(at + static_cast<std::size_t>(last - out));
+            cell = std::string_view(folded_.data() + at, static_cast<std::size_t>(last - out));
+        }
+    };
+    const char* p = line.data();
+    const char* end = comma_text_detail::textEnd(p, p + line.size());
+    // A line that begins with a blank goes the general way from its start.
+    if (p<end&& static_cast<unsigned char>(*p)> 32) {
+        p = readPlainFields(p, end, kGridColumnCount,
+                            [&](const char* begin, const char* at) { onField(begin, at, false); });
+        if (count == kGridColumnCount)
+            return;  // fields past the tenth are dropped
+        // A comma at the very end adds an empty field, which the general way from the
+        // end would not see.
+        if (p == end && p[-1] == ',') {
+            onField(end, end, false);
+            return;
+        }
+    }
+    forEachCommaField(p, end, onField);
 }
 
 void Utf8Cells::assign(const GridRow& row) {

@@ -1,0 +1,58 @@
+// A line read as UTF-8 bytes gives the cells that reading its text into a row gives.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "holdings/holdings_grid.h"
+#include "holdings/utf8_holdings.h"
+
+namespace holdings {
+namespace {
+
+void expectSameCells(const std::string& line) {
+    Utf8Cells cells;
+    cells.read(line);
+    const GridRow row =
+        rowFromCommaText(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    for (GridColumn c : kGridColumns) {
+        const std::string_view cell = cells.cell(c);
+        EXPECT_EQ(QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size())), row[c])
+            << "column " << c << " of [" << line << "]";
+    }
+}
+
+TEST(Utf8Cells, ReadsLinesAsTheirTextReadsIntoARow) {
+    for (const std::string& line : std::vector<std::string>{
+             "", ",", " a,b", "0123456789abcdef,1,2,3,4,5,6,7,8,9,10,11",
+             "0123456789abcdef0123456789,", "0123456789,abcdef0123456789, ",
+             "1,2,3,4,5,6,7,8,9,\" \"", "a,b,c,d,e,f,g,h,\"i,j\",k,l,m,n,o,p",
+             "abc,def,ghi jkl,mno,pqr,stu,vwx", std::string("abcdefgh,ijklmnop\0q,r,s,t", 25)}) {
+        expectSameCells(line);
+    }
+    // Lines of fields long and short, quoted and plain, so that quotes, blanks, control
+    // characters, commas at the end and the tenth field fall anywhere in sixteen bytes.
+    const std::vector<std::string> pieces = {"",           "a",      "0123456789abcdef012",
+                                             "\"q,1\"",    "\" \"",  "x y",
+                                             "\"a\"\"b\"", "日本語", "\tz",
+                                             "12.5",       "\"open", "-"};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> fieldCount(1, 14);
+    for (int i = 0; i < 20000; ++i) {
+        std::string line;
+        const int fields = fieldCount(random);
+        for (int f = 0; f < fields; ++f)
+            line += (f > 0 ? "," : "") + pieces[piece(random)];
+        if (i % 5 == 0)
+            line += ',';
+        expectSameCells(line);
+        if (HasFailure())
+            return;
+    }
+}
+
+}  // namespace
+}  // namespace holdings
