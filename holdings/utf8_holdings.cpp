@@ -122,6 +122,7 @@ const char* readPlainFields(const char* p, const char* end, int limit, OnField&&
 
 void Utf8Cells::read(std::string_view line) {
     cells_.fill({});
+    plain_ = 0;
     // Folded fields are never longer than the line, so the buffer never moves while
     // cells point into it.
     folded_.clear();
@@ -148,8 +149,11 @@ void Utf8Cells::read(std::string_view line) {
     const char* end = comma_text_detail::textEnd(p, p + line.size());
     // A line that begins with a blank goes the general way from its start.
     if (p<end&& static_cast<unsigned char>(*p)> 32) {
-        p = readPlainFields(p, end, kGridColumnCount,
-                            [&](const char* begin, const char* at) { onField(begin, at, false); });
+        p = readPlainFields(p, end, kGridColumnCount, [&](const char* begin, const char* at) {
+            if (begin != at)
+                plain_ |= static_cast<std::uint16_t>(1u << count);
+            onField(begin, at, false);
+        });
         if (count == kGridColumnCount)
             return;  // fields past the tenth are dropped
         // A comma at the very end adds an empty field, which the general way from the
@@ -163,6 +167,7 @@ void Utf8Cells::read(std::string_view line) {
 }
 
 void Utf8Cells::assign(const GridRow& row) {
+    plain_ = 0;
     QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     std::array<std::size_t, kGridColumnCount + 1> at{};
     folded_.clear();
@@ -180,7 +185,10 @@ void Utf8Cells::appendCommaText(std::string& out) const {
         if (c != kColNumber)
             out.push_back(',');
         const std::string_view text = cells_[c];
-        appendCommaField(out, text.data(), text.data() + text.size());
+        if (plain_ & (1u << c))
+            out.append(text);
+        else
+            appendCommaField(out, text.data(), text.data() + text.size());
     }
 }
 

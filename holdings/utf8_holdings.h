@@ -5,6 +5,7 @@
 #include <QStringView>
 #include <QVarLengthArray>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,7 +75,10 @@ public:
 
     std::string_view cell(GridColumn col) const { return cells_[col]; }
     // Puts another text into a cell; the text must stay valid while the cells are used.
-    void setCell(GridColumn col, std::string_view text) { cells_[col] = text; }
+    void setCell(GridColumn col, std::string_view text) {
+        cells_[col] = text;
+        plain_ &= static_cast<std::uint16_t>(~(1u << col));
+    }
     // Takes the ten texts of a row, in UTF-8 as the holdings file is written; they stay
     // valid until the next read or assign.
     void assign(const GridRow& row);
@@ -85,6 +89,9 @@ public:
 
 private:
     std::array<std::string_view, kGridColumnCount> cells_{};
+    // The cells known to be written bare (bit c for column c): fields read without
+    // quotes, blanks or control characters, which hold no comma either.
+    std::uint16_t plain_ = 0;
     std::string folded_;  // quoted fields whose doubled quotes were folded; assigned texts
 };
 

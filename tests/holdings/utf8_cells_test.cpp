@@ -1,4 +1,5 @@
-// A line read as UTF-8 bytes gives the cells that reading its text into a row gives.
+// A line read as UTF-8 bytes gives the cells that reading its text into a row gives, and
+// writes them out as the row is written.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -6,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "holdings/comma_text.h"
 #include "holdings/holdings_grid.h"
 #include "holdings/utf8_holdings.h"
 
@@ -22,6 +24,12 @@ void expectSameCells(const std::string& line) {
         EXPECT_EQ(QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size())), row[c])
             << "column " << c << " of [" << line << "]";
     }
+    // Written out again, as the holdings file writes the row.
+    std::string written;
+    cells.appendCommaText(written);
+    EXPECT_EQ(QString::fromUtf8(written.data(), static_cast<qsizetype>(written.size())),
+              formatCommaText(row))
+        << "[" << line << "]";
 }
 
 TEST(Utf8Cells, ReadsLinesAsTheirTextReadsIntoARow) {

@@ -55,6 +55,11 @@ const std::vector<QByteArray>& holdingsFiles() {
         // text after a closing quote, a NUL, CR and LF alone, a doubled break at the end.
         kMark + "h\rx\n1, 2 3,4,\"5\"6,7,8,9,10,11,12,13\r\n\"open,1,2\n" +
             QByteArray("a,b\0c,d", 7) + "\r\n\r\n",
+        // Calculated before: bare numbers where the new ones go, which with a decimal
+        // comma must be quoted.
+        kMark +
+            "h\r\n1,7203,Toyota,100,2500,60,6000,2.4,50.5,memo\r\n"
+            "2,9432,NTT,1000,150,5,5000,3.3,45.5,memo\r\n",
         kMark,                                          // no line: one empty row
         kMark + "only the header,a\r\n",                // one row, which is no fixed row
         kMark + "h\r\n1,2,3,4,5,6\r\n2,2,3,4,5,x\r\n",  // not a number
