@@ -211,15 +211,18 @@ QStringView utf16Of(std::string_view utf8, QVarLengthArray<char16_t, 64>& buffer
 }
 
 std::string_view utf8Of(QStringView text, std::string& buffer) {
-    buffer.clear();
-    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
-        for (QChar c : text)
-            buffer.push_back(static_cast<char>(c.unicode()));
-    } else {
-        // The encoder the holdings file is written with, for the same bytes.
-        QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        const QByteArray bytes = encoder.encode(text);
-        buffer.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    // Numbers are ASCII: each code unit is its byte.
+    buffer.resize(static_cast<std::size_t>(text.size()));
+    char* out = buffer.data();
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            // The encoder the holdings file is written with, for the same bytes.
+            QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+            const QByteArray bytes = encoder.encode(text);
+            buffer.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+            return buffer;
+        }
+        *out++ = static_cast<char>(c.unicode());
     }
     return buffer;
 }
