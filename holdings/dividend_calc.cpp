@@ -87,30 +87,28 @@ RowValues rowValues(QStringView perShareText, QStringView sharesText, QStringVie
 // calculated, naming the first such row.
 class Total {
 public:
-    explicit Total(int rows) { readBack_.reserve(rows > 0 ? rows : 0); }
-
-    void add(int row, std::optional<double> readBack) {
+    // The total of readBacks[1..rowCount-1], the values read back row by row, unless a
+    // row's could not be read back (firstUnreadableRow, or 0 for none). The values stay
+    // with their owner, who keeps them while the total is used.
+    Total(const double* readBacks, int rowCount, int firstUnreadableRow)
+        : readBacks_(readBacks), unreadableRow_(firstUnreadableRow) {
         if (unreadableRow_ != 0)
             return;
-        if (!readBack) {
-            unreadableRow_ = row;
-            return;
-        }
-        readBack_.push_back(*readBack);
-        total_ = sum(total_, *readBack);
+        for (int r = 1; r < rowCount; ++r)
+            total_ = sum(total_, readBacks_[r]);
     }
     // The first row whose expected dividend could not be read back, or 0.
     int unreadableRow() const { return unreadableRow_; }
 
     decimal::DecimalText shareOfTotal(int row, const decimal::NumberFormat& format) const {
-        return decimal::formatDecimalFixedText(percentOf(readBack_[row - 1], total_), 1, format);
+        return decimal::formatDecimalFixedText(percentOf(readBacks_[row], total_), 1, format);
     }
     QString caption(const decimal::NumberFormat& format) const {
         return kTotalPrefix + decimal::FormatDecimalGrouped(total_, format);
     }
 
 private:
-    std::vector<double> readBack_;
+    const double* readBacks_;
     double total_ = +0.0;
     int unreadableRow_ = 0;
 };
@@ -119,7 +117,8 @@ private:
 
 QString calculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& format) {
     const int rowCount = grid.RowCount();
-    Total total(rowCount - 1);
+    const auto readBacks = std::make_unique_for_overwrite<double[]>(rowCount);
+    int unreadableRow = 0;
     for (int r = 1; r < rowCount; ++r) {
         grid.prefetchRow(r + HoldingsGrid::kPrefetchAhead);
         const QStringView perShareText = grid.Cells(kColDividendPerShare, r);
@@ -138,8 +137,12 @@ QString calculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& form
             throw failure(grid.Cells(kColDividendPerShare, r));
         grid.setCells(kColYield, r,
                       decimal::formatDecimalFixedText(values.yield, 2, format).view());
-        total.add(r, expected->readBack);
+        if (!expected->readBack && unreadableRow == 0)
+            unreadableRow = r;
+        else if (expected->readBack)
+            readBacks[r] = *expected->readBack;
     }
+    const Total total(readBacks.get(), rowCount, unreadableRow);
     if (const int r = total.unreadableRow())
         throw failure(grid.Cells(kColDividendPerShare, r));
 
@@ -201,9 +204,15 @@ public:
         }
         return 0;
     }
-    // Row r's values; REQUIRES: failedRow() == 0.
-    std::optional<double> readBack(int r) const {
-        return unreadable(r) ? std::nullopt : std::optional<double>(readBacks_[r]);
+    // The values read back from the expected dividends, indexed by row, and the first
+    // row whose text read back as no number (0 for none). REQUIRES: failedRow() == 0.
+    const double* readBacks() const { return readBacks_.get(); }
+    int firstUnreadableRow() const {
+        for (const Part& part : parts_) {
+            if (part.firstUnreadableRow != 0)
+                return part.firstUnreadableRow;
+        }
+        return 0;
     }
     double yield(int r) const { return yields_[r]; }
     std::string_view expectedText(int r) const {
@@ -217,7 +226,7 @@ private:
         int begin = 1, end = 1;
         std::string texts;
         int failedRow = 0;
-        std::vector<int> unreadableRows;  // rows whose expected text reads back as no number
+        int firstUnreadableRow = 0;  // whose expected text reads back as no number
     };
 
     void calculatePart(const Utf8HoldingsText& file, const decimal::NumberFormat& format,
@@ -241,8 +250,8 @@ private:
             expectedEnds_[r] = part.texts.size();
             if (expected.readBack)
                 readBacks_[r] = *expected.readBack;
-            else
-                part.unreadableRows.push_back(r);
+            else if (part.firstUnreadableRow == 0)
+                part.firstUnreadableRow = r;
             yields_[r] = row.yield;
         }
     }
@@ -253,10 +262,6 @@ private:
                 return part;
         }
         return parts_.back();
-    }
-    bool unreadable(int r) const {
-        const std::vector<int>& rows = partOf(r).unreadableRows;
-        return std::binary_search(rows.begin(), rows.end(), r);
     }
 
     std::vector<Part> parts_;
@@ -284,9 +289,7 @@ QString calculateDividends(const Utf8HoldingsText& file, const decimal::NumberFo
     pass.calculate(file, rowCount, format);
     if (const int r = pass.failedRow())
         throw failureAt(r);
-    Total total(rowCount - 1);
-    for (int r = 1; r < rowCount; ++r)
-        total.add(r, pass.readBack(r));
+    const Total total(pass.readBacks(), rowCount, pass.firstUnreadableRow());
     if (const int r = total.unreadableRow())
         throw failureAt(r);
 
