@@ -24,12 +24,7 @@ const QByteArray kMark("\xEF\xBB\xBF");
 struct Outcome {
     QByteArray saved;
     QString text;
-    friend bool operator==(const Outcome&, const Outcome&) = default;
 };
-
-void PrintTo(const Outcome& o, std::ostream* os) {
-    *os << o.text.toStdString() << "\n" << o.saved.toStdString();
-}
 
 template <typename Action>
 Outcome outcomeOf(const QString& out, Action&& action) {
@@ -87,9 +82,22 @@ protected:
         });
     }
 
+    // Calculating in.csv the file's way and the table's way.
+    void expectCalculateFileEqualsTheTable(const decimal::NumberFormat& format) {
+        QFile::remove(path("table.csv"));
+        QFile::remove(path("file.csv"));
+        const Outcome expected =
+            byTable([&](holdings::HoldingsGrid& grid) { return calculateTable(grid, format); });
+        const Outcome got = outcomeOf(path("file.csv"), [&] {
+            return calculateFile(path("in.csv"), path("file.csv"), format);
+        });
+        expectSameOutcome(got, expected);
+    }
+
     // Sorting in.csv the file's way and the table's way.
     void expectSortFileEqualsTheTable(holdings::GridColumn column,
                                       const decimal::NumberFormat& format) {
+        SCOPED_TRACE(testing::Message() << "sorted by column " << column);
         const Outcome expected = byTable([&](holdings::HoldingsGrid& grid) {
             sortTableByColumn(grid, column, format);
             return QString();
@@ -98,13 +106,16 @@ protected:
             sortFile(path("in.csv"), path("file.csv"), column, format);
             return QString();
         });
+        expectSameOutcome(got, expected);
+    }
+
+    // A large file is not printed whole.
+    static void expectSameOutcome(const Outcome& got, const Outcome& expected) {
         EXPECT_EQ(got.text, expected.text);
-        // A large file is not printed whole.
         const auto shown = [](const QByteArray& bytes) {
             return bytes.size() < 4096 ? bytes.toStdString() : std::string("(large)");
         };
-        EXPECT_TRUE(got.saved == expected.saved) << "sorted by column " << column << ":\n"
-                                                 << shown(got.saved) << "\ninstead of\n"
+        EXPECT_TRUE(got.saved == expected.saved) << shown(got.saved) << "\ninstead of\n"
                                                  << shown(expected.saved);
     }
 
@@ -117,14 +128,7 @@ TEST_F(FileActions, CalculateFileEqualsTheTablesCalculation) {
         for (const QByteArray& bytes : holdingsFiles()) {
             SCOPED_TRACE(bytes.toStdString());
             writeBytes(path("in.csv"), bytes);
-            QFile::remove(path("table.csv"));
-            QFile::remove(path("file.csv"));
-            const Outcome expected =
-                byTable([&](holdings::HoldingsGrid& grid) { return calculateTable(grid, format); });
-            const Outcome got = outcomeOf(path("file.csv"), [&] {
-                return calculateFile(path("in.csv"), path("file.csv"), format);
-            });
-            EXPECT_EQ(got, expected);
+            expectCalculateFileEqualsTheTable(format);
         }
     }
 }
@@ -170,29 +174,11 @@ TEST_F(FileActions, ALargeFileIsCalculatedAndSortedAsTheTableIs) {
     };
     for (const Case& c : {Case{}, Case{{kRows - 5, kRows / 2 + 3, 7}}, Case{{kRows - 10}}}) {
         writeBytes(path("in.csv"), largeHoldingsFile(kRows, c.badRows));
-        QFile::remove(path("table.csv"));
-        QFile::remove(path("file.csv"));
-        const Outcome expected =
-            byTable([&](holdings::HoldingsGrid& grid) { return calculateTable(grid, format); });
-        const Outcome got = outcomeOf(path("file.csv"), [&] {
-            return calculateFile(path("in.csv"), path("file.csv"), format);
-        });
-        EXPECT_EQ(got.text, expected.text);
-        EXPECT_TRUE(got.saved == expected.saved) << "calculated files differ";
+        expectCalculateFileEqualsTheTable(format);
     }
-    for (holdings::GridColumn column : {holdings::kColShares, holdings::kColDividendPerShare}) {
-        writeBytes(path("in.csv"), largeHoldingsFile(kRows));
-        const Outcome expected = byTable([&](holdings::HoldingsGrid& grid) {
-            sortTableByColumn(grid, column, format);
-            return QString();
-        });
-        const Outcome got = outcomeOf(path("file.csv"), [&] {
-            sortFile(path("in.csv"), path("file.csv"), column, format);
-            return QString();
-        });
-        EXPECT_TRUE(got.saved == expected.saved)
-            << "files sorted by column " << column << " differ";
-    }
+    writeBytes(path("in.csv"), largeHoldingsFile(kRows));
+    for (holdings::GridColumn column : {holdings::kColShares, holdings::kColDividendPerShare})
+        expectSortFileEqualsTheTable(column, format);
 }
 
 // Both fail alike before anything is written.
