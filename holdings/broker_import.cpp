@@ -73,10 +73,11 @@ public:
     qsizetype skipFields(qsizetype n) {
         qsizetype skipped = 0;
         while (skipped < n) {
-            const qsizetype passed = sizeof(Char) == 1 ? passCommas(n - skipped) : 0;
-            if (passed > 0) {
-                skipped += passed;
-                continue;
+            if constexpr (sizeof(Char) == 1) {
+                if (const qsizetype passed = passCommas(n - skipped)) {
+                    skipped += passed;
+                    continue;
+                }
             }
             FieldSpan field;
             if (!next(field))
@@ -89,7 +90,8 @@ public:
 private:
     // Passes up to n of the commas in the sixteen bytes at the start of a field that
     // come before any quote, with the fields they end; returns how many. None where the
-    // bytes are fewer, a quote opens the field or no such comma stands among them.
+    // bytes are fewer, a quote opens the field or no such comma stands among them. For
+    // bytes only.
     qsizetype passCommas(qsizetype n) {
 #ifdef __SSE2__
         if (trailingEmpty_ || end_ - pos_ < 16 || data_[pos_] == Char(kQuote))

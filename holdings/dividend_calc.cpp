@@ -2,7 +2,6 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -137,10 +136,10 @@ QString calculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& form
             throw failure(grid.Cells(kColDividendPerShare, r));
         grid.setCells(kColYield, r,
                       decimal::formatDecimalFixedText(values.yield, 2, format).view());
-        if (!expected->readBack && unreadableRow == 0)
-            unreadableRow = r;
-        else if (expected->readBack)
+        if (expected->readBack)
             readBacks[r] = *expected->readBack;
+        else if (unreadableRow == 0)
+            unreadableRow = r;
     }
     const Total total(readBacks.get(), rowCount, unreadableRow);
     if (const int r = total.unreadableRow())

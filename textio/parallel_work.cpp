@@ -28,11 +28,20 @@ void runTasks(int count, const std::function<void(int task)>& task) {
             inlineTasks.push_back(t);
         }
     }
-    task(0);
-    for (int t : inlineTasks)
-        task(t);
+    // The threads are waited for even when a task here throws: they use what the
+    // caller holds.
+    std::exception_ptr error;
+    try {
+        task(0);
+        for (int t : inlineTasks)
+            task(t);
+    } catch (...) {
+        error = std::current_exception();
+    }
     for (std::thread& thread : threads)
         thread.join();
+    if (error)
+        std::rethrow_exception(error);
 }
 
 // The exception of the lowest-numbered failure, kept from any thread.
