@@ -55,7 +55,7 @@ std::vector<int> sortedOrder(std::span<SortEntry> entries) {
     const std::unique_ptr<SortEntry[]> scratchEntries =
         std::make_unique_for_overwrite<SortEntry[]>(entries.size());
     const std::span<SortEntry> scratch(scratchEntries.get(), entries.size());
-    if (count < kParallelRows || textio::defaultWorkerCount() < 2) {
+    if (textio::workerCountFor(count, kParallelRows) < 2) {
         mergeSortRange(entries, 0, count, scratch);
     } else {
         const int m = count / 2;
@@ -80,7 +80,7 @@ std::unique_ptr<SortEntry[]> sortEntries(int count, const MakeKeyOf& makeKeyOf) 
     // Left unset here: each part fills its own entries, so no one thread takes in all
     // their memory first.
     std::unique_ptr<SortEntry[]> entries = std::make_unique_for_overwrite<SortEntry[]>(count);
-    const int parts = count < kParallelRows ? 1 : textio::defaultWorkerCount();
+    const int parts = textio::workerCountFor(count, kParallelRows);
     textio::forEachRangeInParallel(count, parts, [&](int, qsizetype begin, qsizetype end) {
         auto keyOf = makeKeyOf();
         for (int i = static_cast<int>(begin); i < end; ++i)

@@ -185,7 +185,7 @@ public:
     void calculate(const Utf8HoldingsText& file, int rowCount,
                    const decimal::NumberFormat& format) {
         const qsizetype dataRows = rowCount - 1;
-        const int parts = dataRows < kRowsPerBlock ? 1 : textio::defaultWorkerCount();
+        const int parts = textio::workerCountFor(dataRows, kRowsPerBlock);
         parts_.resize(static_cast<std::size_t>(parts));
         textio::forEachRangeInParallel(dataRows, parts, [&](int p, qsizetype from, qsizetype to) {
             Part& part = parts_[p];
@@ -296,7 +296,7 @@ QString calculateDividends(const Utf8HoldingsText& file, const decimal::NumberFo
         Utf8Cells cells;
         std::string yieldText, shareText;
     };
-    const int workers = rowCount < kRowsPerBlock ? 1 : textio::defaultWorkerCount();
+    const int workers = textio::workerCountFor(rowCount, kRowsPerBlock);
     std::vector<Scratch> scratch(static_cast<std::size_t>(workers));
     textio::writeInOrder(
         rowCount, kRowsPerBlock, workers,

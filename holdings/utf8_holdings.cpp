@@ -51,7 +51,7 @@ std::optional<Utf8HoldingsText> Utf8HoldingsText::read(const QString& path) {
 
     const char* const body = file.bytes_.constData() + kMarkLength;
     const qsizetype size = file.bytes_.size() - kMarkLength;
-    const int parts = size < kParallelBytes ? 1 : textio::defaultWorkerCount();
+    const int parts = textio::workerCountFor(size, kParallelBytes);
     const std::vector<qsizetype> starts = partStarts(body, size, parts);
     const auto forEachLineOf = [&](int part, auto&& onLine) {
         const qsizetype from = starts[part];

@@ -168,7 +168,7 @@ void sortFile(const QString& holdingsPath, const FileLocation& out, holdings::Gr
         };
         constexpr qsizetype kRowsPerBlock = 4096;
         const qsizetype count = static_cast<qsizetype>(lines.size());
-        const int workers = count < kRowsPerBlock ? 1 : textio::defaultWorkerCount();
+        const int workers = textio::workerCountFor(count, kRowsPerBlock);
         std::vector<Scratch> scratch(static_cast<std::size_t>(workers));
         constexpr int kAhead = holdings::HoldingsGrid::kPrefetchAhead;
         textio::writeInOrder(

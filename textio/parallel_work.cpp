@@ -75,6 +75,10 @@ int defaultWorkerCount() {
     return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
 }
 
+int workerCountFor(qsizetype items, qsizetype fewestToShare) {
+    return items < fewestToShare ? 1 : defaultWorkerCount();
+}
+
 void forEachRangeInParallel(
     qsizetype count, int parts,
     const std::function<void(int part, qsizetype begin, qsizetype end)>& work) {

@@ -11,6 +11,9 @@ namespace textio {
 
 // How many threads such work uses by default: the processors this process may run on.
 int defaultWorkerCount();
+// How many threads share work over `items` items: one below fewestToShare, where
+// starting threads would cost more than they save, and defaultWorkerCount() from there.
+int workerCountFor(qsizetype items, qsizetype fewestToShare);
 
 // Runs work(part, begin, end) for `parts` consecutive ranges that together cover
 // [0, count), each on a thread of its own (part 0 on the calling thread), and returns
