@@ -2,9 +2,13 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "decimal/decimal_format.h"
@@ -112,78 +116,37 @@ private:
     int unreadableRow_ = 0;
 };
 
-}  // namespace
-
-QString calculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& format) {
-    const int rowCount = grid.RowCount();
-    const auto readBacks = std::make_unique_for_overwrite<double[]>(rowCount);
-    int unreadableRow = 0;
-    for (int r = 1; r < rowCount; ++r) {
-        grid.prefetchRow(r + HoldingsGrid::kPrefetchAhead);
-        const QStringView perShareText = grid.Cells(kColDividendPerShare, r);
-        if (const QStringView trimmed = decimal::trimText(perShareText);
-            trimmed.size() != perShareText.size())
-            grid.setCells(kColDividendPerShare, r, trimmed);
-        const RowValues values =
-            rowValues(grid.Cells(kColDividendPerShare, r), grid.Cells(kColShares, r),
-                      grid.Cells(kColUnitPrice, r), format);
-        std::optional<decimal::GeneralText> expected;
-        if (values.expected) {
-            expected = decimal::formatDecimalGeneralReadBack(*values.expected, format);
-            grid.setCells(kColExpectedDividend, r, expected->text.view());
-        }
-        if (!values.complete)
-            throw failure(grid.Cells(kColDividendPerShare, r));
-        grid.setCells(kColYield, r,
-                      decimal::formatDecimalFixedText(values.yield, 2, format).view());
-        if (expected->readBack)
-            readBacks[r] = *expected->readBack;
-        else if (unreadableRow == 0)
-            unreadableRow = r;
-    }
-    const Total total(readBacks.get(), rowCount, unreadableRow);
-    if (const int r = total.unreadableRow())
-        throw failure(grid.Cells(kColDividendPerShare, r));
-
-    for (int r = 1; r < rowCount; ++r) {
-        grid.prefetchRow(r + HoldingsGrid::kPrefetchAhead);
-        grid.setCells(kColShareOfTotal, r, total.shareOfTotal(r, format).view());
-    }
-    return total.caption(format);
-}
-
-namespace {
-
 // Rows are calculated on every processor, in parts of the table (the first pass) and
 // then in blocks of this many rows (the second).
 constexpr qsizetype kRowsPerBlock = 4096;
 
-// The dividend per share as the calculation leaves it. Only ASCII code units are
-// trimmed, so trimming the bytes trims the text.
-std::string_view trimmedPerShare(const Utf8Cells& row) {
-    std::string_view text = row.cell(kColDividendPerShare);
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
-        text.remove_suffix(1);
-    return text;
+void appendText(std::string& to, QStringView text, std::string& scratch) {
+    to += utf8Of(text, scratch);
+}
+void appendText(std::u16string& to, QStringView text, std::string&) {
+    to.append(text.utf16(), static_cast<std::size_t>(text.size()));
 }
 
-// What the first pass learns of the rows of a file: each row's expected dividend as
-// written, the value read back from it and the yield. The rows are calculated in parts
-// at once; each part keeps its expected texts one after another, as the total needs
-// their text anyway. The arrays are filled by the parts, so no one thread takes in all
-// their memory first.
+// What the first pass learns of the rows of a table: each row's expected dividend as
+// written (in UTF-8 or UTF-16, as Char says), the value read back from it and the
+// yield. The rows are calculated in parts at once; each part keeps its expected texts
+// one after another, as the total needs their text anyway. The arrays are filled by the
+// parts, so no one thread takes in all their memory first.
+template <typename Char>
 class FirstPass {
 public:
+    using View = std::basic_string_view<Char>;
+
     explicit FirstPass(int rowCount)
         : expectedEnds_(std::make_unique_for_overwrite<std::size_t[]>(rowCount)),
           readBacks_(std::make_unique_for_overwrite<double[]>(rowCount)),
           yields_(std::make_unique_for_overwrite<double[]>(rowCount)) {}
 
-    // Calculates every data row, [1, rowCount), on every processor for a large file.
-    void calculate(const Utf8HoldingsText& file, int rowCount,
-                   const decimal::NumberFormat& format) {
+    // Calculates the data rows, [1, rowCount), on every processor for a large table, each
+    // part up to its first row that is not all numbers. newReader() gives each part a
+    // function of its own that reads a row's values: read(row) -> RowValues.
+    template <typename NewReader>
+    void calculate(int rowCount, const decimal::NumberFormat& format, const NewReader& newReader) {
         const qsizetype dataRows = rowCount - 1;
         const int parts = textio::workerCountFor(dataRows, kRowsPerBlock);
         parts_.resize(static_cast<std::size_t>(parts));
@@ -191,17 +154,19 @@ public:
             Part& part = parts_[p];
             part.begin = static_cast<int>(from) + 1;
             part.end = static_cast<int>(to) + 1;
-            calculatePart(file, format, part);
+            calculatePart(newReader(), format, part);
         });
     }
 
     // The first row that is not all numbers, or 0.
     int failedRow() const {
-        for (const Part& part : parts_) {
-            if (part.failedRow != 0)
-                return part.failedRow;
-        }
-        return 0;
+        const Part* part = failedPart();
+        return part ? part->failedRow : 0;
+    }
+    // Whether the expected dividend of the failed row is known: its shares read.
+    bool failedRowHasExpected() const {
+        const Part* part = failedPart();
+        return part && part->failedRowHasExpected;
     }
     // The values read back from the expected dividends, indexed by row, and the first
     // row whose text read back as no number (0 for none). REQUIRES: failedRow() == 0.
@@ -214,47 +179,54 @@ public:
         return 0;
     }
     double yield(int r) const { return yields_[r]; }
-    std::string_view expectedText(int r) const {
+    // REQUIRES: row r was calculated, or failed with its expected dividend known.
+    View expectedText(int r) const {
         const Part& part = partOf(r);
         const std::size_t begin = r == part.begin ? 0 : expectedEnds_[r - 1];
-        return std::string_view(part.texts).substr(begin, expectedEnds_[r] - begin);
+        return View(part.texts).substr(begin, expectedEnds_[r] - begin);
     }
 
 private:
     struct Part {
         int begin = 1, end = 1;
-        std::string texts;
+        std::basic_string<Char> texts;
         int failedRow = 0;
+        bool failedRowHasExpected = false;
         int firstUnreadableRow = 0;  // whose expected text reads back as no number
     };
 
-    void calculatePart(const Utf8HoldingsText& file, const decimal::NumberFormat& format,
-                       Part& part) {
-        Utf8Cells cells;
-        QVarLengthArray<char16_t, 64> perShare, shares, price;
-        std::string expectedText;
+    template <typename Reader>
+    void calculatePart(Reader read, const decimal::NumberFormat& format, Part& part) {
+        std::string scratch;
         part.texts.reserve(static_cast<std::size_t>(part.end - part.begin) * 16);
         for (int r = part.begin; r < part.end; ++r) {
-            cells.read(file.line(r));
-            const RowValues row = rowValues(utf16Of(trimmedPerShare(cells), perShare),
-                                            utf16Of(cells.cell(kColShares), shares),
-                                            utf16Of(cells.cell(kColUnitPrice), price), format);
+            const RowValues row = read(r);
+            std::optional<decimal::GeneralText> expected;
+            if (row.expected) {
+                expected = decimal::formatDecimalGeneralReadBack(*row.expected, format);
+                appendText(part.texts, expected->text.view(), scratch);
+                expectedEnds_[r] = part.texts.size();
+            }
             if (!row.complete) {
                 part.failedRow = r;
+                part.failedRowHasExpected = expected.has_value();
                 return;
             }
-            const decimal::GeneralText expected =
-                decimal::formatDecimalGeneralReadBack(*row.expected, format);
-            part.texts += utf8Of(expected.text.view(), expectedText);
-            expectedEnds_[r] = part.texts.size();
-            if (expected.readBack)
-                readBacks_[r] = *expected.readBack;
+            if (expected->readBack)
+                readBacks_[r] = *expected->readBack;
             else if (part.firstUnreadableRow == 0)
                 part.firstUnreadableRow = r;
             yields_[r] = row.yield;
         }
     }
 
+    const Part* failedPart() const {
+        for (const Part& part : parts_) {
+            if (part.failedRow != 0)
+                return &part;
+        }
+        return nullptr;
+    }
     const Part& partOf(int r) const {
         for (const Part& part : parts_) {
             if (r < part.end)
@@ -269,7 +241,113 @@ private:
     std::unique_ptr<double[]> yields_;
 };
 
+// The columns a calculation writes, side by side.
+constexpr GridColumn kWrittenColumns[] = {kColDividendPerShare, kColExpectedDividend, kColYield,
+                                          kColShareOfTotal};
+static_assert(kColShareOfTotal - kColDividendPerShare == std::size(kWrittenColumns) - 1);
+
+// Writes what the first pass found into rows [1, end) of the grid, each row at once:
+// the trimmed dividend per share, the expected dividend and the yield, and the share of
+// the total when the total is given. Row `failedRow`, when not 0, is the last, and
+// takes the trimmed dividend per share and its expected dividend if known only. Cells
+// that change are told to the log first.
+class GridWriter {
+public:
+    GridWriter(const FirstPass<char16_t>& pass, const Total* total,
+               const decimal::NumberFormat& format, CellChangeLog* log)
+        : pass_(pass), total_(total), format_(format), log_(log) {}
+
+    void write(HoldingsGrid& grid, int end, int failedRow) {
+        const int parts = textio::workerCountFor(end - 1, kRowsPerBlock);
+        if (log_)
+            log_->beginParts(parts, ((end - 1) / parts + 1) * std::ssize(kWrittenColumns));
+        grid.rewriteRows(1, end, parts, [&](int part, int firstRow, std::span<PackedRow> rows) {
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                if (i + HoldingsGrid::kPrefetchAhead < rows.size())
+                    rows[i + HoldingsGrid::kPrefetchAhead].prefetch();
+                const int r = firstRow + static_cast<int>(i);
+                writeRow(rows[i], part, r, r == failedRow);
+            }
+        });
+    }
+
+private:
+    void writeRow(PackedRow& row, int part, int r, bool failed) {
+        const QStringView perShare = row.cell(kColDividendPerShare);
+        std::array<QStringView, std::size(kWrittenColumns)> texts;
+        int count = 1;
+        texts[0] = decimal::trimText(perShare);  // into kWrittenColumns[0], and so on
+        decimal::DecimalText yield, share;
+        if (!failed || pass_.failedRowHasExpected())
+            texts[count++] = pass_.expectedText(r);
+        if (!failed) {
+            yield = decimal::formatDecimalFixedText(pass_.yield(r), 2, format_);
+            texts[count++] = yield.view();
+            if (total_) {
+                share = total_->shareOfTotal(r, format_);
+                texts[count++] = share.view();
+            }
+        }
+        // Texts that stay as they are are not written: the dividend per share, untrimmed,
+        // is a view of the row itself, and would make the row copy itself.
+        int first = 0;
+        while (first < count && row.cell(kWrittenColumns[first]) == texts[first])
+            ++first;
+        if (first == count)
+            return;
+        if (log_) {
+            for (int i = first; i < count; ++i) {
+                const GridColumn col = kWrittenColumns[i];
+                if (row.cell(col) != texts[i])
+                    log_->changed(part, r, col, row.cell(col));
+            }
+        }
+        row.setCells(kWrittenColumns[first],
+                     std::span<const QStringView>(texts).subspan(first, count - first));
+    }
+
+    const FirstPass<char16_t>& pass_;
+    const Total* total_;
+    const decimal::NumberFormat& format_;
+    CellChangeLog* log_;
+};
+
+// The dividend per share as the calculation leaves it. Only ASCII code units are
+// trimmed, so trimming the bytes trims the text.
+std::string_view trimmedPerShare(const Utf8Cells& row) {
+    std::string_view text = row.cell(kColDividendPerShare);
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
 }  // namespace
+
+QString calculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& format,
+                           CellChangeLog* log) {
+    const int rowCount = grid.RowCount();
+    FirstPass<char16_t> pass(rowCount);
+    pass.calculate(rowCount, format, [&grid, &format] {
+        return [&grid, &format](int r) {
+            grid.prefetchRow(r + HoldingsGrid::kPrefetchAhead);
+            return rowValues(decimal::trimText(grid.Cells(kColDividendPerShare, r)),
+                             grid.Cells(kColShares, r), grid.Cells(kColUnitPrice, r), format);
+        };
+    });
+    // The rows up to a failing one are written as far as they were calculated.
+    if (const int r = pass.failedRow()) {
+        GridWriter(pass, nullptr, format, log).write(grid, r + 1, r);
+        throw failure(grid.Cells(kColDividendPerShare, r));
+    }
+    const Total total(pass.readBacks(), rowCount, pass.firstUnreadableRow());
+    const int unreadableRow = total.unreadableRow();
+    GridWriter(pass, unreadableRow ? nullptr : &total, format, log).write(grid, rowCount, 0);
+    if (unreadableRow)
+        throw failure(grid.Cells(kColDividendPerShare, unreadableRow));
+    return total.caption(format);
+}
 
 QString calculateDividends(const Utf8HoldingsText& file, const decimal::NumberFormat& format,
                            Utf8HoldingsEncoder& encoder) {
@@ -284,8 +362,17 @@ QString calculateDividends(const Utf8HoldingsText& file, const decimal::NumberFo
     };
 
     // First every row's values and the total; nothing is written before they are known.
-    FirstPass pass(rowCount);
-    pass.calculate(file, rowCount, format);
+    FirstPass<char> pass(rowCount);
+    pass.calculate(rowCount, format, [&file, &format] {
+        return [&file, &format, cells = Utf8Cells(), perShare = QVarLengthArray<char16_t, 64>(),
+                shares = QVarLengthArray<char16_t, 64>(),
+                price = QVarLengthArray<char16_t, 64>()](int r) mutable {
+            cells.read(file.line(r));
+            return rowValues(utf16Of(trimmedPerShare(cells), perShare),
+                             utf16Of(cells.cell(kColShares), shares),
+                             utf16Of(cells.cell(kColUnitPrice), price), format);
+        };
+    });
     if (const int r = pass.failedRow())
         throw failureAt(r);
     const Total total(pass.readBacks(), rowCount, pass.firstUnreadableRow());

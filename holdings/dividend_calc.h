@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "cell_changes.h"
 #include "decimal/number_format.h"
 #include "holdings_file.h"
 #include "holdings_grid.h"
@@ -24,7 +25,12 @@ namespace holdings {
 // textio::UserError shown AsMessage says "空白行もしくは数字以外を取り除いてください:"
 // followed by the failing row's dividend per share. Arithmetic itself never fails
 // (x/0 gives INF or NAN).
-QString calculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& format);
+//
+// Rows are read and calculated on every processor at once before any is written, and
+// then written so, each row once. Every cell that changes is told to `log` first, when
+// one is given. The listener of the grid is told once.
+QString calculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& format,
+                           CellChangeLog* log = nullptr);
 
 // The same calculation of the table that the holdings file loads as, without the table:
 // every row after it goes to the encoder in order, row 0 first (a file without lines

@@ -1,8 +1,10 @@
 #include "holdings_grid.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 #include "comma_text.h"
+#include "textio/parallel_work.h"
 
 namespace holdings {
 
@@ -180,6 +182,19 @@ void HoldingsGrid::adoptRows(int first, std::vector<PackedRow> rows) {
     ensureSlots(first + static_cast<int>(rows.size()));
     std::move(rows.begin(), rows.end(), rows_.begin() + first);
     changed();
+}
+
+void HoldingsGrid::rewriteRows(
+    int first, int end, int parts,
+    const std::function<void(int part, int firstRow, std::span<PackedRow> rows)>& rewrite) {
+    if (first >= end)
+        return;
+    ensureSlots(end);
+    const auto tell = qScopeGuard([this] { changed(); });
+    textio::forEachRangeInParallel(end - first, parts, [&](int part, qsizetype from, qsizetype to) {
+        rewrite(part, first + static_cast<int>(from),
+                std::span<PackedRow>(rows_).subspan(first + from, to - from));
+    });
 }
 
 void HoldingsGrid::setColWidths(int col, int width) {

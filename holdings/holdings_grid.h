@@ -132,6 +132,15 @@ public:
     // operations that build a whole table before they touch the grid.
     void adoptRows(int first, std::vector<PackedRow> rows);
 
+    // Runs rewrite(part, firstRow, rows) for `parts` consecutive spans of rows that
+    // together cover [first, end), each on a thread of its own; `rows` starts at row
+    // firstRow and may be changed at will. The listener is told once, after every call
+    // has returned, also when some threw: the exception of the lowest such span goes on.
+    // REQUIRES: 0 <= first <= end; nothing else reads or changes the grid meanwhile.
+    void rewriteRows(
+        int first, int end, int parts,
+        const std::function<void(int part, int firstRow, std::span<PackedRow> rows)>& rewrite);
+
     // --- Column widths ---------------------------------------------------------
     int DefaultColWidth() const { return kDefaultColWidth; }
     int ColWidths(int col) const { return colWidths_[col]; }

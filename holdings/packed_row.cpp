@@ -13,6 +13,21 @@ namespace {
 // Room kept beyond the texts: a row number that gains a digit, a cell typed one
 // character longer, is written without growing the block.
 constexpr std::uint32_t kSpareUnits = 8;
+// Room kept for the calculated columns (expected dividend, yield, share of the total)
+// to hold this many units together, beyond the spare room: a calculation fills them in
+// every row at once, on several threads, and rows that all grew then would all be
+// allocated anew, in fresh memory, rather than written in place.
+constexpr std::uint32_t kCalculatedRoom = 20;
+
+bool isCalculated(int col) {
+    return col == kColExpectedDividend || col == kColYield || col == kColShareOfTotal;
+}
+
+// The capacity of a new block for `length` units of text, `calculated` of them in the
+// calculated columns.
+std::uint32_t capacityFor(std::uint32_t length, std::uint32_t calculated) {
+    return length + kSpareUnits + (calculated < kCalculatedRoom ? kCalculatedRoom - calculated : 0);
+}
 
 std::uint32_t* allocateBlock(std::uint32_t capacity, int headerWords) {
     const std::size_t bytes =
@@ -26,11 +41,15 @@ std::uint32_t* allocateBlock(std::uint32_t capacity, int headerWords) {
 
 PackedRow::PackedRow(const GridRow& cells) {
     Word total = 0;
-    for (const QString& text : cells)
-        total += static_cast<Word>(text.size());
+    Word calculated = 0;
+    for (int c = 0; c < kGridColumnCount; ++c) {
+        total += static_cast<Word>(cells[c].size());
+        if (isCalculated(c))
+            calculated += static_cast<Word>(cells[c].size());
+    }
     if (total == 0)
         return;
-    block_ = allocateBlock(total + kSpareUnits, kHeaderWords);
+    block_ = allocateBlock(capacityFor(total, calculated), kHeaderWords);
     Word at = 0;
     for (int c = 0; c < kGridColumnCount; ++c) {
         std::copy_n(reinterpret_cast<const char16_t*>(cells[c].constData()), cells[c].size(),
@@ -44,7 +63,8 @@ PackedRow::PackedRow(const PackedRow& other) {
     if (other.isEmpty())
         return;
     const Word total = other.length();
-    block_ = allocateBlock(total + kSpareUnits, kHeaderWords);
+    const Word calculated = other.end(kColShareOfTotal) - other.begin(kColExpectedDividend);
+    block_ = allocateBlock(capacityFor(total, calculated), kHeaderWords);
     std::copy_n(other.block_ + 1, kGridColumnCount, block_ + 1);
     std::copy_n(other.text(), total, text());
 }
@@ -111,6 +131,53 @@ void PackedRow::setCell(GridColumn col, QStringView text) {
         block_[1 + c] += shift;
 }
 
+void PackedRow::setCells(GridColumn first, std::span<const QStringView> texts) {
+    const int last = first + static_cast<int>(texts.size());  // one past the last column
+    const Word from = block_ ? begin(first) : 0;
+    const Word oldEnd = block_ ? begin(last) : 0;
+    Word newLength = 0;
+    bool fromThisBlock = false;
+    for (const QStringView text : texts) {
+        newLength += static_cast<Word>(text.size());
+        fromThisBlock = fromThisBlock || (block_ && text.utf16() >= this->text() &&
+                                          text.utf16() < this->text() + capacity());
+    }
+    const Word total = length() - (oldEnd - from) + newLength;
+    if (total == 0) {
+        clear();
+        return;
+    }
+    // Texts taken from this very row are copied out of the old block into a new one, so
+    // no move can run over them.
+    Word* const old = block_;
+    const char16_t* const oldUnits = old ? text() : nullptr;
+    const Word oldLength = length();
+    if (fromThisBlock || total > capacity()) {
+        block_ = allocateBlock(std::max(total + total / 8 + kSpareUnits, capacity()), kHeaderWords);
+        if (old) {
+            std::copy_n(old + 1, first, block_ + 1);
+            std::copy_n(oldUnits, from, text());
+        } else {
+            std::fill_n(block_ + 1, first, 0);
+        }
+    }
+    char16_t* const units = text();
+    const Word tailLength = oldLength - oldEnd;
+    std::memmove(units + from + newLength, (old ? oldUnits : units) + oldEnd,
+                 sizeof(char16_t) * tailLength);
+    Word at = from;
+    for (int i = 0; i < static_cast<int>(texts.size()); ++i) {
+        std::copy_n(texts[i].utf16(), texts[i].size(), units + at);
+        at += static_cast<Word>(texts[i].size());
+        block_[1 + first + i] = at;
+    }
+    const Word shift = from + newLength - oldEnd;  // wraps around for shorter texts
+    for (int c = last; c < kGridColumnCount; ++c)
+        block_[1 + c] = (old ? old[1 + c] : 0) + shift;
+    if (block_ != old)
+        ::operator delete(old);
+}
+
 void PackedRow::assignCommaText(QStringView line) {
     struct Field {
         const char16_t* begin;
@@ -120,12 +187,16 @@ void PackedRow::assignCommaText(QStringView line) {
     std::array<Field, kGridColumnCount> fields;
     int count = 0;
     Word room = 0;
+    Word calculated = 0;
     const char16_t* data = line.utf16();
     forEachCommaField(data, data + line.size(), [&](const char16_t* b, const char16_t* e, bool f) {
         if (count == kGridColumnCount)
             return;
+        const Word units = std::max<Word>(static_cast<Word>(e - b), 1);
+        room += units;
+        if (isCalculated(count))
+            calculated += units;
         fields[count++] = {b, e, f};
-        room += std::max<Word>(static_cast<Word>(e - b), 1);
     });
     if (count == 0) {
         clear();
@@ -134,7 +205,7 @@ void PackedRow::assignCommaText(QStringView line) {
     if (room > capacity()) {
         ::operator delete(block_);
         block_ = nullptr;
-        block_ = allocateBlock(room + kSpareUnits, kHeaderWords);
+        block_ = allocateBlock(capacityFor(room, calculated), kHeaderWords);
     }
     char16_t* const units = text();
     char16_t* out = units;

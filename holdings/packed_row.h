@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "grid_columns.h"
 
@@ -34,6 +35,10 @@ public:
     // The text of one cell; valid until the row changes or goes.
     QStringView cell(GridColumn col) const;
     void setCell(GridColumn col, QStringView text);
+    // Puts texts[i] into column first + i for every i at once: the block grows once at
+    // most, where a setCell apiece could grow it for each. The texts may lie in this
+    // row's block. REQUIRES: first + texts.size() <= kGridColumnCount.
+    void setCells(GridColumn first, std::span<const QStringView> texts);
 
     // The row that a line of comma text gives: every field in turn goes into the next
     // column from kColNumber on, an empty field as a single blank so that it takes its

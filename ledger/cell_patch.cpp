@@ -1,5 +1,9 @@
 #include "cell_patch.h"
 
+#include <new>
+#include <stdexcept>
+#include <utility>
+
 #include "holdings/row_editing.h"
 
 namespace ledger {
@@ -10,10 +14,16 @@ void CellPatch::add(int row, int col, QStringView text) {
     cols_.push_back(static_cast<std::uint8_t>(col));
 }
 
-void CellPatch::reserve(std::size_t cells) {
+void CellPatch::append(const CellPatch& other) {
+    texts_.append(other.texts_);
+    rows_.insert(rows_.end(), other.rows_.begin(), other.rows_.end());
+    cols_.insert(cols_.end(), other.cols_.begin(), other.cols_.end());
+}
+
+void CellPatch::reserve(std::size_t cells, std::size_t units) {
     rows_.reserve(cells);
     cols_.reserve(cells);
-    texts_.reserve(cells);
+    texts_.reserve(cells, units);
 }
 
 std::size_t CellPatch::bytes() const {
@@ -49,6 +59,59 @@ void CellPatch::swapWith(holdings::HoldingsGrid& grid) {
 void CellPatch::writeTo(holdings::HoldingsGrid& grid) const {
     for (std::size_t i = 0; i < rows_.size(); ++i)
         grid.setCells(holdings::GridColumn(cols_[i]), rows_[i], texts_.at(i));
+}
+
+void CellPatchLog::beginParts(int parts, qsizetype cellsPerPart) {
+    try {
+        join();
+        // Room for the most each part may need: memory that is never written is never
+        // given to the process, and the parts are copied out at their size in the end.
+        parts_.resize(static_cast<std::size_t>(parts));
+        for (Part& part : parts_)
+            part.cells.reserve(static_cast<std::size_t>(cellsPerPart));
+    } catch (const std::bad_alloc&) {
+        lost_ = true;
+    } catch (const std::length_error&) {
+        lost_ = true;
+    }
+}
+
+void CellPatchLog::join() {
+    std::size_t cells = joined_.size();
+    std::size_t units = joined_.textUnits();
+    for (const Part& part : parts_) {
+        cells += part.cells.size();
+        units += part.cells.textUnits();
+    }
+    if (cells != joined_.size()) {
+        joined_.reserve(cells, units);
+        for (const Part& part : parts_)
+            joined_.append(part.cells);
+    }
+    parts_.clear();
+}
+
+void CellPatchLog::changed(int part, int row, holdings::GridColumn col, QStringView before) {
+    if (lost_ || static_cast<std::size_t>(part) >= parts_.size())
+        return;
+    try {
+        parts_[static_cast<std::size_t>(part)].cells.add(row, col, before);
+    } catch (const std::bad_alloc&) {
+        lost_ = true;
+    } catch (const std::length_error&) {
+        lost_ = true;
+    }
+}
+
+CellPatch CellPatchLog::take() {
+    try {
+        join();
+    } catch (const std::bad_alloc&) {
+        lost_ = true;
+    } catch (const std::length_error&) {
+        lost_ = true;
+    }
+    return std::exchange(joined_, CellPatch());
 }
 
 CellPatch numberExceptions(const holdings::HoldingsGrid& grid, int rowCount) {

@@ -19,6 +19,16 @@ void CompactTexts::append(QStringView text) {
     ends_.push_back(static_cast<std::uint32_t>(end));
 }
 
+void CompactTexts::append(const CompactTexts& other) {
+    const std::size_t offset = units_.size();
+    if (offset + other.units_.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("CompactTexts: too much text");
+    ends_.reserve(ends_.size() + other.ends_.size());
+    units_.insert(units_.end(), other.units_.begin(), other.units_.end());
+    for (const std::uint32_t end : other.ends_)
+        ends_.push_back(static_cast<std::uint32_t>(end + offset));
+}
+
 QStringView CompactTexts::at(std::size_t i) const {
     const std::uint32_t begin = i == 0 ? 0 : ends_[i - 1];
     return QStringView(units_.data() + begin, static_cast<qsizetype>(ends_[i] - begin));

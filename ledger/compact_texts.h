@@ -17,6 +17,9 @@ public:
     // code units or more, std::bad_alloc when memory runs out; the list is then as it was.
     void append(QStringView text);
 
+    // Adds every text of `other` at the end, in order. Throws as append(QStringView).
+    void append(const CompactTexts& other);
+
     // The i-th text. REQUIRES: i < size(). The view lives until the list changes.
     QStringView at(std::size_t i) const;
 
@@ -26,9 +29,15 @@ public:
     // The memory the list holds, in bytes.
     std::size_t bytes() const;
 
-    // Makes room for `texts` texts in all, so that adding them moves none. Throws
+    // Makes room for `texts` texts of `units` code units in all, so that adding them moves
+    // none. Throws
     // std::bad_alloc.
-    void reserve(std::size_t texts) { ends_.reserve(texts); }
+    void reserve(std::size_t texts, std::size_t units = 0) {
+        ends_.reserve(texts);
+        units_.reserve(units);
+    }
+    // The code units of all texts together.
+    std::size_t units() const { return units_.size(); }
 
     // Gives back memory reserved beyond what the texts take.
     void shrinkToFit();

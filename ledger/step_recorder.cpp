@@ -199,6 +199,7 @@ StepResult makeStep(const HoldingsGrid& grid, StepCapture& c, std::vector<int> o
         step->keptRows = std::move(c.keptRows);
         if (c.rows == RowChange::Reordered)
             step->order = std::move(order);
+        step->cells = std::move(c.toldCells);
         collectChangedCells(grid, c, positionOf, step->cells);
         step->renumbers = c.renumbers;
         if (c.renumbers) {

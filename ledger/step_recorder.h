@@ -31,6 +31,9 @@ struct StepCapture {
     // Removed: the rows to be removed; Replaced: every row.
     KeptRows keptRows;
     CellPatch numbers;
+    // Cells the action told of itself, with their texts before it; the cells found
+    // changed in `columns` come after them.
+    CellPatch toldCells;
 };
 
 // Takes what `shape` needs of the grid before the action (clipped to the shown rows).

@@ -103,8 +103,9 @@ Notices importIntoFile(const FileImport& import) {
     return notices;
 }
 
-QString calculateTable(holdings::HoldingsGrid& grid, const decimal::NumberFormat& format) {
-    return holdings::calculateDividends(grid, format);
+QString calculateTable(holdings::HoldingsGrid& grid, const decimal::NumberFormat& format,
+                       holdings::CellChangeLog* log) {
+    return holdings::calculateDividends(grid, format, log);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "decimal/number_format.h"
 #include "file_locations.h"
 #include "holdings/broker_import.h"
+#include "holdings/cell_changes.h"
 #include "holdings/grid_columns.h"
 #include "holdings/holdings_grid.h"
 #include "tab_text.h"
@@ -62,8 +63,10 @@ Notices importIntoFile(const FileImport& import);
 
 // Calculating: expected dividends, yields and shares of the total (calculateDividends),
 // numbers read and written in `format`. Returns the total bar's caption. Throws the
-// calculation's message (shown AsMessage), the cells written so far kept.
-QString calculateTable(holdings::HoldingsGrid& grid, const decimal::NumberFormat& format);
+// calculation's message (shown AsMessage), the cells written so far kept. Each cell that
+// changes is told to `log`, when given, before it does.
+QString calculateTable(holdings::HoldingsGrid& grid, const decimal::NumberFormat& format,
+                       holdings::CellChangeLog* log = nullptr);
 
 // Calculating a holdings file as the window calculates the table it loads from it, and
 // saving the result to `out`: the same bytes as loadTableAtStart's load,

@@ -52,6 +52,32 @@ void TableHistory::recordReorder(int first, bool renumbers,
     rebaseCellEdit();
 }
 
+void TableHistory::recordTold(const std::function<void(holdings::CellChangeLog& log)>& action) {
+    commitCellEdit();
+    const QScopedValueRollback busy(busy_, true);
+    // No texts are kept before: the log gives them.
+    StepShape shape;
+    shape.endRow = 0;
+    StepCapture before;
+    captureBefore(grid_, shape, before);
+    const QString totalBefore = total_;
+    CellPatchLog log;
+    const auto finishTold = [&](bool completed) {
+        before.toldCells = log.take();
+        if (log.lost())
+            before.ok = false;
+        finish(before, {}, completed, totalBefore);
+        rebaseCellEdit();
+    };
+    try {
+        action(log);
+    } catch (...) {
+        finishTold(false);
+        throw;
+    }
+    finishTold(true);
+}
+
 void TableHistory::finish(StepCapture& capture, std::vector<int> order, bool completed,
                           const QString& totalBefore) {
     std::unique_ptr<HistoryStep> step;

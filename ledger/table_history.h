@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "holdings/cell_changes.h"
 #include "holdings/holdings_grid.h"
 #include "step_shape.h"
 
@@ -56,6 +57,9 @@ public:
     // HoldingsGrid::reorderRows(first, order) does, returning that order (empty for none);
     // with `renumbers` it then numbers the rows anew.
     void recordReorder(int first, bool renumbers, const std::function<std::vector<int>()>& action);
+    // The same for an action that changes texts of the shown rows only, and tells `log` of
+    // every cell it changes before it does: nothing of the table need be kept before it.
+    void recordTold(const std::function<void(holdings::CellChangeLog& log)>& action);
 
     // --- Editing a cell ------------------------------------------------------------
     // The in-place editor opened on `cell`: from now on every change of that cell, however

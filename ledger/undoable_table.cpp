@@ -4,20 +4,6 @@
 
 namespace ledger {
 
-namespace {
-
-// The columns the calculation writes: it trims the dividend per share, then fills the
-// three columns after it.
-ColumnSet calculatedColumns() {
-    ColumnSet columns;
-    for (holdings::GridColumn c : {holdings::kColDividendPerShare, holdings::kColExpectedDividend,
-                                   holdings::kColYield, holdings::kColShareOfTotal})
-        columns.set(c);
-    return columns;
-}
-
-}  // namespace
-
 UndoableTable::UndoableTable(holdings::HoldingsGrid& grid, HistoryLimits limits)
     : grid_(grid), history_(grid, limits) {}
 
@@ -54,11 +40,8 @@ std::optional<textio::UserError> UndoableTable::importIntoTable(
 
 QString UndoableTable::calculateTable(const decimal::NumberFormat& format) {
     QString total;
-    StepShape shape;
-    shape.columns = calculatedColumns();
-    shape.firstRow = 1;
-    history_.record(shape, [&] {
-        total = ledger::calculateTable(grid_, format);
+    history_.recordTold([&](holdings::CellChangeLog& log) {
+        total = ledger::calculateTable(grid_, format, &log);
         history_.setTotal(total);
     });
     return total;

@@ -154,6 +154,45 @@ TEST_F(DividendCalc, AFailureKeepsWhatWasWrittenAndNothingMore) {
     EXPECT_EQ(test::column(grid, kColDividendPerShare), (QStringList{"1", "2", "3", " 4 ", "5"}));
 }
 
+// A table large enough to be calculated in several parts at once, failing in a late
+// part: every row before the failing one is written, the failing row as far as it
+// reads, and nothing after it.
+TEST_F(DividendCalc, AFailureInALargeTableKeepsWhatTheRowsBeforeItGot) {
+    constexpr int kRows = 30000;
+    constexpr int kFailing = 22001;
+    HoldingsGrid grid;
+    grid.setRowCount(kRows + 1);
+    const auto shares = [](int r) { return 10 * (r % 7 + 1); };
+    const auto perShare = [](int r) { return r % 5 + 1; };
+    for (int r = 1; r <= kRows; ++r) {
+        grid.setCells(kColShares, r, QString::number(shares(r)));
+        grid.setCells(kColUnitPrice, r, QStringLiteral("100"));
+        grid.setCells(kColDividendPerShare, r, QStringLiteral(" %1 ").arg(perShare(r)));
+        grid.setCells(kColExpectedDividend, r, QStringLiteral("old6"));
+        grid.setCells(kColYield, r, QStringLiteral("old7"));
+        grid.setCells(kColShareOfTotal, r, QStringLiteral("old8"));
+    }
+    grid.setCells(kColUnitPrice, kFailing, QStringLiteral("abc"));
+    int listened = 0;
+    grid.setChangeListener([&listened] { ++listened; });
+
+    const Outcome result = calculate(grid);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, kFailure + QString::number(perShare(kFailing)));
+    EXPECT_EQ(listened, 1);
+    for (int r = 1; r <= kRows; ++r) {
+        SCOPED_TRACE(r);
+        const bool written = r < kFailing;
+        const QString trimmed = QString::number(perShare(r));
+        ASSERT_EQ(grid.Cells(kColDividendPerShare, r),
+                  r <= kFailing ? trimmed : QStringLiteral(" %1 ").arg(trimmed));
+        ASSERT_EQ(grid.Cells(kColExpectedDividend, r),
+                  r <= kFailing ? QString::number(shares(r) * perShare(r)) : "old6");
+        ASSERT_EQ(grid.Cells(kColYield, r), written ? trimmed + ".00" : "old7");
+        ASSERT_EQ(grid.Cells(kColShareOfTotal, r), "old8");
+    }
+}
+
 // A product beyond the double range fails only when the total is formed, after every
 // row is calculated; a later row that is no number is therefore reported first.
 TEST_F(DividendCalc, AnUnreadableProductIsReportedAfterEveryRow) {

@@ -175,6 +175,16 @@ TEST_F(EveryAction, UndoRestoresAndRedoRepeats) {
              g.setCells(holdings::kColDividendPerShare, 4, QStringLiteral("n/a"));
          },
          [](UndoableTable& t) { EXPECT_THROW(t.calculateTable(kDot), textio::UserError); }},
+        // Large enough to be calculated in several parts at once.
+        {"a large table calculated", numbered(20000),
+         [](UndoableTable& t) { t.calculateTable(kDot); }},
+        {"a large table whose calculation stops in a late part",
+         [](HoldingsGrid& g) {
+             fillHoldings(g, 20000);
+             g.setCells(holdings::kColDividendPerShare, 3, QStringLiteral(" 3 "));
+             g.setCells(holdings::kColUnitPrice, 17000, QStringLiteral("n/a"));
+         },
+         [](UndoableTable& t) { EXPECT_THROW(t.calculateTable(kDot), textio::UserError); }},
         {"sorted by a column", numbered(9),
          [](UndoableTable& t) { t.sortTableByColumn(holdings::kColShares, kDot); }},
         {"sorted by the number column", numbered(5),
