@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
+
+#include "textio/parallel_work.h"
 
 namespace holdings {
 
@@ -42,12 +45,20 @@ void deleteRows(HoldingsGrid& grid, int t, int count) {
 }
 
 void RenumberRows(HoldingsGrid& grid) {
-    RowNumberCounter number;
-    for (int r = 1; r < grid.RowCount(); ++r, number.increment()) {
-        grid.prefetchRow(r + HoldingsGrid::kPrefetchAhead);
-        if (grid.Cells(kColNumber, r) != number.text())
-            grid.setCells(kColNumber, r, number.text());
-    }
+    // Below this many rows the numbering stays on one thread.
+    constexpr int kRowsToShare = 16384;
+    const int first = 1;
+    const int end = std::max(grid.RowCount(), first);
+    const int parts = textio::workerCountFor(end - first, kRowsToShare);
+    grid.rewriteRows(first, end, parts, [](int, int firstRow, std::span<PackedRow> rows) {
+        RowNumberCounter number(firstRow);
+        for (std::size_t i = 0; i < rows.size(); ++i, number.increment()) {
+            if (i + HoldingsGrid::kPrefetchAhead < rows.size())
+                rows[i + HoldingsGrid::kPrefetchAhead].prefetch();
+            if (rows[i].cell(kColNumber) != number.text())
+                rows[i].setCell(kColNumber, number.text());
+        }
+    });
 }
 
 void FitColumnWidths(HoldingsGrid& grid, const TextWidthFn& textWidth) {

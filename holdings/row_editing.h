@@ -31,14 +31,19 @@ void DeleteRow(HoldingsGrid& grid, int t);
 void deleteRows(HoldingsGrid& grid, int t, int count);
 
 // Writes 1, 2, ... into kColNumber of rows 1 to RowCount - 1. Row 0 and hidden rows
-// are never touched.
+// are never touched. A large table is numbered on every processor at once.
 void RenumberRows(HoldingsGrid& grid);
 
 // Counts the row numbers 1, 2, 3, ... as decimal text, as RenumberRows writes them, so
 // that going through a million rows formats no number and allocates nothing.
 class RowNumberCounter {
 public:
-    RowNumberCounter() { digits_.back() = u'1'; }
+    // Starts at `number`. REQUIRES: number >= 1.
+    explicit RowNumberCounter(int number = 1) {
+        for (; number > 0; number /= 10)
+            digits_[first_--] = static_cast<char16_t>(u'0' + number % 10);
+        ++first_;
+    }
 
     QStringView text() const {
         return QStringView(digits_.data() + first_, digits_.data() + digits_.size());

@@ -163,8 +163,9 @@ TEST(RowEditing, RenumberRowsWritesShownDataRowsOnly) {
     RenumberRows(single);
     EXPECT_EQ(single.Cells(kColNumber, 0), "");
 
-    // Every carry up to four digits, over numbers left from before.
-    HoldingsGrid large = gridWithRows(1002);
+    // Every carry up to five digits, over numbers left from before; a table this large is
+    // numbered in parts at once, each part counting from its own first row.
+    HoldingsGrid large = gridWithRows(40002);
     RenumberRows(large);
     for (int r = 1; r < large.RowCount(); ++r)
         ASSERT_EQ(large.Cells(kColNumber, r), QString::number(r)) << "row " << r;
