@@ -12,33 +12,52 @@ namespace holdings {
 
 namespace {
 
-// Merges the sorted runs [a, a + m) and [a + m, a + n) through scratch.
-void mergeRuns(std::span<SortEntry> entries, int a, int m, int n, std::span<SortEntry> scratch) {
-    int i = 0, j = 0, out = 0;
-    while (i < m && j < n - m) {
+// Merges the sorted runs left[0, m) and right[0, n) into out, which lies apart from both.
+void mergeRuns(const SortEntry* left, int m, const SortEntry* right, int n, SortEntry* out) {
+    int i = 0, j = 0;
+    while (i < m && j < n) {
         // A strict less-than: false for equal keys and for every NaN, so the left
-        // entry goes first then.
-        if (entries[a + i].key < entries[a + m + j].key)
-            scratch[out++] = entries[a + m + j++];
-        else
-            scratch[out++] = entries[a + i++];
+        // entry goes first then. Taken without a branch: on random keys a branch would
+        // be mispredicted every other time.
+        const bool takeRight = left[i].key() < right[j].key();
+        *out++ = takeRight ? right[j] : left[i];
+        j += takeRight;
+        i += !takeRight;
     }
-    while (i < m)
-        scratch[out++] = entries[a + i++];
-    while (j < n - m)
-        scratch[out++] = entries[a + m + j++];
-    std::copy_n(scratch.begin(), n, entries.begin() + a);
+    out = std::copy(left + i, left + m, out);
+    std::copy(right + j, right + n, out);
+}
+
+void sortToOther(SortEntry* entries, SortEntry* other, int n);
+
+// Sorts entries[0, n) in place, `other` holding n entries to work in. Each level of the
+// merge reads from one array and writes into the other, rather than merging into scratch
+// and copying back.
+void sortInPlace(SortEntry* entries, SortEntry* other, int n) {
+    if (n <= 1)
+        return;
+    const int m = n / 2;
+    sortToOther(entries, other, m);
+    sortToOther(entries + m, other + m, n - m);
+    mergeRuns(other, m, other + m, n - m, entries);
+}
+
+// Sorts entries[0, n) into other[0, n); entries are left in any order.
+void sortToOther(SortEntry* entries, SortEntry* other, int n) {
+    if (n == 1) {
+        other[0] = entries[0];
+        return;
+    }
+    const int m = n / 2;
+    sortInPlace(entries, other, m);
+    sortInPlace(entries + m, other + m, n - m);
+    mergeRuns(entries, m, entries + m, n - m, other);
 }
 
 }  // namespace
 
 void mergeSortRange(std::span<SortEntry> entries, int a, int n, std::span<SortEntry> scratch) {
-    if (n <= 1)
-        return;
-    const int m = n / 2;
-    mergeSortRange(entries, a, m, scratch);
-    mergeSortRange(entries, a + m, n - m, scratch);
-    mergeRuns(entries, a, m, n, scratch);
+    sortInPlace(entries.data() + a, scratch.data(), n);
 }
 
 namespace {
@@ -48,7 +67,7 @@ constexpr int kParallelRows = 16384;
 
 // The rows first..first + entries.size() - 1 in their sorted order: entry i is where the
 // row now at first + i stood, counted from first. The two halves of the top merge are
-// sorted at once, each exactly as mergeSortRange sorts it.
+// sorted at once, by the same merges as mergeSortRange makes.
 std::vector<int> sortedOrder(std::span<SortEntry> entries) {
     const int count = static_cast<int>(entries.size());
     // Left unset: the sort writes it before it reads it.
@@ -59,13 +78,14 @@ std::vector<int> sortedOrder(std::span<SortEntry> entries) {
         mergeSortRange(entries, 0, count, scratch);
     } else {
         const int m = count / 2;
+        // The top level of sortInPlace, its two halves sorted at once.
         textio::forEachRangeInParallel(2, 2, [&](int half, qsizetype, qsizetype) {
             if (half == 0)
-                mergeSortRange(entries, 0, m, scratch);
+                sortToOther(entries.data(), scratch.data(), m);
             else
-                mergeSortRange(entries, m, count - m, scratch.subspan(m));
+                sortToOther(entries.data() + m, scratch.data() + m, count - m);
         });
-        mergeRuns(entries, 0, m, count, scratch);
+        mergeRuns(scratch.data(), m, scratch.data() + m, count - m, entries.data());
     }
     std::vector<int> order(entries.size());
     std::transform(entries.begin(), entries.end(), order.begin(),

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstring>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -10,11 +13,28 @@
 // Sorting the table by the numbers of one column, largest first.
 namespace holdings {
 
-// One row of the sort range: its key as a number and where the row stood.
+// One row of the sort range: its key as a number and where the row stood. Of an x87
+// extended key only its ten bytes are kept, without the six of padding that a long
+// double takes, so that an entry takes 16 bytes rather than 32: the sort moves every
+// entry some twenty times.
 struct SortEntry {
-    long double key;
-    int row;
+    static constexpr std::size_t kKeyBytes =
+        std::numeric_limits<long double>::digits == 64 ? 10 : sizeof(long double);
+
+    SortEntry() = default;
+    SortEntry(long double key, int row) : row(row) { std::memcpy(keyBytes, &key, kKeyBytes); }
+    long double key() const {
+        // The bytes after the key, padding and the row, fill the long double's own
+        // padding, which no operation reads.
+        long double key;
+        std::memcpy(&key, this, sizeof key);
+        return key;
+    }
+
+    unsigned char keyBytes[kKeyBytes];
+    int row = 0;
 };
+static_assert(sizeof(SortEntry) >= sizeof(long double));
 
 // Sorts entries [a, a + n) in place, largest key first, by a top-down merge sort:
 // the smaller half is the left one, the left half is sorted first, and on a merge the

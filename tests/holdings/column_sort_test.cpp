@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <utility>
 #include <vector>
 
+#include "decimal/decimal_parse.h"
 #include "decimal/number_format.h"
 #include "grid_test_util.h"
 #include "holdings/row_editing.h"
@@ -115,6 +118,56 @@ TEST(mergeSortRange, NaNKeysFollowTheMergeOrder) {
     // false -> NaN, 8, 2. Merging: 3 < NaN false -> 3; 1 < NaN false -> 1; then NaN, 8, 2.
     EXPECT_EQ(sortedRows({{1, 0}, {3, 1}, {nan, 2}, {2, 3}, {8, 4}}),
               (std::vector<int>{1, 0, 2, 4, 3}));
+}
+
+// The merge sort as mergeSortRange's contract describes it, written plainly.
+void referenceSort(std::vector<std::pair<long double, int>>& v, int a, int n) {
+    if (n <= 1)
+        return;
+    const int m = n / 2;
+    referenceSort(v, a, m);
+    referenceSort(v, a + m, n - m);
+    std::vector<std::pair<long double, int>> merged;
+    int i = 0, j = 0;
+    while (i < m && j < n - m)
+        merged.push_back(v[a + i].first < v[a + m + j].first ? v[a + m + j++] : v[a + i++]);
+    merged.insert(merged.end(), v.begin() + a + i, v.begin() + a + m);
+    merged.insert(merged.end(), v.begin() + a + m + j, v.begin() + a + n);
+    std::copy(merged.begin(), merged.end(), v.begin() + a);
+}
+
+// Keys full of ties, zeros of both signs, infinities and NaNs, where any other merge
+// order would show: the sort, also of a table large enough to be sorted in halves at
+// once, gives the reference's order.
+TEST(mergeSortRange, MatchesThePlainMergeSortOnAwkwardKeys) {
+    const QStringList texts = {
+        "NAN", "-0",  "0",  "abc", "1e300",   "INF",      "-INF",
+        "7",   "7.0", "-3", "0.1", "1e-4950", "-1e-4950", "1234567890123456789"};
+    std::mt19937 random(7);
+    for (const int rows : {1, 2, 3, 17, 1000, 40000}) {
+        SCOPED_TRACE(rows);
+        QStringList keys;
+        std::vector<std::pair<long double, int>> expected;
+        std::vector<SortEntry> entries;
+        for (int i = 0; i < rows; ++i) {
+            keys << texts[static_cast<int>(random() % texts.size())];
+            const long double key = decimal::ParseDecimalOrZero(keys.back(), kDot);
+            expected.emplace_back(key, i);
+            entries.emplace_back(key, i);
+        }
+        referenceSort(expected, 0, rows);
+        QStringList expectedOrder;
+        for (const auto& [key, row] : expected)
+            expectedOrder << QStringLiteral("r%1").arg(row + 1);
+
+        std::vector<SortEntry> scratch(entries.size());
+        mergeSortRange(entries, 0, rows, scratch);
+        for (int i = 0; i < rows; ++i)
+            ASSERT_EQ(entries[i].row, expected[i].second) << "entry " << i;
+        HoldingsGrid grid = gridWithKeys(keys);
+        sortGridByColumn(grid, kColYield, kDot);
+        EXPECT_EQ(test::column(grid, kColFree), expectedOrder);
+    }
 }
 
 }  // namespace
