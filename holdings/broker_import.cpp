@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -457,7 +458,8 @@ bool writeBrokerHoldingsUtf8(const QString& path, const BrokerColumns& columns,
 }
 
 BrokerImportResult importBrokerExport(HoldingsGrid& grid, const QString& path,
-                                      const BrokerColumns& columns) {
+                                      const BrokerColumns& columns,
+                                      std::vector<PackedRow>* replaced) {
     std::vector<PackedRow> staged;
     BrokerImportResult result;
     try {
@@ -470,12 +472,25 @@ BrokerImportResult importBrokerExport(HoldingsGrid& grid, const QString& path,
         result.unreadLine = error;
     }
 
-    // Only now is the grid touched. adoptRows goes first: it is the one step that can
-    // fail (for want of memory), and it fails before it has changed anything.
+    // Only now is the grid touched. What can fail for want of memory comes first, and
+    // fails before anything has changed: room for the rows replaced, a copy of row 0
+    // (the captions go into it), and the room exchangeRows makes.
     result.holdings = static_cast<int>(staged.size());
     const int oldRowCount = grid.RowCount();
-    grid.adoptRows(1, std::move(staged));
-    grid.clearRows(result.holdings + 1, oldRowCount);
+    std::vector<PackedRow> before;
+    if (replaced) {
+        before.reserve(static_cast<std::size_t>(oldRowCount));
+        before.push_back(grid.Rows(0));
+    }
+    grid.exchangeRows(1, staged);
+    if (replaced) {
+        const int exchanged = std::min(result.holdings + 1, oldRowCount) - 1;
+        std::move(staged.begin(), staged.begin() + exchanged, std::back_inserter(before));
+        grid.moveRowsOut(result.holdings + 1, oldRowCount, before);
+        *replaced = std::move(before);
+    } else {
+        grid.clearRows(result.holdings + 1, oldRowCount);
+    }
     writeColumnCaptions(grid);
     grid.setRowCount(result.holdings + 1);
     return result;

@@ -95,7 +95,10 @@ struct BrokerImportResult {
 // - a later line without a field at a position ends the export there: the holdings of
 //   the lines before it become the table exactly as an import of those lines alone
 //   would make it, and the result carries the line's error, which the caller shows.
+// When `replaced` is given, it receives rows [0, RowCount) as they stood before, once
+// the grid is changed: taken out of the grid, not copied.
 BrokerImportResult importBrokerExport(HoldingsGrid& grid, const QString& path,
-                                      const BrokerColumns& columns);
+                                      const BrokerColumns& columns,
+                                      std::vector<PackedRow>* replaced = nullptr);
 
 }  // namespace holdings

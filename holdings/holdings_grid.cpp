@@ -184,6 +184,24 @@ void HoldingsGrid::adoptRows(int first, std::vector<PackedRow> rows) {
     changed();
 }
 
+void HoldingsGrid::exchangeRows(int first, std::vector<PackedRow>& rows) {
+    if (rows.empty())
+        return;
+    ensureSlots(first + static_cast<int>(rows.size()));
+    std::swap_ranges(rows.begin(), rows.end(), rows_.begin() + first);
+    changed();
+}
+
+void HoldingsGrid::moveRowsOut(int first, int end, std::vector<PackedRow>& out) {
+    for (int r = first; r < end; ++r) {
+        if (static_cast<size_t>(r) < rows_.size())
+            out.push_back(std::move(rows_[r]));  // leaves the row empty
+        else
+            out.emplace_back();
+    }
+    changed();
+}
+
 void HoldingsGrid::rewriteRows(
     int first, int end, int parts,
     const std::function<void(int part, int firstRow, std::span<PackedRow> rows)>& rewrite) {

@@ -131,6 +131,13 @@ public:
     // over without copying texts; a null row stands for an empty one. Meant for
     // operations that build a whole table before they touch the grid.
     void adoptRows(int first, std::vector<PackedRow> rows);
+    // Puts the given rows in place of rows [first, first + rows.size()) and leaves in
+    // `rows` the ones they replaced, in order. Throws std::bad_alloc, before anything
+    // changed, when memory runs out.
+    void exchangeRows(int first, std::vector<PackedRow>& rows);
+    // Moves rows [first, end) to the end of `out`, leaving them empty. REQUIRES: out has
+    // room for them (capacity), so that nothing is allocated.
+    void moveRowsOut(int first, int end, std::vector<PackedRow>& out);
 
     // Runs rewrite(part, firstRow, rows) for `parts` consecutive spans of rows that
     // together cover [first, end), each on a thread of its own; `rows` starts at row

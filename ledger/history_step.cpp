@@ -17,13 +17,22 @@ std::vector<int> inverseOf(const std::vector<int>& order) {
     return inverse;
 }
 
-// Trades the grid's rows [0, shown) for the kept rows of the other state, `other` of them.
-void tradeRows(HoldingsGrid& grid, KeptRows& kept, int shown, int other) {
-    KeptRows now;
-    now.keep(grid, 0, shown);
-    grid.clearRows(other, shown);
-    kept.putBack(grid, 0);
-    kept = std::move(now);
+// Trades the grid's rows [0, shown) for the kept rows of the other state. The rows change
+// places, no text is copied; rows hidden beyond either state's rows go.
+void tradeRows(HoldingsGrid& grid, KeptRows& kept, int shown) {
+    std::vector<holdings::PackedRow> rows = kept.release();
+    const std::size_t keptCount = rows.size();
+    try {
+        // Empty rows go where the other state has fewer rows than are shown.
+        rows.resize(std::max(keptCount, static_cast<std::size_t>(shown)));
+        grid.exchangeRows(0, rows);
+    } catch (...) {
+        rows.resize(keptCount);
+        kept.adopt(std::move(rows));
+        throw;
+    }
+    rows.resize(static_cast<std::size_t>(shown));
+    kept.adopt(std::move(rows));
 }
 
 void restoreSelection(HoldingsGrid& grid, GridCoord anchor, GridCoord current) {
@@ -61,7 +70,7 @@ void HistoryStep::undo(HoldingsGrid& grid) {
             grid.reorderRows(at, inverseOf(order));
             break;
         case RowChange::Replaced:
-            tradeRows(grid, keptRows, rowCountAfter, rowCountBefore);
+            tradeRows(grid, keptRows, rowCountAfter);
             break;
     }
     grid.setRowCount(rowCountBefore);
@@ -87,7 +96,7 @@ void HistoryStep::redo(HoldingsGrid& grid) {
             grid.reorderRows(at, order);
             break;
         case RowChange::Replaced:
-            tradeRows(grid, keptRows, rowCountBefore, rowCountAfter);
+            tradeRows(grid, keptRows, rowCountBefore);
             break;
     }
     grid.setRowCount(rowCountAfter);

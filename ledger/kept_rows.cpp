@@ -1,5 +1,6 @@
 #include "kept_rows.h"
 
+#include <iterator>
 #include <utility>
 
 namespace ledger {
@@ -11,6 +12,20 @@ void KeptRows::keep(const holdings::HoldingsGrid& grid, int first, int count) {
         rows_.push_back(grid.Rows(r));
         blockBytes_ += rows_.back().heapBytes();
     }
+}
+
+void KeptRows::adopt(std::vector<holdings::PackedRow> rows) {
+    for (const holdings::PackedRow& row : rows)
+        blockBytes_ += row.heapBytes();
+    if (rows_.empty())
+        rows_ = std::move(rows);
+    else
+        std::move(rows.begin(), rows.end(), std::back_inserter(rows_));
+}
+
+std::vector<holdings::PackedRow> KeptRows::release() {
+    blockBytes_ = 0;
+    return std::exchange(rows_, {});
 }
 
 bool KeptRows::matches(const holdings::HoldingsGrid& grid, int first) const {

@@ -14,6 +14,10 @@ public:
     // Appends copies of rows [first, first + count). Throws std::bad_alloc when memory
     // runs out; the rows kept before stay.
     void keep(const holdings::HoldingsGrid& grid, int first, int count);
+    // Appends the given rows, taken over as they are.
+    void adopt(std::vector<holdings::PackedRow> rows);
+    // Gives up the rows, leaving none.
+    std::vector<holdings::PackedRow> release();
     // Puts the kept rows in place of rows [at, at + size()) and forgets them, also when
     // that throws std::bad_alloc.
     void putBack(holdings::HoldingsGrid& grid, int at);

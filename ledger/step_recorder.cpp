@@ -169,6 +169,14 @@ bool captureBeforeReorder(const HoldingsGrid& grid, int first, bool renumbers, S
     return captureTexts(grid, c);
 }
 
+void captureBeforeReplacing(const HoldingsGrid& grid, StepCapture& c) {
+    captureCommon(grid, false, c);
+    c.rows = RowChange::Replaced;
+    c.at = 0;
+    c.count = c.rowCount;
+    c.ok = true;
+}
+
 StepResult makeStep(const HoldingsGrid& grid, StepCapture& c, std::vector<int> order,
                     bool completed, std::unique_ptr<HistoryStep>& step) {
     const int rowCount = grid.RowCount();

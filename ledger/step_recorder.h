@@ -44,6 +44,10 @@ bool captureBefore(const holdings::HoldingsGrid& grid, const StepShape& shape, S
 bool captureBeforeReorder(const holdings::HoldingsGrid& grid, int first, bool renumbers,
                           StepCapture& into);
 
+// The same before an action that replaces every row (StepShape::Rows::Replaced) and hands
+// over the rows it replaced itself, into `keptRows`: nothing is copied before it.
+void captureBeforeReplacing(const holdings::HoldingsGrid& grid, StepCapture& into);
+
 enum class StepResult {
     Made,
     // The action changed no text, row count or row order.

@@ -61,8 +61,10 @@ void saveTable(const holdings::HoldingsGrid& grid, const FileLocation& file) {
 
 std::optional<textio::UserError> importIntoTable(holdings::HoldingsGrid& grid,
                                                  const QString& exportPath,
-                                                 const holdings::BrokerColumns& columns) {
-    holdings::BrokerImportResult result = holdings::importBrokerExport(grid, exportPath, columns);
+                                                 const holdings::BrokerColumns& columns,
+                                                 std::vector<holdings::PackedRow>* replaced) {
+    holdings::BrokerImportResult result =
+        holdings::importBrokerExport(grid, exportPath, columns, replaced);
     if (!result.unreadLine)
         return std::nullopt;
     return std::move(*result.unreadLine);

@@ -38,9 +38,10 @@ void saveTable(const holdings::HoldingsGrid& grid, const FileLocation& file);
 // error of a later line that ended the export early, the holdings above it kept; the
 // window shows it once the table is in place. Throws, the table unchanged, when
 // nothing could be imported.
-std::optional<textio::UserError> importIntoTable(holdings::HoldingsGrid& grid,
-                                                 const QString& exportPath,
-                                                 const holdings::BrokerColumns& columns);
+// With `replaced`, as importBrokerExport.
+std::optional<textio::UserError> importIntoTable(
+    holdings::HoldingsGrid& grid, const QString& exportPath, const holdings::BrokerColumns& columns,
+    std::vector<holdings::PackedRow>* replaced = nullptr);
 
 // Importing the broker export into a holdings file without holding the table: the file
 // `out` gets exactly what the window saves after importing the same export into

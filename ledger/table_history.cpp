@@ -78,6 +78,28 @@ void TableHistory::recordTold(const std::function<void(holdings::CellChangeLog& 
     finishTold(true);
 }
 
+void TableHistory::recordReplacing(
+    const std::function<void(std::vector<holdings::PackedRow>& replaced)>& action) {
+    commitCellEdit();
+    const QScopedValueRollback busy(busy_, true);
+    StepCapture before;
+    captureBeforeReplacing(grid_, before);
+    const QString totalBefore = total_;
+    std::vector<holdings::PackedRow> replaced;
+    const auto finishReplacing = [&](bool completed) {
+        before.keptRows.adopt(std::move(replaced));
+        finish(before, {}, completed, totalBefore);
+        rebaseCellEdit();
+    };
+    try {
+        action(replaced);
+    } catch (...) {
+        finishReplacing(false);
+        throw;
+    }
+    finishReplacing(true);
+}
+
 void TableHistory::finish(StepCapture& capture, std::vector<int> order, bool completed,
                           const QString& totalBefore) {
     std::unique_ptr<HistoryStep> step;

@@ -31,10 +31,9 @@ void UndoableTable::saveTable(const FileLocation& file) {
 std::optional<textio::UserError> UndoableTable::importIntoTable(
     const QString& exportPath, const holdings::BrokerColumns& columns) {
     std::optional<textio::UserError> unreadLine;
-    StepShape shape;
-    shape.rows = StepShape::Rows::Replaced;
-    history_.record(shape,
-                    [&] { unreadLine = ledger::importIntoTable(grid_, exportPath, columns); });
+    history_.recordReplacing([&](std::vector<holdings::PackedRow>& replaced) {
+        unreadLine = ledger::importIntoTable(grid_, exportPath, columns, &replaced);
+    });
     return unreadLine;
 }
 

@@ -274,6 +274,9 @@ TEST_F(EveryAction, ImportsUndone) {
         EXPECT_EQ(stateOf(grid), before);
         ASSERT_TRUE(table.redo());
         EXPECT_EQ(stateOf(grid), after);
+        // The rows trade places each time; a third trade still finds them all.
+        ASSERT_TRUE(table.undo());
+        EXPECT_EQ(stateOf(grid), before);
     }
 }
 
