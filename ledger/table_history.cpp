@@ -1,5 +1,6 @@
 #include "table_history.h"
 
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <new>
@@ -14,36 +15,17 @@ TableHistory::TableHistory(holdings::HoldingsGrid& grid, HistoryLimits limits)
 
 TableHistory::~TableHistory() = default;
 
-void TableHistory::record(const StepShape& shape, const std::function<void()>& action) {
+void TableHistory::recordWith(const std::function<void(StepCapture&)>& capture,
+                              const std::function<std::vector<int>(StepCapture&)>& act) {
     commitCellEdit();
     const QScopedValueRollback busy(busy_, true);
     StepCapture before;
-    captureBefore(grid_, shape, before);
-    const QString totalBefore = total_;
-    try {
-        action();
-    } catch (...) {
-        finish(before, {}, false, totalBefore);
-        rebaseCellEdit();
-        throw;
-    }
-    finish(before, {}, true, totalBefore);
-    rebaseCellEdit();
-}
-
-void TableHistory::recordReorder(int first, bool renumbers,
-                                 const std::function<std::vector<int>()>& action) {
-    commitCellEdit();
-    const QScopedValueRollback busy(busy_, true);
-    StepCapture before;
-    captureBeforeReorder(grid_, first, renumbers, before);
+    capture(before);
     const QString totalBefore = total_;
     std::vector<int> order;
     try {
-        order = action();
+        order = act(before);
     } catch (...) {
-        // A sort that fails has not reordered anything.
-        before.rows = RowChange::Kept;
         finish(before, {}, false, totalBefore);
         rebaseCellEdit();
         throw;
@@ -52,52 +34,55 @@ void TableHistory::recordReorder(int first, bool renumbers,
     rebaseCellEdit();
 }
 
+void TableHistory::record(const StepShape& shape, const std::function<void()>& action) {
+    recordWith([&](StepCapture& before) { captureBefore(grid_, shape, before); },
+               [&](StepCapture&) {
+                   action();
+                   return std::vector<int>();
+               });
+}
+
+void TableHistory::recordReorder(int first, bool renumbers,
+                                 const std::function<std::vector<int>()>& action) {
+    recordWith([&](StepCapture& before) { captureBeforeReorder(grid_, first, renumbers, before); },
+               [&](StepCapture& before) {
+                   try {
+                       return action();
+                   } catch (...) {
+                       // A sort that fails has not reordered anything.
+                       before.rows = RowChange::Kept;
+                       throw;
+                   }
+               });
+}
+
 void TableHistory::recordTold(const std::function<void(holdings::CellChangeLog& log)>& action) {
-    commitCellEdit();
-    const QScopedValueRollback busy(busy_, true);
     // No texts are kept before: the log gives them.
     StepShape shape;
     shape.endRow = 0;
-    StepCapture before;
-    captureBefore(grid_, shape, before);
-    const QString totalBefore = total_;
     CellPatchLog log;
-    const auto finishTold = [&](bool completed) {
-        before.toldCells = log.take();
-        if (log.lost())
-            before.ok = false;
-        finish(before, {}, completed, totalBefore);
-        rebaseCellEdit();
-    };
-    try {
-        action(log);
-    } catch (...) {
-        finishTold(false);
-        throw;
-    }
-    finishTold(true);
+    recordWith([&](StepCapture& before) { captureBefore(grid_, shape, before); },
+               [&](StepCapture& before) {
+                   const auto handOver = qScopeGuard([&] {
+                       before.toldCells = log.take();
+                       if (log.lost())
+                           before.ok = false;
+                   });
+                   action(log);
+                   return std::vector<int>();
+               });
 }
 
 void TableHistory::recordReplacing(
     const std::function<void(std::vector<holdings::PackedRow>& replaced)>& action) {
-    commitCellEdit();
-    const QScopedValueRollback busy(busy_, true);
-    StepCapture before;
-    captureBeforeReplacing(grid_, before);
-    const QString totalBefore = total_;
     std::vector<holdings::PackedRow> replaced;
-    const auto finishReplacing = [&](bool completed) {
-        before.keptRows.adopt(std::move(replaced));
-        finish(before, {}, completed, totalBefore);
-        rebaseCellEdit();
-    };
-    try {
-        action(replaced);
-    } catch (...) {
-        finishReplacing(false);
-        throw;
-    }
-    finishReplacing(true);
+    recordWith([&](StepCapture& before) { captureBeforeReplacing(grid_, before); },
+               [&](StepCapture& before) {
+                   const auto handOver =
+                       qScopeGuard([&] { before.keptRows.adopt(std::move(replaced)); });
+                   action(replaced);
+                   return std::vector<int>();
+               });
 }
 
 void TableHistory::finish(StepCapture& capture, std::vector<int> order, bool completed,

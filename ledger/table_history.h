@@ -112,6 +112,11 @@ private:
         holdings::GridCoord current;
     };
 
+    // Captures the table with `capture`, runs `act`, which returns the order it applied
+    // (empty for none), and makes the step, also when `act` throws; `act` adds to the
+    // capture what its action hands over, on either way out.
+    void recordWith(const std::function<void(StepCapture&)>& capture,
+                    const std::function<std::vector<int>(StepCapture&)>& act);
     void finish(StepCapture& capture, std::vector<int> order, bool completed,
                 const QString& totalBefore);
     void commitCellEdit();
