@@ -1,6 +1,9 @@
 #include "column_sort.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -12,14 +15,56 @@ namespace holdings {
 
 namespace {
 
+// The order of the sort: key() < key(). A strict less-than, false for equal keys and for
+// every NaN.
+struct KeyLess {
+    bool operator()(const SortEntry& a, const SortEntry& b) const { return a.key() < b.key(); }
+};
+
+// The same order for keys turned into their ordered bits (toOrderedBits): an unsigned
+// comparison of ten bytes, where two extended numbers cost two loads into the x87 unit.
+__extension__ typedef unsigned __int128 Bits128;
+struct OrderedBitsLess {
+    static Bits128 bitsOf(const SortEntry& e) {
+        Bits128 bits;
+        std::memcpy(&bits, &e, sizeof bits);
+        return bits & ((Bits128{1} << 80) - 1);
+    }
+    bool operator()(const SortEntry& a, const SortEntry& b) const { return bitsOf(a) < bitsOf(b); }
+};
+
+// Turns an extended key that is no NaN into 80 bits that compare as unsigned numbers as the
+// keys compare: the sign bit set for positive keys, every bit flipped for negative ones,
+// and -0 made +0, which it equals. Keys that the processor's arithmetic gives are in the
+// canonical encoding (the integer bit set exactly when the exponent is not 0), for which
+// the exponent and then the significand order the magnitudes.
+void toOrderedBits(SortEntry& e) {
+    std::uint64_t low;
+    std::uint16_t high;
+    std::memcpy(&low, e.keyBytes, sizeof low);
+    std::memcpy(&high, e.keyBytes + sizeof low, sizeof high);
+    if ((high & 0x7FFF) == 0 && low == 0)
+        high = 0;
+    if (high & 0x8000) {
+        high = static_cast<std::uint16_t>(~high);
+        low = ~low;
+    } else {
+        high |= 0x8000;
+    }
+    std::memcpy(e.keyBytes, &low, sizeof low);
+    std::memcpy(e.keyBytes + sizeof low, &high, sizeof high);
+}
+
 // Merges the sorted runs left[0, m) and right[0, n) into out, which lies apart from both.
-void mergeRuns(const SortEntry* left, int m, const SortEntry* right, int n, SortEntry* out) {
+template <typename Less>
+void mergeRuns(const SortEntry* left, int m, const SortEntry* right, int n, SortEntry* out,
+               Less less) {
     int i = 0, j = 0;
     while (i < m && j < n) {
-        // A strict less-than: false for equal keys and for every NaN, so the left
-        // entry goes first then. Taken without a branch: on random keys a branch would
+        // The right entry goes first only when the left is less, so equal keys and NaNs
+        // keep the left one first. Taken without a branch: on random keys a branch would
         // be mispredicted every other time.
-        const bool takeRight = left[i].key() < right[j].key();
+        const bool takeRight = less(left[i], right[j]);
         *out++ = takeRight ? right[j] : left[i];
         j += takeRight;
         i += !takeRight;
@@ -28,36 +73,39 @@ void mergeRuns(const SortEntry* left, int m, const SortEntry* right, int n, Sort
     std::copy(right + j, right + n, out);
 }
 
-void sortToOther(SortEntry* entries, SortEntry* other, int n);
+template <typename Less>
+void sortToOther(SortEntry* entries, SortEntry* other, int n, Less less);
 
 // Sorts entries[0, n) in place, `other` holding n entries to work in. Each level of the
 // merge reads from one array and writes into the other, rather than merging into scratch
 // and copying back.
-void sortInPlace(SortEntry* entries, SortEntry* other, int n) {
+template <typename Less>
+void sortInPlace(SortEntry* entries, SortEntry* other, int n, Less less) {
     if (n <= 1)
         return;
     const int m = n / 2;
-    sortToOther(entries, other, m);
-    sortToOther(entries + m, other + m, n - m);
-    mergeRuns(other, m, other + m, n - m, entries);
+    sortToOther(entries, other, m, less);
+    sortToOther(entries + m, other + m, n - m, less);
+    mergeRuns(other, m, other + m, n - m, entries, less);
 }
 
 // Sorts entries[0, n) into other[0, n); entries are left in any order.
-void sortToOther(SortEntry* entries, SortEntry* other, int n) {
+template <typename Less>
+void sortToOther(SortEntry* entries, SortEntry* other, int n, Less less) {
     if (n == 1) {
         other[0] = entries[0];
         return;
     }
     const int m = n / 2;
-    sortInPlace(entries, other, m);
-    sortInPlace(entries + m, other + m, n - m);
-    mergeRuns(entries, m, entries + m, n - m, other);
+    sortInPlace(entries, other, m, less);
+    sortInPlace(entries + m, other + m, n - m, less);
+    mergeRuns(entries, m, entries + m, n - m, other, less);
 }
 
 }  // namespace
 
 void mergeSortRange(std::span<SortEntry> entries, int a, int n, std::span<SortEntry> scratch) {
-    sortInPlace(entries.data() + a, scratch.data(), n);
+    sortInPlace(entries.data() + a, scratch.data(), n, KeyLess());
 }
 
 namespace {
@@ -65,27 +113,44 @@ namespace {
 // Below this many rows a sort runs on one thread.
 constexpr int kParallelRows = 16384;
 
+// Sorts the entries by the merges of mergeSortRange, in the order `less` gives; the two
+// halves of the top merge are sorted at once.
+template <typename Less>
+void sortEntriesInPlace(std::span<SortEntry> entries, std::span<SortEntry> scratch, Less less) {
+    const int count = static_cast<int>(entries.size());
+    if (textio::workerCountFor(count, kParallelRows) < 2) {
+        sortInPlace(entries.data(), scratch.data(), count, less);
+        return;
+    }
+    const int m = count / 2;
+    // The top level of sortInPlace, its two halves sorted at once.
+    textio::forEachRangeInParallel(2, 2, [&](int half, qsizetype, qsizetype) {
+        if (half == 0)
+            sortToOther(entries.data(), scratch.data(), m, less);
+        else
+            sortToOther(entries.data() + m, scratch.data() + m, count - m, less);
+    });
+    mergeRuns(scratch.data(), m, scratch.data() + m, count - m, entries.data(), less);
+}
+
 // The rows first..first + entries.size() - 1 in their sorted order: entry i is where the
 // row now at first + i stood, counted from first. The two halves of the top merge are
 // sorted at once, by the same merges as mergeSortRange makes.
 std::vector<int> sortedOrder(std::span<SortEntry> entries) {
-    const int count = static_cast<int>(entries.size());
     // Left unset: the sort writes it before it reads it.
     const std::unique_ptr<SortEntry[]> scratchEntries =
         std::make_unique_for_overwrite<SortEntry[]>(entries.size());
     const std::span<SortEntry> scratch(scratchEntries.get(), entries.size());
-    if (textio::workerCountFor(count, kParallelRows) < 2) {
-        mergeSortRange(entries, 0, count, scratch);
+    // Without a NaN the keys are ordered, and their bits can be compared instead; with
+    // one, where it ends up depends on every comparison the merges make with it.
+    const bool anyNaN = std::any_of(entries.begin(), entries.end(),
+                                    [](const SortEntry& e) { return std::isnan(e.key()); });
+    if (SortEntry::kKeyBytes == 10 && !anyNaN) {
+        for (SortEntry& e : entries)
+            toOrderedBits(e);
+        sortEntriesInPlace(entries, scratch, OrderedBitsLess());
     } else {
-        const int m = count / 2;
-        // The top level of sortInPlace, its two halves sorted at once.
-        textio::forEachRangeInParallel(2, 2, [&](int half, qsizetype, qsizetype) {
-            if (half == 0)
-                sortToOther(entries.data(), scratch.data(), m);
-            else
-                sortToOther(entries.data() + m, scratch.data() + m, count - m);
-        });
-        mergeRuns(scratch.data(), m, scratch.data() + m, count - m, entries.data());
+        sortEntriesInPlace(entries, scratch, KeyLess());
     }
     std::vector<int> order(entries.size());
     std::transform(entries.begin(), entries.end(), order.begin(),

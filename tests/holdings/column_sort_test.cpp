@@ -140,12 +140,36 @@ void referenceSort(std::vector<std::pair<long double, int>>& v, int a, int n) {
 // order would show: the sort, also of a table large enough to be sorted in halves at
 // once, gives the reference's order.
 TEST(mergeSortRange, MatchesThePlainMergeSortOnAwkwardKeys) {
-    const QStringList texts = {
+    const QStringList withNaN = {
         "NAN", "-0",  "0",  "abc", "1e300",   "INF",      "-INF",
         "7",   "7.0", "-3", "0.1", "1e-4950", "-1e-4950", "1234567890123456789"};
+    // Without a NaN the keys are compared another way.
+    const QStringList withoutNaN = {"-0",
+                                    "0",
+                                    "abc",
+                                    "1e300",
+                                    "-1e300",
+                                    "INF",
+                                    "-INF",
+                                    "7",
+                                    "7.0",
+                                    "-3",
+                                    "0.1",
+                                    "0.1000000000000000001",
+                                    "1e-4950",
+                                    "-1e-4950",
+                                    "2e-4950",
+                                    "-2e-4950",
+                                    "-2.5",
+                                    "1234567890123456789",
+                                    "-1234567890123456788"};
     std::mt19937 random(7);
-    for (const int rows : {1, 2, 3, 17, 1000, 40000}) {
-        SCOPED_TRACE(rows);
+    const std::vector<std::pair<QStringList, int>> runs = {
+        {withNaN, 1},       {withNaN, 2},       {withNaN, 3},    {withNaN, 17},
+        {withNaN, 1000},    {withNaN, 40000},   {withoutNaN, 1}, {withoutNaN, 17},
+        {withoutNaN, 1000}, {withoutNaN, 40000}};
+    for (const auto& [texts, rows] : runs) {
+        SCOPED_TRACE(testing::Message() << rows << (texts.contains("NAN") ? " with NaN" : ""));
         QStringList keys;
         std::vector<std::pair<long double, int>> expected;
         std::vector<SortEntry> entries;
