@@ -61,19 +61,31 @@ void CellPatch::writeTo(holdings::HoldingsGrid& grid) const {
         grid.setCells(holdings::GridColumn(cols_[i]), rows_[i], texts_.at(i));
 }
 
-void CellPatchLog::beginParts(int parts, qsizetype cellsPerPart) {
+namespace {
+
+// Runs keep(); memory running out for it loses the log, not the operation that tells it.
+template <typename Keep>
+void keepOrLose(std::atomic<bool>& lost, const Keep& keep) {
     try {
+        keep();
+    } catch (const std::bad_alloc&) {
+        lost = true;
+    } catch (const std::length_error&) {
+        lost = true;
+    }
+}
+
+}  // namespace
+
+void CellPatchLog::beginParts(int parts, qsizetype cellsPerPart) {
+    keepOrLose(lost_, [&] {
         join();
         // Room for the most each part may need: memory that is never written is never
         // given to the process, and the parts are copied out at their size in the end.
         parts_.resize(static_cast<std::size_t>(parts));
         for (Part& part : parts_)
             part.cells.reserve(static_cast<std::size_t>(cellsPerPart));
-    } catch (const std::bad_alloc&) {
-        lost_ = true;
-    } catch (const std::length_error&) {
-        lost_ = true;
-    }
+    });
 }
 
 void CellPatchLog::join() {
@@ -94,23 +106,11 @@ void CellPatchLog::join() {
 void CellPatchLog::changed(int part, int row, holdings::GridColumn col, QStringView before) {
     if (lost_ || static_cast<std::size_t>(part) >= parts_.size())
         return;
-    try {
-        parts_[static_cast<std::size_t>(part)].cells.add(row, col, before);
-    } catch (const std::bad_alloc&) {
-        lost_ = true;
-    } catch (const std::length_error&) {
-        lost_ = true;
-    }
+    keepOrLose(lost_, [&] { parts_[static_cast<std::size_t>(part)].cells.add(row, col, before); });
 }
 
 CellPatch CellPatchLog::take() {
-    try {
-        join();
-    } catch (const std::bad_alloc&) {
-        lost_ = true;
-    } catch (const std::length_error&) {
-        lost_ = true;
-    }
+    keepOrLose(lost_, [this] { join(); });
     return std::exchange(joined_, CellPatch());
 }
 

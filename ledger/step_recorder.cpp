@@ -114,7 +114,7 @@ bool captureTexts(const HoldingsGrid& grid, StepCapture& c) {
             for (holdings::GridColumn col : c.columns)
                 c.texts.append(grid.Cells(col, r));
         }
-        if (c.rows == RowChange::Removed || c.rows == RowChange::Replaced)
+        if (c.rows == RowChange::Removed)
             c.keptRows.keep(grid, c.at, c.count);
         if (c.renumbers)
             c.numbers = numberExceptions(grid, c.rowCount);
@@ -145,13 +145,6 @@ bool captureBefore(const HoldingsGrid& grid, const StepShape& shape, StepCapture
             c.count = std::clamp(shape.count, 0, c.rowCount - c.at);
             c.rows = RowChange::Removed;
             break;
-        case StepShape::Rows::Replaced:
-            c.rows = RowChange::Replaced;
-            c.at = 0;
-            c.count = c.rowCount;
-            // Whole rows stand for the texts.
-            c.firstRow = c.endRow = 0;
-            return captureTexts(grid, c);
     }
     if (c.count == 0)
         c.rows = RowChange::Kept;

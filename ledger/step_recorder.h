@@ -28,7 +28,7 @@ struct StepCapture {
     std::vector<holdings::GridColumn> columns;
     // Rows [firstRow, endRow) of `columns`, row by row.
     CompactTexts texts;
-    // Removed: the rows to be removed; Replaced: every row.
+    // Removed: the rows to be removed; Replaced: every row, as the action hands them over.
     KeptRows keptRows;
     CellPatch numbers;
     // Cells the action told of itself, with their texts before it; the cells found
@@ -44,7 +44,7 @@ bool captureBefore(const holdings::HoldingsGrid& grid, const StepShape& shape, S
 bool captureBeforeReorder(const holdings::HoldingsGrid& grid, int first, bool renumbers,
                           StepCapture& into);
 
-// The same before an action that replaces every row (StepShape::Rows::Replaced) and hands
+// The same before an action that may rewrite every row and set any row count, and hands
 // over the rows it replaced itself, into `keptRows`: nothing is copied before it.
 void captureBeforeReplacing(const holdings::HoldingsGrid& grid, StepCapture& into);
 

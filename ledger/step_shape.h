@@ -20,16 +20,14 @@ using ColumnSet = std::bitset<holdings::kGridColumnCount>;
 //   below FixedRows + 1, as holdings::deleteRows does. The removed rows' texts are kept.
 //   Rows that appear beyond the old RowCount (an import that grows the table, inserted
 //   rows) are compared with empty texts in `columns`; inserted rows are otherwise left
-//   empty by the action. Or Replaced: the action may rewrite every row and set any row
-//   count, as an import does; the rows [0, RowCount) are then kept whole before it, each
-//   as the table holds it, instead of cell by cell: no texts are compared, and
-//   `columns`, `firstRow`, `endRow`, `at` and `count` are not used;
+//   empty by the action. (An action that replaces every row, as an import does, is
+//   recorded by TableHistory::recordReplacing instead);
 // - `renumbers`: the action numbers rows 1..RowCount-1 anew (RenumberRows) last. Then
 //   kColNumber is kept as the cells that differ from their row's number, before and
 //   after, not as part of `columns`.
 // The row count and the selection are always kept; FixedRows must stay as it is.
 struct StepShape {
-    enum class Rows { Kept, Inserted, Removed, Replaced };
+    enum class Rows { Kept, Inserted, Removed };
     ColumnSet columns;
     int firstRow = 0;
     int endRow = std::numeric_limits<int>::max();

@@ -60,9 +60,10 @@ public:
     // The same for an action that changes texts of the shown rows only, and tells `log` of
     // every cell it changes before it does: nothing of the table need be kept before it.
     void recordTold(const std::function<void(holdings::CellChangeLog& log)>& action);
-    // The same for an action that may rewrite every row and set any row count
-    // (StepShape::Rows::Replaced), and hands over rows [0, RowCount) as they stood before
-    // into `replaced` once it changes the grid, taken out of it rather than copied.
+    // The same for an action that may rewrite every row and set any row count, as an
+    // import does, and hands over rows [0, RowCount) as they stood before into `replaced`
+    // once it changes the grid, taken out of it rather than copied. The rows of each
+    // state are then kept whole; no texts are compared.
     void recordReplacing(
         const std::function<void(std::vector<holdings::PackedRow>& replaced)>& action);
 
