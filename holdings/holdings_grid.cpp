@@ -177,11 +177,8 @@ void HoldingsGrid::reorderRows(int first, std::span<const int> order) {
 }
 
 void HoldingsGrid::adoptRows(int first, std::vector<PackedRow> rows) {
-    if (rows.empty())
-        return;
-    ensureSlots(first + static_cast<int>(rows.size()));
-    std::move(rows.begin(), rows.end(), rows_.begin() + first);
-    changed();
+    // The rows replaced go with `rows`.
+    exchangeRows(first, rows);
 }
 
 void HoldingsGrid::exchangeRows(int first, std::vector<PackedRow>& rows) {
