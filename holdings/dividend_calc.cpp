@@ -16,6 +16,7 @@
 #include "decimal/text_trim.h"
 #include "grid_columns.h"
 #include "holdings_file.h"
+#include "textio/large_array.h"
 #include "textio/parallel_work.h"
 #include "textio/user_error.h"
 
@@ -138,9 +139,9 @@ public:
     using View = std::basic_string_view<Char>;
 
     explicit FirstPass(int rowCount)
-        : expectedEnds_(std::make_unique_for_overwrite<std::size_t[]>(rowCount)),
-          readBacks_(std::make_unique_for_overwrite<double[]>(rowCount)),
-          yields_(std::make_unique_for_overwrite<double[]>(rowCount)) {}
+        : expectedEnds_(textio::makeLargeArray<std::size_t>(rowCount)),
+          readBacks_(textio::makeLargeArray<double>(rowCount)),
+          yields_(textio::makeLargeArray<double>(rowCount)) {}
 
     // Calculates the data rows, [1, rowCount), on every processor for a large table, each
     // part up to its first row that is not all numbers. newReader() gives each part a
@@ -236,9 +237,9 @@ private:
     }
 
     std::vector<Part> parts_;
-    std::unique_ptr<std::size_t[]> expectedEnds_;
-    std::unique_ptr<double[]> readBacks_;
-    std::unique_ptr<double[]> yields_;
+    textio::LargeArray<std::size_t> expectedEnds_;
+    textio::LargeArray<double> readBacks_;
+    textio::LargeArray<double> yields_;
 };
 
 // The columns a calculation writes, side by side.

@@ -71,8 +71,7 @@ std::optional<Utf8HoldingsText> Utf8HoldingsText::read(const QString& path) {
     });
     std::partial_sum(firstLines.begin(), firstLines.end(), firstLines.begin());
     file.lineCount_ = static_cast<int>(firstLines.back());
-    file.lines_ =
-        std::make_unique_for_overwrite<LineSpan[]>(static_cast<std::size_t>(file.lineCount_));
+    file.lines_ = textio::makeLargeArray<LineSpan>(static_cast<std::size_t>(file.lineCount_));
     textio::forEachRangeInParallel(parts, parts, [&](int part, qsizetype, qsizetype) {
         LineSpan* next = file.lines_.get() + firstLines[part];
         forEachLineOf(part, [&next](qsizetype begin, qsizetype end) { *next++ = {begin, end}; });

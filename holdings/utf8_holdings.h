@@ -14,6 +14,7 @@
 
 #include "grid_columns.h"
 #include "packed_row.h"
+#include "textio/large_array.h"
 
 // The holdings file read as the UTF-8 bytes it is written in, for the steps that go
 // from the file to a file without building the table: the same lines and cells that
@@ -61,7 +62,7 @@ private:
         qsizetype end;
     };
     QByteArray bytes_;
-    std::unique_ptr<LineSpan[]> lines_;
+    textio::LargeArray<LineSpan> lines_;
     int lineCount_ = 0;
 };
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "file_error.h"
+#include "large_array.h"
 #include "line_splitting.h"
 #include "parallel_work.h"
 #include "text_decoding.h"
@@ -27,20 +28,6 @@ constexpr qsizetype kDefaultChunkBytes = 4 * 1024 * 1024;
 constexpr qsizetype kMinChunkBytes = 4;
 // From this size a whole file is read in parts at once.
 constexpr qsizetype kParallelReadBytes = 4 * 1024 * 1024;
-
-// Asks the system to back the untouched memory of a large buffer with large pages
-// where it offers them on request: a file of many megabytes is then read with a
-// fraction of the page faults, which cost more than the copying itself on some
-// machines. Changes nothing but speed; ignored where unsupported.
-void adviseLargePages(char* data, qsizetype size) {
-    constexpr std::uintptr_t kLargePage = 2 * 1024 * 1024;
-    const auto begin =
-        (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + static_cast<std::uintptr_t>(size)) &
-                     ~(kLargePage - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
 
 // POSIX calls rather than QFile: they give the errno of the very call that failed.
 class ReadOnlyFile {
@@ -112,7 +99,8 @@ QByteArray readWholeFile(const QString& path) {
     // unless the file grows while it is read.
     const qsizetype size = file.sizeHint();
     QByteArray bytes(size + 1, Qt::Uninitialized);
-    adviseLargePages(bytes.data(), bytes.size());
+    // A file of many megabytes is then read with a fraction of the page faults.
+    adviseLargePages(bytes.data(), static_cast<std::size_t>(bytes.size()));
     qsizetype filled = size >= kParallelReadBytes ? file.readInParallel(bytes.data(), size) : 0;
     for (;;) {
         filled += file.readFully(bytes.data() + filled, bytes.size() - filled);

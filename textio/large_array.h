@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+
+// Arrays of many megabytes, such as one entry for every line of a large file, are
+// taken from memory that the system backs with large pages where it offers them on
+// request. Their first touch then costs a fraction of the page faults, which on some
+// machines cost more than the work done on the entries. Only speed changes; where the
+// system offers no large pages they are ordinary memory.
+namespace textio {
+
+// Asks for large pages under the whole large pages that [data, data + size) covers.
+void adviseLargePages(void* data, std::size_t size);
+
+struct LargeArrayDeleter {
+    void operator()(void* data) const;
+};
+
+template <typename T>
+using LargeArray = std::unique_ptr<T[], LargeArrayDeleter>;
+
+void* allocateLarge(std::size_t bytes);
+
+// `count` items, left uninitialised as std::make_unique_for_overwrite leaves them.
+// Throws std::bad_alloc when the memory is not there.
+template <typename T>
+LargeArray<T> makeLargeArray(std::size_t count) {
+    static_assert(std::is_trivially_default_constructible_v<T> &&
+                  std::is_trivially_destructible_v<T>);
+    return LargeArray<T>(static_cast<T*>(allocateLarge(count * sizeof(T))));
+}
+
+}  // namespace textio
