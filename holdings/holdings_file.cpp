@@ -1,59 +1,26 @@
 #include "holdings_file.h"
 
-#include <QStringEncoder>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "textio/file_reading.h"
+#include "textio/parallel_work.h"
 #include "textio/text_decoding.h"
 
 namespace holdings {
 
 namespace {
 
-// Text is encoded and written in blocks of about this many code units: the buffers
-// are reused and stay in the cache, where building the whole file's text first would
-// touch fresh memory of three times the file's size.
+// Text is written in blocks of about this many bytes, and a table's rows are encoded in
+// blocks of this many: the buffers are reused and stay in the cache, where building the
+// whole file's text first would touch fresh memory of three times the file's size.
 constexpr qsizetype kBlockUnits = 512 * 1024;
+constexpr qsizetype kRowsPerBlock = 4096;
 
 constexpr QByteArrayView kUtf8Mark("\xEF\xBB\xBF", 3);
 
 }  // namespace
-
-// The buffers grow to a block at most and keep that room from then on; a small grid
-// never takes the room of a whole block.
-HoldingsFileEncoder::HoldingsFileEncoder(ByteSink sink) : sink_(std::move(sink)) {
-    sink_(kUtf8Mark);
-}
-
-void HoldingsFileEncoder::appendLine(const QString& commaText) {
-    text_ += commaText;
-    text_ += u"\r\n";
-    if (text_.size() >= kBlockUnits)
-        flush();
-}
-
-void HoldingsFileEncoder::appendRow(const PackedRow& row) {
-    row.appendCommaText(text_);
-    text_ += u"\r\n";
-    if (text_.size() >= kBlockUnits)
-        flush();
-}
-
-void HoldingsFileEncoder::finish() {
-    flush();
-}
-
-void HoldingsFileEncoder::flush() {
-    // Blocks end after whole lines, so no surrogate pair is ever cut in two.
-    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    bytes_.resize(encoder.requiredSpace(text_.size()));
-    char* end = encoder.appendToBuffer(bytes_.data(), text_);
-    bytes_.resize(end - bytes_.data());
-    sink_(bytes_);
-    text_.resize(0);
-}
 
 Utf8HoldingsEncoder::Utf8HoldingsEncoder(ByteSink sink) : sink_(std::move(sink)) {
     sink_(kUtf8Mark);
@@ -87,12 +54,21 @@ void replaceHoldingsFile(const QString& path, const std::function<void(const Byt
 
 void SaveGridToCsv(const HoldingsGrid& grid, const QString& path) {
     replaceHoldingsFile(path, [&grid](const ByteSink& sink) {
-        HoldingsFileEncoder encoder(sink);
-        for (int row = 0; row < grid.RowCount(); ++row) {
-            grid.prefetchRow(row + HoldingsGrid::kPrefetchAhead);
-            encoder.appendRow(grid.Rows(row));
-        }
-        encoder.finish();
+        sink(kUtf8Mark);
+        // Blocks of rows are encoded on every processor and written in their order.
+        const int workers = textio::workerCountFor(grid.RowCount(), kRowsPerBlock);
+        textio::writeInOrder(
+            grid.RowCount(), kRowsPerBlock, workers,
+            [&grid](int, qsizetype begin, qsizetype end, std::string& out) {
+                for (int row = static_cast<int>(begin); row < end; ++row) {
+                    grid.prefetchRow(row + HoldingsGrid::kPrefetchAhead);
+                    grid.Rows(row).appendCommaText(out);
+                    out.append("\r\n", 2);
+                }
+            },
+            [&sink](std::string_view bytes) {
+                sink(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+            });
     });
 }
 

@@ -29,33 +29,9 @@ void SaveGridToCsv(const HoldingsGrid& grid, const QString& path);
 // Where the bytes of a holdings file go, piece by piece, in order.
 using ByteSink = textio::ByteSink;
 
-// Produces the bytes of a holdings file line by line: the mark EF BB BF first, then
-// every line's text followed by CR LF, in UTF-8. The text is encoded in blocks of about
-// half a megabyte, which go to the sink as they fill and at finish().
-class HoldingsFileEncoder {
-public:
-    explicit HoldingsFileEncoder(ByteSink sink);
-    HoldingsFileEncoder(const HoldingsFileEncoder&) = delete;
-    HoldingsFileEncoder& operator=(const HoldingsFileEncoder&) = delete;
-
-    // One line of the file: the comma text of a row (see formatCommaText).
-    void appendLine(const QString& commaText);
-    // The same for a row of the table, without a text of its own in between.
-    void appendRow(const PackedRow& row);
-    // Hands over what is still held. Call once, after the last line.
-    void finish();
-
-private:
-    void flush();
-
-    ByteSink sink_;
-    QString text_;
-    QByteArray bytes_;
-};
-
-// The same for rows read from a holdings file as UTF-8 (see utf8_holdings.h): the mark,
-// then each row's comma text followed by CR LF, handed over in blocks of about half a
-// megabyte.
+// Produces the bytes of a holdings file from rows read from one as UTF-8 (see
+// utf8_holdings.h): the mark EF BB BF, then each row's comma text followed by CR LF,
+// handed over in blocks of about half a megabyte.
 class Utf8HoldingsEncoder {
 public:
     explicit Utf8HoldingsEncoder(ByteSink sink);

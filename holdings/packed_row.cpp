@@ -5,6 +5,7 @@
 #include <new>
 
 #include "comma_text.h"
+#include "textio/utf8_encoding.h"
 
 namespace holdings {
 
@@ -246,6 +247,39 @@ void PackedRow::appendCommaText(QString& out) const {
             out += u',';
         const QStringView t = cell(c);
         appendCommaField(out, t.utf16(), t.utf16() + t.size());
+    }
+}
+
+namespace {
+
+// A field as appendCommaField writes it, encoded as it goes. The text is cut only at
+// quotes, which stand next to no surrogate, so each piece encodes as the whole would.
+void appendUtf8Field(std::string& out, QStringView text) {
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    if (!needsCommaQuoting(p, end)) {
+        textio::appendUtf8(out, p, end - p);
+        return;
+    }
+    out.push_back('"');
+    for (;;) {
+        const char16_t* quote = std::find(p, end, u'"');
+        textio::appendUtf8(out, p, quote - p);
+        if (quote == end)
+            break;
+        out.append("\"\"", 2);
+        p = quote + 1;
+    }
+    out.push_back('"');
+}
+
+}  // namespace
+
+void PackedRow::appendCommaText(std::string& utf8) const {
+    for (GridColumn c : kGridColumns) {
+        if (c != kColNumber)
+            utf8.push_back(',');
+        appendUtf8Field(utf8, cell(c));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "grid_columns.h"
 
@@ -60,6 +61,8 @@ public:
 
     // Appends the row as a line of comma text (formatCommaText of its ten texts).
     void appendCommaText(QString& out) const;
+    // The same line in UTF-8, as the holdings file is written.
+    void appendCommaText(std::string& utf8) const;
 
 private:
     // The block: the capacity in code units, then the end of each text (its offset after

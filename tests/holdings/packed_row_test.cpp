@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringEncoder>
+#include <string>
 #include <vector>
 
 #include "grid_test_util.h"
@@ -66,6 +68,28 @@ TEST(PackedRow, SetCellsTakesTextsFromTheRowItself) {
         expected[kColYield] = perShare.toString();
         row.setCells(kColDividendPerShare, texts);
         EXPECT_EQ(row.toGridRow(), expected) << length;
+    }
+}
+
+// The row's line in UTF-8 is its comma text encoded as the file's encoder encodes it:
+// quoted fields, doubled quotes, Japanese text, pairs and lone surrogates beside quotes.
+TEST(PackedRow, CommaTextInUtf8IsTheEncodedCommaText) {
+    const QString lone = QString(QChar(0xD83D));
+    const std::vector<GridRow> rows = {
+        GridRow{"1", "7203", "トヨタ", "100", "2,500", "60", "6000", "2.4", "", " "},
+        GridRow{"say \"hi\"", "a\rb", QString::fromUtf16(u"😀"), lone + "\"", "\"" + lone, lone,
+                "x" + lone + ",", "", "\t", "　"},
+        GridRow{},
+    };
+    for (const GridRow& texts : rows) {
+        const PackedRow row(texts);
+        QString utf16;
+        row.appendCommaText(utf16);
+        QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QByteArray expected = encoder.encode(utf16);
+        std::string utf8 = "kept";
+        row.appendCommaText(utf8);
+        EXPECT_EQ(utf8, "kept" + expected.toStdString()) << utf16.toStdString();
     }
 }
 

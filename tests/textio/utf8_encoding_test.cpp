@@ -1,0 +1,40 @@
+#include "textio/utf8_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringEncoder>
+#include <string>
+#include <vector>
+
+namespace textio {
+namespace {
+
+std::string qtUtf8(const std::u16string& text) {
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QByteArray bytes = encoder.encode(QStringView(text.data(), std::ssize(text)));
+    return bytes.toStdString();
+}
+
+// Every length of sequence, and surrogates paired and alone at each place, give Qt's
+// own bytes; what was already in the buffer stays in front.
+TEST(AppendUtf8, GivesTheBytesOfQtsEncoder) {
+    const std::vector<std::u16string> texts = {
+        u"",
+        u"7650,\"x\"\r\n",
+        u"\u00e9\u07ff",                         // two bytes
+        u"\u0800\u682a\u5f0f\uffff",             // three bytes
+        u"a\U0001F600b\U0010FFFF",               // pairs, four bytes
+        std::u16string{u'a', 0xD83D},            // a high surrogate at the end
+        std::u16string{0xD83D, u'"', u'x'},      // a high surrogate before an ASCII character
+        std::u16string{0xDE00, u'x'},            // a low surrogate alone
+        std::u16string{0xD83D, 0xD83D, 0xDE00},  // a lone high before a pair
+    };
+    for (const std::u16string& text : texts) {
+        std::string out = "before";
+        appendUtf8(out, text.data(), std::ssize(text));
+        EXPECT_EQ(out, "before" + qtUtf8(text)) << qtUtf8(text);
+    }
+}
+
+}  // namespace
+}  // namespace textio

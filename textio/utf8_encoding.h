@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QtGlobal>
+#include <string>
+
+namespace textio {
+
+// Appends UTF-16 text to out as UTF-8: the bytes that Qt's stateless UTF-8 encoder gives
+// for the text on its own, lone surrogates included. Text that is all characters,
+// every surrogate in a pair, is encoded here without a converter or a buffer of its
+// own.
+void appendUtf8(std::string& out, const char16_t* text, qsizetype size);
+
+}  // namespace textio
