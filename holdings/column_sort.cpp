@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "decimal/decimal_parse.h"
+#include "textio/large_array.h"
 #include "textio/parallel_work.h"
 
 namespace holdings {
@@ -138,8 +139,8 @@ void sortEntriesInPlace(std::span<SortEntry> entries, std::span<SortEntry> scrat
 // sorted at once, by the same merges as mergeSortRange makes.
 std::vector<int> sortedOrder(std::span<SortEntry> entries) {
     // Left unset: the sort writes it before it reads it.
-    const std::unique_ptr<SortEntry[]> scratchEntries =
-        std::make_unique_for_overwrite<SortEntry[]>(entries.size());
+    const textio::LargeArray<SortEntry> scratchEntries =
+        textio::makeLargeArray<SortEntry>(entries.size());
     const std::span<SortEntry> scratch(scratchEntries.get(), entries.size());
     // Without a NaN the keys are ordered, and their bits can be compared instead; with
     // one, where it ends up depends on every comparison the merges make with it.
@@ -161,10 +162,11 @@ std::vector<int> sortedOrder(std::span<SortEntry> entries) {
 // Every row's key: entry i holds what keyOf(i) reads, on every processor for a large
 // table. makeKeyOf() gives each thread a reader of its own.
 template <typename MakeKeyOf>
-std::unique_ptr<SortEntry[]> sortEntries(int count, const MakeKeyOf& makeKeyOf) {
+textio::LargeArray<SortEntry> sortEntries(int count, const MakeKeyOf& makeKeyOf) {
     // Left unset here: each part fills its own entries, so no one thread takes in all
     // their memory first.
-    std::unique_ptr<SortEntry[]> entries = std::make_unique_for_overwrite<SortEntry[]>(count);
+    textio::LargeArray<SortEntry> entries =
+        textio::makeLargeArray<SortEntry>(static_cast<std::size_t>(count));
     const int parts = textio::workerCountFor(count, kParallelRows);
     textio::forEachRangeInParallel(count, parts, [&](int, qsizetype begin, qsizetype end) {
         auto keyOf = makeKeyOf();
@@ -183,7 +185,7 @@ std::vector<int> sortGridByColumn(HoldingsGrid& grid, GridColumn col,
     if (count <= 0)
         return {};
     // The key of a row never changes during the sort, so each is parsed once.
-    const std::unique_ptr<SortEntry[]> entries = sortEntries(count, [&] {
+    const textio::LargeArray<SortEntry> entries = sortEntries(count, [&] {
         return [&](int i) {
             grid.prefetchRow(first + i + HoldingsGrid::kPrefetchAhead);
             return decimal::ParseDecimalOrZero(grid.Cells(col, first + i), format);
@@ -204,7 +206,7 @@ std::vector<int> sortedLineOrder(const Utf8HoldingsText& file, GridColumn col,
     std::iota(lines.begin(), lines.end(), 0);
     if (file.lineCount() == 0)
         return lines;
-    const std::unique_ptr<SortEntry[]> entries = sortEntries(rowCount - first, [&] {
+    const textio::LargeArray<SortEntry> entries = sortEntries(rowCount - first, [&] {
         return [&, cells = Utf8Cells(), key = QVarLengthArray<char16_t, 64>()](int i) mutable {
             cells.read(file.line(first + i));
             return decimal::ParseDecimalOrZero(utf16Of(cells.cell(col), key), format);

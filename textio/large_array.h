@@ -23,12 +23,12 @@ using LargeArray = std::unique_ptr<T[], LargeArrayDeleter>;
 
 void* allocateLarge(std::size_t bytes);
 
-// `count` items, left uninitialised as std::make_unique_for_overwrite leaves them.
-// Throws std::bad_alloc when the memory is not there.
+// Room for `count` items of a type that may live in raw memory, left unwritten: each
+// item must be written before it is read. Throws std::bad_alloc when the memory is not
+// there.
 template <typename T>
 LargeArray<T> makeLargeArray(std::size_t count) {
-    static_assert(std::is_trivially_default_constructible_v<T> &&
-                  std::is_trivially_destructible_v<T>);
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
     return LargeArray<T>(static_cast<T*>(allocateLarge(count * sizeof(T))));
 }
 
