@@ -8,6 +8,7 @@
 
 #include "decimal_digits.h"
 #include "decimal_parse.h"
+#include "power_of_ten.h"
 
 namespace decimal {
 
@@ -249,18 +250,95 @@ std::optional<double> putGeneralInteger(DecimalText& out, long double value, QCh
     return negative ? -static_cast<double>(n) : static_cast<double>(n);
 }
 
+// The general layout's 15 significant digits of a magnitude it writes plainly, found
+// by scaling as formatDecimalFixedText does: digits d1..d15 (d1 not 0) of
+// 0.d1..d15 x 10^exponent.
+struct GeneralDigits {
+    std::uint64_t digits;
+    int exponent;
+};
+
+// The digits of a magnitude in [10^-4, 10^15) away from a tie between two 15-digit
+// values; nothing for any other magnitude, or where rounding carries into a 16th digit.
+std::optional<GeneralDigits> generalDigitsShort(long double magnitude) {
+    if (!(magnitude >= 1e-4L && magnitude < 1e15L))
+        return std::nullopt;
+    // floor(log10(magnitude)) + 1, or one less: the scaled value shows which.
+    int exponent = ((std::ilogb(magnitude) * 78913) >> 18) + 1;
+    long double scaled = magnitude * powerOfTen(kGeneralDigits - exponent);
+    if (scaled >= 1e15L)
+        scaled = magnitude * powerOfTen(kGeneralDigits - ++exponent);
+    if (!(scaled >= 1e14L && scaled < 1e15L))
+        return std::nullopt;
+    const std::uint64_t whole = floorToInteger(scaled);
+    const long double fraction = scaled - static_cast<long double>(whole);
+    if (std::fabs(fraction - 0.5L) <= kTieMargin)
+        return std::nullopt;
+    const std::uint64_t digits = whole + (fraction > 0.5L ? 1 : 0);
+    if (digits == kPowersOfTen64[kGeneralDigits])
+        return std::nullopt;
+    return GeneralDigits{digits, exponent};
+}
+
+// Writes the plain layout of the digits, as formatDecimalGeneralTextExact does, and
+// returns the value that ParseDecimal reads back from the text: the digits written,
+// read as one integer and scaled by the fraction digits, as the parse forms it.
+double putGeneralPlain(DecimalText& out, GeneralDigits g, bool negative, QChar separator) {
+    char16_t digits[kGeneralDigits];
+    std::uint64_t n = g.digits;
+    for (int i = kGeneralDigits - 1; i >= 0; --i, n /= 10)
+        digits[i] = static_cast<char16_t>(u'0' + n % 10);
+    int count = kGeneralDigits;  // without trailing zeros
+    while (digits[count - 1] == u'0')
+        --count;
+    if (negative)
+        out.put(u'-');
+    int written;  // digits in the text, leading zeros apart
+    int fractionDigits;
+    if (g.exponent >= 1) {
+        out.put(digits, g.exponent);
+        if (count > g.exponent) {
+            out.put(separator);
+            out.put(digits + g.exponent, count - g.exponent);
+        }
+        written = std::max(count, g.exponent);
+        fractionDigits = written - g.exponent;
+    } else {
+        out.put(u'0');
+        out.put(separator);
+        out.putZeros(-g.exponent);
+        out.put(digits, count);
+        written = count;
+        fractionDigits = count - g.exponent;
+    }
+    const std::uint64_t mantissa = g.digits / kPowersOfTen64[kGeneralDigits - written];
+    const long double value =
+        scaleByPowerOfTen(static_cast<long double>(mantissa), -fractionDigits);
+    return static_cast<double>(negative ? -value : value);
+}
+
+// The general layout of a value by a short way (an integer, or plain digits away from
+// a tie); returns the value read back from it, or nothing when no short way applies.
+std::optional<double> putGeneralShort(DecimalText& out, long double value, QChar separator) {
+    if (const std::optional<double> integer = putGeneralInteger(out, value, separator))
+        return integer;
+    if (const std::optional<GeneralDigits> g = generalDigitsShort(std::fabs(value)))
+        return putGeneralPlain(out, *g, std::signbit(value), separator);
+    return std::nullopt;
+}
+
 }  // namespace
 
 DecimalText formatDecimalGeneralText(long double value, const NumberFormat& format) {
     DecimalText out;
-    if (putGeneralInteger(out, value, format.DecimalSeparator))
+    if (putGeneralShort(out, value, format.DecimalSeparator))
         return out;
     return formatDecimalGeneralTextExact(value, format);
 }
 
 GeneralText formatDecimalGeneralReadBack(long double value, const NumberFormat& format) {
     GeneralText general;
-    general.readBack = putGeneralInteger(general.text, value, format.DecimalSeparator);
+    general.readBack = putGeneralShort(general.text, value, format.DecimalSeparator);
     if (!general.readBack) {
         general.text = formatDecimalGeneralTextExact(value, format);
         general.readBack = ParseDecimal(general.text.view(), format);

@@ -112,9 +112,7 @@ std::optional<long double> readDecimal(QStringView text, char16_t decimalSeparat
     // 0 * 10^k would be NaN where 10^k overflows.
     if (mantissa.isZero())
         return negative ? -0.0L : 0.0L;
-    long double value = mantissa.value();
-    const std::int64_t k = exponent - fractionDigits;
-    value = k >= 0 ? value * powerOfTen(k) : divideByPowerOfTen(value, -k);
+    const long double value = scaleByPowerOfTen(mantissa.value(), exponent - fractionDigits);
     if (std::isinf(value))
         return std::nullopt;
     return negative ? -value : value;

@@ -20,4 +20,10 @@ long double powerOfTen(std::int64_t k);
 // that keep the divisor finite; such quotients are rounded more than once.
 long double divideByPowerOfTen(long double value, std::int64_t n);
 
+// value x 10^k, as the parses scale the mantissa they read: one multiplication by
+// powerOfTen(k) for k >= 0, divideByPowerOfTen(value, -k) below that.
+inline long double scaleByPowerOfTen(long double value, std::int64_t k) {
+    return k >= 0 ? value * powerOfTen(k) : divideByPowerOfTen(value, -k);
+}
+
 }  // namespace decimal

@@ -344,6 +344,12 @@ TEST(DecimalText, ShortWaysEqualTheLongWay) {
             values.push_back((units + nudge) / 100);
             values.push_back((units + nudge) / 10);
         }
+        // Near the ties of the 15th significant digit, and next to powers of ten.
+        const long double scale = std::pow(10.0L, 14 - std::floor(std::log10(magnitude)));
+        const long double digits = std::floor(magnitude * scale) + 0.5L;
+        for (long double nudge : {0.0L, 1e-6L, -1e-6L, 0.01L, -0.01L, 0.03L, -0.03L, 0.5L})
+            values.push_back((digits + nudge) / scale);
+        values.push_back(std::pow(10.0L, exponent(random)) * (1 + (i % 3 - 1) * 1e-16L));
     }
     int differences = 0;
     for (const long double v : values) {
@@ -360,6 +366,14 @@ TEST(DecimalText, ShortWaysEqualTheLongWay) {
         if (general.view() != exactGeneral.view() && ++differences <= 5)
             ADD_FAILURE() << exact(v) << " general: " << general.toString().toStdString()
                           << " != " << exactGeneral.toString().toStdString();
+        // The value read back with the text is the parse's, bit for bit.
+        const GeneralText readBack = formatDecimalGeneralReadBack(v, kDot);
+        const std::optional<double> parsed = ParseDecimal(exactGeneral.view(), kDot);
+        if ((readBack.text.view() != exactGeneral.view() ||
+             exact(readBack.readBack) != exact(parsed)) &&
+            ++differences <= 5)
+            ADD_FAILURE() << exact(v) << " read back: " << exact(readBack.readBack)
+                          << " != " << exact(parsed);
     }
     EXPECT_EQ(differences, 0);
 }
