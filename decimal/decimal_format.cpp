@@ -194,19 +194,26 @@ DecimalText formatDecimalGroupedText(long double value, const NumberFormat& form
 
 namespace {
 
-// floor(x) for 0 <= x < 2^62, as an integer. Adding 2^63 leaves a number whose 64-bit
-// significand in the extended format is 2^63 plus x rounded to an integer, which is
-// read off directly: converting with the processor's own instructions would switch its
-// rounding mode twice per number, which costs more than everything else here.
-std::uint64_t floorToInteger(long double x) {
+// x as its integer part and the rest, 0 <= fraction < 1, both exact, for
+// 0 <= x < 2^62. Adding 2^63 leaves a number whose 64-bit significand in the extended
+// format is 2^63 plus x rounded to an integer, which is read off directly: converting
+// with the processor's own instructions would switch its rounding mode twice per
+// number, which costs more than everything else here.
+struct IntegerAndFraction {
+    std::uint64_t whole;
+    long double fraction;
+};
+IntegerAndFraction splitAtInteger(long double x) {
     static_assert(std::numeric_limits<long double>::digits == 64, "the x87 extended format");
     const long double shifted = x + 0x1p63L;
     std::uint64_t significand;
     std::memcpy(&significand, &shifted, sizeof significand);
-    std::uint64_t n = significand - (std::uint64_t{1} << 63);
-    if (static_cast<long double>(n) > x)  // rounded up
-        --n;
-    return n;
+    IntegerAndFraction split{significand - (std::uint64_t{1} << 63), x - (shifted - 0x1p63L)};
+    if (split.fraction < 0) {  // rounded up
+        --split.whole;
+        split.fraction += 1;
+    }
+    return split;
 }
 
 // Writes n's decimal digits, at least one before the separator, which goes before the
@@ -240,10 +247,10 @@ std::optional<double> putGeneralInteger(DecimalText& out, long double value, QCh
     const long double magnitude = std::fabs(value);
     if (!(magnitude < 1e15L))
         return std::nullopt;
-    const std::uint64_t n = floorToInteger(magnitude);
-    if (static_cast<long double>(n) != magnitude)
+    const auto [n, fraction] = splitAtInteger(magnitude);
+    if (fraction != 0)
         return std::nullopt;
-    const bool negative = std::signbit(value) && n != 0;
+    const bool negative = n != 0 && value < 0;  // as in formatDecimalFixedText
     if (negative)
         out.put(u'-');
     putScaledInteger(out, n, 0, separator);
@@ -270,8 +277,7 @@ std::optional<GeneralDigits> generalDigitsShort(long double magnitude) {
         scaled = magnitude * powerOfTen(kGeneralDigits - ++exponent);
     if (!(scaled >= 1e14L && scaled < 1e15L))
         return std::nullopt;
-    const std::uint64_t whole = floorToInteger(scaled);
-    const long double fraction = scaled - static_cast<long double>(whole);
+    const auto [whole, fraction] = splitAtInteger(scaled);
     if (std::fabs(fraction - 0.5L) <= kTieMargin)
         return std::nullopt;
     const std::uint64_t digits = whole + (fraction > 0.5L ? 1 : 0);
@@ -323,7 +329,7 @@ std::optional<double> putGeneralShort(DecimalText& out, long double value, QChar
     if (const std::optional<double> integer = putGeneralInteger(out, value, separator))
         return integer;
     if (const std::optional<GeneralDigits> g = generalDigitsShort(std::fabs(value)))
-        return putGeneralPlain(out, *g, std::signbit(value), separator);
+        return putGeneralPlain(out, *g, value < 0, separator);
     return std::nullopt;
 }
 
@@ -349,21 +355,23 @@ GeneralText formatDecimalGeneralReadBack(long double value, const NumberFormat& 
 DecimalText formatDecimalFixedText(long double value, int decimals, const NumberFormat& format) {
     // Away from a tie, rounding the scaled value once gives what rounding to 18 digits
     // and then to the decimals gives.
+    DecimalText out;  // one text for every way out, built where the caller keeps it
     const int kept = std::clamp(decimals, 0, kMaxDecimals);
-    const long double scaled = std::fabs(value) * static_cast<long double>(kPowersOfTen64[kept]);
+    const long double scaled = std::fabs(value) * kExactPowersOfTen[kept];
     if (kept <= 15 && scaled < kFastScaledLimit) {
-        const std::uint64_t whole = floorToInteger(scaled);
-        const long double fraction = scaled - static_cast<long double>(whole);
+        const auto [whole, fraction] = splitAtInteger(scaled);
         if (std::fabs(fraction - 0.5L) > kTieMargin) {
             const std::uint64_t n = whole + (fraction > 0.5L ? 1 : 0);
-            DecimalText out;
-            if (std::signbit(value) && n != 0)
+            // A value written with a digit other than 0 is not zero, so its sign shows
+            // in a comparison, which costs less than reading the sign bit.
+            if (n != 0 && value < 0)
                 out.put(u'-');
             putScaledInteger(out, n, kept, format.DecimalSeparator);
             return out;
         }
     }
-    return formatDecimalFixedTextExact(value, decimals, format);
+    out = formatDecimalFixedTextExact(value, decimals, format);
+    return out;
 }
 
 QString FormatDecimalGeneral(long double value, const NumberFormat& format) {

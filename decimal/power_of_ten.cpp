@@ -14,19 +14,6 @@ namespace {
 static_assert(std::numeric_limits<long double>::digits == 64,
               "decimal text needs the x87 80-bit extended format");
 
-// 5^27 < 2^64, so every power up to 10^27 = 5^27 * 2^27 is exact.
-constexpr int kMaxExactPowerOfTen = 27;
-
-constexpr std::array<long double, kMaxExactPowerOfTen + 1> kExactPowers = [] {
-    std::array<long double, kMaxExactPowerOfTen + 1> powers{};
-    long double p = 1.0L;
-    for (long double& entry : powers) {
-        entry = p;
-        p *= 10.0L;
-    }
-    return powers;
-}();
-
 // powl() is not correctly rounded for every k, so the larger powers come from the
 // exact integer 5^k: its leading 64 bits, rounded, scaled by 2^k.
 std::vector<long double> buildLargePowers() {
@@ -65,16 +52,14 @@ std::vector<long double> buildLargePowers() {
 
 }  // namespace
 
-long double powerOfTen(std::int64_t k) {
-    if (k <= kMaxExactPowerOfTen)
-        return kExactPowers[k];
+long double largePowerOfTen(std::int64_t k) {
     if (k > kMaxFinitePowerOfTen)
         return std::numeric_limits<long double>::infinity();
     static const std::vector<long double> largePowers = buildLargePowers();
     return largePowers[k];
 }
 
-long double divideByPowerOfTen(long double value, std::int64_t n) {
+long double divideByLargePowerOfTen(long double value, std::int64_t n) {
     while (n > kMaxFinitePowerOfTen && value != 0.0L) {
         // The first step leaves exactly kMaxFinitePowerOfTen for the last division
         // when it can, so the intermediate stays as large as possible.
