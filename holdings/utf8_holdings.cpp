@@ -180,14 +180,23 @@ void Utf8Cells::assign(const GridRow& row) {
 }
 
 void Utf8Cells::appendCommaText(std::string& out) const {
-    for (GridColumn c : kGridColumns) {
+    const auto isPlain = [this](int c) { return (plain_ & (1u << c)) != 0; };
+    for (int c = 0; c < kGridColumnCount;) {
         if (c != kColNumber)
             out.push_back(',');
         const std::string_view text = cells_[c];
-        if (plain_ & (1u << c))
-            out.append(text);
-        else
+        if (!isPlain(c)) {
             appendCommaField(out, text.data(), text.data() + text.size());
+            ++c;
+            continue;
+        }
+        // Plain cells read side by side stand in the line one comma apart: the run of
+        // them is written as the bytes it stands in.
+        const char* const begin = text.data();
+        const char* end = begin + text.size();
+        for (++c; c < kGridColumnCount && isPlain(c) && cells_[c].data() == end + 1; ++c)
+            end = cells_[c].data() + cells_[c].size();
+        out.append(begin, static_cast<std::size_t>(end - begin));
     }
 }
 
