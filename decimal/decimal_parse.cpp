@@ -13,8 +13,9 @@ namespace {
 
 constexpr int kExponentReadLimit = 500;
 
-bool isDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
+template <typename Char>
+bool isDigit(Char c) {
+    return c >= Char('0') && c <= Char('9');
 }
 
 // value * 10 + digit for every digit, in extended precision. While the exact result
@@ -22,8 +23,9 @@ bool isDigit(char16_t c) {
 // cheaper; past that each step is two rounded extended operations.
 class Mantissa {
 public:
-    void addDigit(char16_t c) {
-        const unsigned digit = c - u'0';
+    template <typename Char>
+    void addDigit(Char c) {
+        const unsigned digit = static_cast<unsigned>(c - Char('0'));
         if (!wide_) {
             if (exact_ <= (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
                 exact_ = exact_ * 10 + digit;
@@ -45,39 +47,42 @@ private:
 };
 
 // The special words, compared ignoring the case of ASCII letters only.
-std::optional<long double> readSpecialWord(QStringView word) {
-    auto matches = [word](const char16_t* upper, qsizetype length) {
-        if (word.size() != length)
+template <typename Char>
+std::optional<long double> readSpecialWord(const Char* word, const Char* end) {
+    auto matches = [word, end](const char* upper, std::ptrdiff_t length) {
+        if (end - word != length)
             return false;
-        for (qsizetype i = 0; i < length; ++i) {
-            char16_t c = word[i].unicode();
-            if (c >= u'a' && c <= u'z')
-                c = static_cast<char16_t>(c - u'a' + u'A');
-            if (c != upper[i])
+        for (std::ptrdiff_t i = 0; i < length; ++i) {
+            Char c = word[i];
+            if (c >= Char('a') && c <= Char('z'))
+                c = static_cast<Char>(c - Char('a') + Char('A'));
+            if (c != Char(upper[i]))
                 return false;
         }
         return true;
     };
-    if (matches(u"NAN", 3))
+    if (matches("NAN", 3))
         return std::numeric_limits<long double>::quiet_NaN();
-    if (matches(u"INF", 3) || matches(u"+INF", 4))
+    if (matches("INF", 3) || matches("+INF", 4))
         return std::numeric_limits<long double>::infinity();
-    if (matches(u"-INF", 4))
+    if (matches("-INF", 4))
         return -std::numeric_limits<long double>::infinity();
     return std::nullopt;
 }
 
-std::optional<long double> readDecimal(QStringView text, char16_t decimalSeparator) {
-    const char16_t* p = text.utf16();
-    const char16_t* const end = p + text.size();
-    while (p != end && *p == u' ')
+// Reads UTF-16 code units, or the bytes of UTF-8 text when the separator is ASCII: every
+// character the syntax names is ASCII, and no byte of another character equals one.
+template <typename Char>
+std::optional<long double> readDecimal(const Char* p, const Char* const end,
+                                       Char decimalSeparator) {
+    while (p != end && *p == Char(' '))
         ++p;
-    const char16_t* const wordStart = p;
-    auto notANumber = [&] { return readSpecialWord(QStringView(wordStart, end)); };
+    const Char* const wordStart = p;
+    auto notANumber = [&] { return readSpecialWord(wordStart, end); };
 
     bool negative = false;
-    if (p != end && (*p == u'+' || *p == u'-'))
-        negative = *p++ == u'-';
+    if (p != end && (*p == Char('+') || *p == Char('-')))
+        negative = *p++ == Char('-');
     Mantissa mantissa;
     std::int64_t digitCount = 0;
     std::int64_t fractionDigits = 0;
@@ -92,19 +97,19 @@ std::optional<long double> readDecimal(QStringView text, char16_t decimalSeparat
         return notANumber();
 
     std::int64_t exponent = 0;
-    if (p != end && (*p == u'E' || *p == u'e')) {
+    if (p != end && (*p == Char('E') || *p == Char('e'))) {
         ++p;
         bool negativeExponent = false;
-        if (p != end && (*p == u'+' || *p == u'-'))
-            negativeExponent = *p++ == u'-';
+        if (p != end && (*p == Char('+') || *p == Char('-')))
+            negativeExponent = *p++ == Char('-');
         if (p == end || !isDigit(*p))
             return notANumber();
         for (; p != end && isDigit(*p) && exponent < kExponentReadLimit; ++p)
-            exponent = exponent * 10 + (*p - u'0');
+            exponent = exponent * 10 + (*p - Char('0'));
         if (negativeExponent)
             exponent = -exponent;
     }
-    while (p != end && *p == u' ')
+    while (p != end && *p == Char(' '))
         ++p;
     if (p != end)
         return notANumber();
@@ -118,18 +123,43 @@ std::optional<long double> readDecimal(QStringView text, char16_t decimalSeparat
     return negative ? -value : value;
 }
 
-}  // namespace
+std::optional<long double> readText(QStringView text, const NumberFormat& format) {
+    return readDecimal(text.utf16(), text.utf16() + text.size(), format.DecimalSeparator.unicode());
+}
 
-std::optional<double> ParseDecimal(QStringView text, const NumberFormat& format) {
-    const std::optional<long double> value = readDecimal(text, format.DecimalSeparator.unicode());
+std::optional<long double> readText(std::string_view utf8, const NumberFormat& format) {
+    const char16_t separator = format.DecimalSeparator.unicode();
+    if (separator < 0x80)
+        return readDecimal(utf8.data(), utf8.data() + utf8.size(), static_cast<char>(separator));
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return readText(QStringView(text), format);
+}
+
+template <typename Text>
+std::optional<double> parseStrictly(Text text, const NumberFormat& format) {
+    const std::optional<long double> value = readText(text, format);
     // Written so that NaN fails the test too.
     if (!value || !(std::fabs(*value) <= static_cast<long double>(DBL_MAX)))
         return std::nullopt;
     return static_cast<double>(*value);
 }
 
+}  // namespace
+
+std::optional<double> ParseDecimal(QStringView text, const NumberFormat& format) {
+    return parseStrictly(text, format);
+}
+
+std::optional<double> ParseDecimal(std::string_view utf8, const NumberFormat& format) {
+    return parseStrictly(utf8, format);
+}
+
 long double ParseDecimalOrZero(QStringView text, const NumberFormat& format) {
-    return readDecimal(text, format.DecimalSeparator.unicode()).value_or(0.0L);
+    return readText(text, format).value_or(0.0L);
+}
+
+long double ParseDecimalOrZero(std::string_view utf8, const NumberFormat& format) {
+    return readText(utf8, format).value_or(0.0L);
 }
 
 }  // namespace decimal

@@ -2,6 +2,7 @@
 
 #include <QStringView>
 #include <optional>
+#include <string_view>
 
 #include "number_format.h"
 
@@ -28,10 +29,13 @@ namespace decimal {
 // every other text, the empty text, the special words and every out-of-range value
 // included.
 std::optional<double> ParseDecimal(QStringView text, const NumberFormat& format);
+// The same for UTF-8 text.
+std::optional<double> ParseDecimal(std::string_view utf8, const NumberFormat& format);
 
 // The lenient parse. Returns the extended value of a text that fits the syntax or is a
 // special word, with no range check (NaN, the infinities and values beyond the double
 // range come back as they are); 0 for every other text. Never fails.
 long double ParseDecimalOrZero(QStringView text, const NumberFormat& format);
+long double ParseDecimalOrZero(std::string_view utf8, const NumberFormat& format);
 
 }  // namespace decimal

@@ -207,9 +207,9 @@ std::vector<int> sortedLineOrder(const Utf8HoldingsText& file, GridColumn col,
     if (file.lineCount() == 0)
         return lines;
     const textio::LargeArray<SortEntry> entries = sortEntries(rowCount - first, [&] {
-        return [&, cells = Utf8Cells(), key = QVarLengthArray<char16_t, 64>()](int i) mutable {
+        return [&, cells = Utf8Cells()](int i) mutable {
             cells.read(file.line(first + i));
-            return decimal::ParseDecimalOrZero(utf16Of(cells.cell(col), key), format);
+            return decimal::ParseDecimalOrZero(cells.cell(col), format);
         };
     });
     const std::vector<int> order = sortedOrder(std::span(entries.get(), rowCount - first));

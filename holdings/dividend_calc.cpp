@@ -57,6 +57,17 @@ std::optional<double> parseWithoutCommas(QStringView text, const decimal::Number
     }
     return decimal::ParseDecimal(QStringView(digits.data(), digits.size()), format);
 }
+std::optional<double> parseWithoutCommas(std::string_view utf8,
+                                         const decimal::NumberFormat& format) {
+    if (utf8.find(',') == std::string_view::npos)
+        return decimal::ParseDecimal(utf8, format);
+    QVarLengthArray<char, 64> digits;
+    for (char c : utf8) {
+        if (c != ',')
+            digits.append(c);
+    }
+    return decimal::ParseDecimal(std::string_view(digits.data(), digits.size()), format);
+}
 
 // The first pass over one row, on its three number cells (the dividend per share
 // trimmed). The expected dividend is known once the shares read; the yield once the
@@ -67,7 +78,9 @@ struct RowValues {
     double yield = 0;                // dividend per share / price x 100
 };
 
-RowValues rowValues(QStringView perShareText, QStringView sharesText, QStringView priceText,
+// Text is a QStringView or the std::string_view of UTF-8 text.
+template <typename Text>
+RowValues rowValues(Text perShareText, Text sharesText, Text priceText,
                     const decimal::NumberFormat& format) {
     RowValues values;
     const std::optional<double> perShare = decimal::ParseDecimal(perShareText, format);
@@ -200,6 +213,7 @@ private:
     void calculatePart(Reader read, const decimal::NumberFormat& format, Part& part) {
         std::string scratch;
         part.texts.reserve(static_cast<std::size_t>(part.end - part.begin) * 16);
+        textio::adviseLargePages(part.texts.data(), part.texts.capacity() * sizeof(Char));
         for (int r = part.begin; r < part.end; ++r) {
             const RowValues row = read(r);
             std::optional<decimal::GeneralText> expected;
@@ -358,20 +372,17 @@ QString calculateDividends(const Utf8HoldingsText& file, const decimal::NumberFo
     const auto failureAt = [&](int row) {
         Utf8Cells cells;
         cells.read(lineOf(row));
-        QVarLengthArray<char16_t, 64> perShare;
-        return failure(utf16Of(trimmedPerShare(cells), perShare));
+        const std::string_view perShare = trimmedPerShare(cells);
+        return failure(QString::fromUtf8(perShare.data(), std::ssize(perShare)));
     };
 
     // First every row's values and the total; nothing is written before they are known.
     FirstPass<char> pass(rowCount);
     pass.calculate(rowCount, format, [&file, &format] {
-        return [&file, &format, cells = Utf8Cells(), perShare = QVarLengthArray<char16_t, 64>(),
-                shares = QVarLengthArray<char16_t, 64>(),
-                price = QVarLengthArray<char16_t, 64>()](int r) mutable {
+        return [&file, &format, cells = Utf8Cells()](int r) mutable {
             cells.read(file.line(r));
-            return rowValues(utf16Of(trimmedPerShare(cells), perShare),
-                             utf16Of(cells.cell(kColShares), shares),
-                             utf16Of(cells.cell(kColUnitPrice), price), format);
+            return rowValues(trimmedPerShare(cells), cells.cell(kColShares),
+                             cells.cell(kColUnitPrice), format);
         };
     });
     if (const int r = pass.failedRow())

@@ -200,24 +200,6 @@ void Utf8Cells::appendCommaText(std::string& out) const {
     }
 }
 
-QStringView utf16Of(std::string_view utf8, QVarLengthArray<char16_t, 64>& buffer) {
-    buffer.resize(static_cast<qsizetype>(utf8.size()));
-    qsizetype n = 0;
-    for (const char c : utf8) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            // Not ASCII: decoded properly, the rare way.
-            const QString text =
-                QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-            buffer.resize(text.size());
-            std::copy_n(reinterpret_cast<const char16_t*>(text.constData()), text.size(),
-                        buffer.data());
-            return QStringView(buffer.data(), buffer.size());
-        }
-        buffer[n++] = static_cast<char16_t>(c);
-    }
-    return QStringView(buffer.data(), n);
-}
-
 std::string_view utf8Of(QStringView text, std::string& buffer) {
     // Numbers are ASCII: each code unit is its byte.
     buffer.resize(static_cast<std::size_t>(text.size()));

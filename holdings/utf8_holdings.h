@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
-#include <QVarLengthArray>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -95,10 +94,6 @@ private:
     std::uint16_t plain_ = 0;
     std::string folded_;  // quoted fields whose doubled quotes were folded; assigned texts
 };
-
-// A cell's text in UTF-16, for the number parses; short ASCII texts, which numbers are,
-// stay in the buffer.
-QStringView utf16Of(std::string_view utf8, QVarLengthArray<char16_t, 64>& buffer);
 
 // A text that this program writes into a cell (a number, a row number) in UTF-8, as
 // the holdings file is written, in buffer; reusing the buffer allocates nothing.

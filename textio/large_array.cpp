@@ -12,8 +12,8 @@ namespace {
 
 constexpr std::size_t kLargePage = 2 * 1024 * 1024;
 // Below this an array keeps to the ordinary allocator: aligning it to a large page
-// would waste more than its faults cost.
-constexpr std::size_t kLargeArrayBytes = 4 * kLargePage;
+// would waste more than its faults cost. A million doubles take about 8 MB.
+constexpr std::size_t kLargeArrayBytes = 2 * kLargePage;
 
 }  // namespace
 

@@ -61,6 +61,10 @@ void expectParses(const std::vector<ParseCase>& cases, const NumberFormat& forma
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(exact(ParseDecimal(c.text, format)), exact(c.strict));
         EXPECT_EQ(exact(ParseDecimalOrZero(c.text, format)), exact(c.lenient));
+        // The same text in UTF-8 reads the same.
+        const std::string utf8 = c.text.toStdString();
+        EXPECT_EQ(exact(ParseDecimal(utf8, format)), exact(c.strict));
+        EXPECT_EQ(exact(ParseDecimalOrZero(utf8, format)), exact(c.lenient));
     }
 }
 
@@ -183,6 +187,27 @@ TEST(DecimalText, OverflowWhileAccumulatingIsInvalid) {
 }
 
 // 10^4999 overflows, the quotient 10^-4900 does not.
+// Characters beyond ASCII are no part of a number, in UTF-8 as in UTF-16, unless the
+// separator is one.
+TEST(DecimalText, ReadsCharactersBeyondAsciiAsTheirText) {
+    const std::optional<double> invalid;
+    expectParses({
+        {"\uff11\uff12", invalid, 0.0L},  // full-width digits
+        {"12\u00a0", invalid, 0.0L},
+        {"\u3000"
+         "5",
+         invalid, 0.0L},
+        {"\u30a4NF", invalid, 0.0L},
+    });
+    expectParses(
+        {
+            {"12\u066b5", 12.5, 12.5L},
+            {"12.5", invalid, 0.0L},
+            {"\u066b25E1", 2.5, 2.5L},
+        },
+        NumberFormat{QChar(0x066B), u','});
+}
+
 TEST(DecimalText, DivisionByAnOverflowingPowerStaysSound) {
     const QString text = "1" + QString(99, u'0') + "e-4999";
     const long double reference = std::strtold("1e-4900", nullptr);
