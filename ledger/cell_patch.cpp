@@ -81,24 +81,31 @@ void CellPatchLog::beginParts(int parts, qsizetype cellsPerPart) {
     keepOrLose(lost_, [&] {
         join();
         // Room for the most each part may need: memory that is never written is never
-        // given to the process, and the parts are copied out at their size in the end.
+        // given to the process. The first part has room for the cells of all, so that
+        // the others join it where it stands.
         parts_.resize(static_cast<std::size_t>(parts));
-        for (Part& part : parts_)
-            part.cells.reserve(static_cast<std::size_t>(cellsPerPart));
+        for (std::size_t p = 0; p < parts_.size(); ++p)
+            parts_[p].cells.reserve(static_cast<std::size_t>(cellsPerPart) *
+                                    (p == 0 ? parts_.size() : 1));
     });
 }
 
 void CellPatchLog::join() {
+    std::size_t first = 0;
+    if (joined_.empty() && !parts_.empty()) {
+        joined_ = std::move(parts_.front().cells);
+        first = 1;
+    }
     std::size_t cells = joined_.size();
     std::size_t units = joined_.textUnits();
-    for (const Part& part : parts_) {
-        cells += part.cells.size();
-        units += part.cells.textUnits();
+    for (std::size_t p = first; p < parts_.size(); ++p) {
+        cells += parts_[p].cells.size();
+        units += parts_[p].cells.textUnits();
     }
     if (cells != joined_.size()) {
         joined_.reserve(cells, units);
-        for (const Part& part : parts_)
-            joined_.append(part.cells);
+        for (std::size_t p = first; p < parts_.size(); ++p)
+            joined_.append(parts_[p].cells);
     }
     parts_.clear();
 }

@@ -9,6 +9,7 @@
 #include "compact_texts.h"
 #include "holdings/cell_changes.h"
 #include "holdings/holdings_grid.h"
+#include "textio/large_array.h"
 
 namespace ledger {
 
@@ -43,8 +44,8 @@ public:
     void writeTo(holdings::HoldingsGrid& grid) const;
 
 private:
-    std::vector<std::int32_t> rows_;
-    std::vector<std::uint8_t> cols_;
+    textio::LargeVector<std::int32_t> rows_;
+    textio::LargeVector<std::uint8_t> cols_;
     CompactTexts texts_;
 };
 

@@ -45,8 +45,8 @@ void CompactTexts::shrinkToFit() {
 
 void CompactTexts::clear() {
     // Assigning {} would keep the capacity.
-    std::vector<char16_t>().swap(units_);
-    std::vector<std::uint32_t>().swap(ends_);
+    decltype(units_)().swap(units_);
+    decltype(ends_)().swap(ends_);
 }
 
 }  // namespace ledger

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "textio/large_array.h"
+
 namespace ledger {
 
 // A list of many short texts in one buffer: two bytes a UTF-16 code unit and four bytes
@@ -45,8 +47,8 @@ public:
     void clear();
 
 private:
-    std::vector<char16_t> units_;
-    std::vector<std::uint32_t> ends_;
+    textio::LargeVector<char16_t> units_;
+    textio::LargeVector<std::uint32_t> ends_;
 };
 
 }  // namespace ledger

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <memory>
+#include <new>
 #include <type_traits>
+#include <vector>
 
 // Arrays of many megabytes, such as one entry for every line of a large file, are
 // taken from memory that the system backs with large pages where it offers them on
@@ -31,5 +34,28 @@ LargeArray<T> makeLargeArray(std::size_t count) {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
     return LargeArray<T>(static_cast<T*>(allocateLarge(count * sizeof(T))));
 }
+
+// An allocator for containers that may grow to many megabytes: their large blocks take
+// large pages as the arrays above do, their small ones come from the ordinary allocator.
+template <typename T>
+struct LargeAllocator {
+    using value_type = T;
+
+    LargeAllocator() = default;
+    template <typename U>
+    LargeAllocator(const LargeAllocator<U>&) {}
+
+    T* allocate(std::size_t count) {
+        if (count > std::numeric_limits<std::size_t>::max() / sizeof(T))
+            throw std::bad_array_new_length();
+        return static_cast<T*>(allocateLarge(count * sizeof(T)));
+    }
+    void deallocate(T* data, std::size_t) { LargeArrayDeleter()(data); }
+
+    friend bool operator==(const LargeAllocator&, const LargeAllocator&) { return true; }
+};
+
+template <typename T>
+using LargeVector = std::vector<T, LargeAllocator<T>>;
 
 }  // namespace textio
