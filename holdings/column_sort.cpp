@@ -208,7 +208,7 @@ std::vector<int> sortedLineOrder(const Utf8HoldingsText& file, GridColumn col,
         return lines;
     const textio::LargeArray<SortEntry> entries = sortEntries(rowCount - first, [&] {
         return [&, cells = Utf8Cells()](int i) mutable {
-            cells.read(file.line(first + i));
+            cells.read(file.line(first + i), col + 1);
             return decimal::ParseDecimalOrZero(cells.cell(col), format);
         };
     });

@@ -380,7 +380,7 @@ QString calculateDividends(const Utf8HoldingsText& file, const decimal::NumberFo
     FirstPass<char> pass(rowCount);
     pass.calculate(rowCount, format, [&file, &format] {
         return [&file, &format, cells = Utf8Cells()](int r) mutable {
-            cells.read(file.line(r));
+            cells.read(file.line(r), kColDividendPerShare + 1);
             return rowValues(trimmedPerShare(cells), cells.cell(kColShares),
                              cells.cell(kColUnitPrice), format);
         };

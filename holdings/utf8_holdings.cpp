@@ -119,7 +119,7 @@ const char* readPlainFields(const char* p, const char* end, int limit, OnField&&
 
 }  // namespace
 
-void Utf8Cells::read(std::string_view line) {
+void Utf8Cells::read(std::string_view line, int fields) {
     cells_.fill({});
     plain_ = 0;
     // Folded fields are never longer than the line, so the buffer never moves while
@@ -128,7 +128,7 @@ void Utf8Cells::read(std::string_view line) {
     folded_.reserve(line.size());
     int count = 0;
     const auto onField = [&](const char* begin, const char* end, bool fold) {
-        if (count == kGridColumnCount)
+        if (count == fields)
             return;
         std::string_view& cell = cells_[count++];
         if (begin == end) {
@@ -145,22 +145,27 @@ void Utf8Cells::read(std::string_view line) {
         }
     };
     const char* p = line.data();
-    const char* end = comma_text_detail::textEnd(p, p + line.size());
+    const char* const lineEnd = p + line.size();
     // A line that begins with a blank goes the general way from its start.
-    if (p<end&& static_cast<unsigned char>(*p)> 32) {
-        p = readPlainFields(p, end, kGridColumnCount, [&](const char* begin, const char* at) {
-            if (begin != at)
-                plain_ |= static_cast<std::uint16_t>(1u << count);
-            onField(begin, at, false);
-        });
-        if (count == kGridColumnCount)
-            return;  // fields past the tenth are dropped
-        // A comma at the very end adds an empty field, which the general way from the
-        // end would not see.
-        if (p == end && p[-1] == ',') {
-            onField(end, end, false);
-            return;
-        }
+    if (p == lineEnd || static_cast<unsigned char>(*p) <= 32) {
+        forEachCommaField(p, comma_text_detail::textEnd(p, lineEnd), onField);
+        return;
+    }
+    // Plain fields end before any control character, so those read stand before a NUL,
+    // which ends the text: where the text ends is sought only past them.
+    p = readPlainFields(p, lineEnd, fields, [&](const char* begin, const char* at) {
+        if (begin != at)
+            plain_ |= static_cast<std::uint16_t>(1u << count);
+        onField(begin, at, false);
+    });
+    if (count == fields)
+        return;  // the fields after are not wanted, and past the tenth are dropped
+    const char* const end = comma_text_detail::textEnd(p, lineEnd);
+    // A comma at the very end adds an empty field, which the general way from the end
+    // would not see.
+    if (p == end && p[-1] == ',') {
+        onField(end, end, false);
+        return;
     }
     forEachCommaField(p, end, onField);
 }

@@ -71,7 +71,9 @@ private:
 class Utf8Cells {
 public:
     // Reads a line; the cells stay valid until the next read or as long as the line.
-    void read(std::string_view line);
+    // Only the first `fields` cells are read when fewer are wanted; the others are left
+    // empty.
+    void read(std::string_view line, int fields = kGridColumnCount);
 
     std::string_view cell(GridColumn col) const { return cells_[col]; }
     // Puts another text into a cell; the text must stay valid while the cells are used.

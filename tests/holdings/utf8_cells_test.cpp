@@ -24,6 +24,14 @@ void expectSameCells(const std::string& line) {
         EXPECT_EQ(QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size())), row[c])
             << "column " << c << " of [" << line << "]";
     }
+    // Read only as far as a field: the same cells up to it, none after.
+    for (int fields : {1, 6, 7}) {
+        Utf8Cells first;
+        first.read(line, fields);
+        for (GridColumn c : kGridColumns)
+            EXPECT_EQ(first.cell(c), c < fields ? cells.cell(c) : std::string_view())
+                << "column " << c << " of the first " << fields << " of [" << line << "]";
+    }
     // Written out again, as the holdings file writes the row.
     std::string written;
     cells.appendCommaText(written);
@@ -41,11 +49,21 @@ TEST(Utf8Cells, ReadsLinesAsTheirTextReadsIntoARow) {
         expectSameCells(line);
     }
     // Lines of fields long and short, quoted and plain, so that quotes, blanks, control
-    // characters, commas at the end and the tenth field fall anywhere in sixteen bytes.
-    const std::vector<std::string> pieces = {"",           "a",      "0123456789abcdef012",
-                                             "\"q,1\"",    "\" \"",  "x y",
-                                             "\"a\"\"b\"", "日本語", "\tz",
-                                             "12.5",       "\"open", "-"};
+    // characters, a NUL, commas at the end and the tenth field fall anywhere in sixteen
+    // bytes.
+    const std::vector<std::string> pieces = {"",
+                                             "a",
+                                             "0123456789abcdef012",
+                                             "\"q,1\"",
+                                             "\" \"",
+                                             "x y",
+                                             "\"a\"\"b\"",
+                                             "日本語",
+                                             "\tz",
+                                             "12.5",
+                                             "\"open",
+                                             "-",
+                                             std::string("\0l", 2)};
     std::mt19937 random(7);
     std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
     std::uniform_int_distribution<int> fieldCount(1, 14);
