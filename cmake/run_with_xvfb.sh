@@ -3,6 +3,9 @@
 # the server picks itself, so tests that run at the same time never share one; no
 # window manager. The command gets DISPLAY and QT_QPA_PLATFORM=xcb, and its exit status
 # is this script's. The server is stopped when the command ends.
+# Nor is there a session bus: without one named, the program looks for one on its
+# own, and the thread that reads from it may still be reading when the process ends,
+# which the leak checker of a sanitized build reports as the test's failure.
 #   run_with_xvfb.sh COMMAND [ARGS...]
 set -euo pipefail
 
@@ -37,5 +40,5 @@ if [[ -z "$display" ]]; then
 fi
 
 status=0
-DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$@" || status=$?
+DISPLAY=":$display" QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled: "$@" || status=$?
 exit "$status"
