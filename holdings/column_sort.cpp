@@ -197,18 +197,28 @@ std::vector<int> sortGridByColumn(HoldingsGrid& grid, GridColumn col,
 }
 
 std::vector<int> sortedLineOrder(const Utf8HoldingsText& file, GridColumn col,
-                                 const decimal::NumberFormat& format) {
+                                 const decimal::NumberFormat& format,
+                                 std::vector<std::uint8_t>* restAsRead) {
     // The loaded table: a row per line (one empty row for none), and a fixed header row
     // unless a single row is left.
     const int rowCount = std::max(file.lineCount(), 1);
     const int first = rowCount > 1 ? 1 : 0;
     std::vector<int> lines(static_cast<std::size_t>(rowCount));
     std::iota(lines.begin(), lines.end(), 0);
+    if (restAsRead)
+        restAsRead->assign(static_cast<std::size_t>(file.lineCount()), 0);
     if (file.lineCount() == 0)
         return lines;
+    // A line is read whole only when it is to be told of, and as far as the key else.
     const textio::LargeArray<SortEntry> entries = sortEntries(rowCount - first, [&] {
         return [&, cells = Utf8Cells()](int i) mutable {
-            cells.read(file.line(first + i), col + 1);
+            const std::string_view line = file.line(first + i);
+            if (restAsRead) {
+                cells.read(line);
+                (*restAsRead)[static_cast<std::size_t>(first + i)] = cells.restWrittenAsRead(line);
+            } else {
+                cells.read(line, col + 1);
+            }
             return decimal::ParseDecimalOrZero(cells.cell(col), format);
         };
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <span>
@@ -54,7 +55,11 @@ std::vector<int> sortGridByColumn(HoldingsGrid& grid, GridColumn col,
 
 // The same sort of the table that the holdings file loads as, without the table: entry r
 // is the line whose row stands at r afterwards (a file without lines: one empty row).
+// When restAsRead is given, it is filled with an entry for every line: whether its data
+// line goes on after its first field as it is written back (Utf8Cells::restWrittenAsRead;
+// the first line, when it stays in place, is not looked at).
 std::vector<int> sortedLineOrder(const Utf8HoldingsText& file, GridColumn col,
-                                 const decimal::NumberFormat& format);
+                                 const decimal::NumberFormat& format,
+                                 std::vector<std::uint8_t>* restAsRead = nullptr);
 
 }  // namespace holdings

@@ -87,11 +87,12 @@ std::string_view Utf8HoldingsText::line(int i) const {
 
 namespace {
 
-// Reads the fields of a line that stand before any quote, blank or control character
-// sixteen bytes at a time, calling onField(begin, end) for each: between commas, such
-// a field is all the bytes there are, as the general walk takes it. Stops after `limit`
-// fields or where a field holds anything else, and returns where that field begins:
-// the general walk goes on from there as it would have after the comma before it.
+// Reads the fields of a line that stand before any quote, blank or control character,
+// sixteen bytes at a time and the last few one by one, calling onField(begin, end) for
+// each: between commas or up to the end, such a field is all the bytes there are, as
+// the general walk takes it. Stops after `limit` fields or where a field holds anything
+// else, and returns where that field begins: the general walk goes on from there as it
+// would have after the comma before it. A line read to its end returns its end.
 template <typename OnField>
 const char* readPlainFields(const char* p, const char* end, int limit, OnField&& onField) {
     const __m128i comma = _mm_set1_epi8(',');
@@ -99,7 +100,8 @@ const char* readPlainFields(const char* p, const char* end, int limit, OnField&&
     const __m128i blank = _mm_set1_epi8(32);
     const char* fieldStart = p;
     int count = 0;
-    for (const char* block = p; count < limit && end - block >= 16; block += 16) {
+    const char* block = p;
+    for (; count < limit && end - block >= 16; block += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
         const __m128i blankOrControl = _mm_cmpeq_epi8(_mm_min_epu8(bytes, blank), bytes);
         const auto others = static_cast<unsigned>(
@@ -112,7 +114,26 @@ const char* readPlainFields(const char* p, const char* end, int limit, OnField&&
             fieldStart = at + 1;
         }
         if (others != 0)
-            break;
+            return fieldStart;
+    }
+    if (count == limit)
+        return fieldStart;
+    for (; block < end; ++block) {
+        const auto c = static_cast<unsigned char>(*block);
+        if (c <= 32 || c == '"')
+            return fieldStart;
+        if (c == ',') {
+            onField(fieldStart, block);
+            fieldStart = block + 1;
+            if (++count == limit)
+                return fieldStart;
+        }
+    }
+    // The last field ends with the line; one after a comma at the very end is left to
+    // the caller.
+    if (fieldStart != end) {
+        onField(fieldStart, end);
+        fieldStart = end;
     }
     return fieldStart;
 }
@@ -168,6 +189,22 @@ void Utf8Cells::read(std::string_view line, int fields) {
         return;
     }
     forEachCommaField(p, end, onField);
+}
+
+bool Utf8Cells::restWrittenAsRead(std::string_view line) const {
+    constexpr int kLast = kGridColumnCount - 1;
+    constexpr std::uint16_t kMiddle = ((1u << kLast) - 1) & ~1u;  // columns 1 to 8
+    if ((plain_ & kMiddle) != kMiddle)
+        return false;
+    // Plain cells stand in the line where they were read, one comma apart.
+    const char* const lineEnd = line.data() + line.size();
+    const std::string_view last = cells_[kLast];
+    if ((plain_ & (1u << kLast)) != 0)
+        return last.data() + last.size() == lineEnd;
+    const std::string_view middle = cells_[kLast - 1];
+    const char* const afterMiddle = middle.data() + middle.size();
+    return std::string_view(afterMiddle, static_cast<std::size_t>(lineEnd - afterMiddle)) ==
+           ",\" \"";
 }
 
 void Utf8Cells::assign(const GridRow& row) {

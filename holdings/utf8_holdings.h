@@ -89,6 +89,12 @@ public:
     // PackedRow::appendCommaText writes them.
     void appendCommaText(std::string& out) const;
 
+    // Whether `line`, the line last read whole, goes on after its first field exactly
+    // as appendCommaText writes the cells after the first: from its first comma on, the
+    // line may then be copied as it stands. Said only of the lines this program writes
+    // most: columns 1 to 8 bare, the last either bare or a quoted blank, nothing after.
+    bool restWrittenAsRead(std::string_view line) const;
+
 private:
     std::array<std::string_view, kGridColumnCount> cells_{};
     // The cells known to be written bare (bit c for column c): fields read without

@@ -162,7 +162,8 @@ void sortFile(const QString& holdingsPath, const FileLocation& out, holdings::Gr
         });
         return;
     }
-    const std::vector<int> lines = holdings::sortedLineOrder(*file, column, format);
+    std::vector<std::uint8_t> restAsRead;
+    const std::vector<int> lines = holdings::sortedLineOrder(*file, column, format, &restAsRead);
     writeHoldingsFile(out, [&](holdings::Utf8HoldingsEncoder& encoder) {
         // The lines are written out on every processor, a block of rows at a time.
         struct Scratch {
@@ -185,13 +186,19 @@ void sortFile(const QString& holdingsPath, const FileLocation& out, holdings::Gr
                     if (r + kAhead < count)
                         file->prefetchLine(lines[r + kAhead]);
                     const int line = lines[r];
-                    s.cells.read(line < file->lineCount() ? file->line(line) : "");
+                    const std::string_view text = line < file->lineCount() ? file->line(line) : "";
                     // Numbered anew as RenumberRows numbers the table: every row but row 0.
-                    if (r > 0) {
-                        const char* last = std::to_chars(s.number, std::end(s.number), r).ptr;
-                        s.cells.setCell(holdings::kColNumber,
-                                        std::string_view(s.number, last - s.number));
+                    const char* last = std::to_chars(s.number, std::end(s.number), r).ptr;
+                    const std::string_view number(s.number, last - s.number);
+                    if (r > 0 && !text.empty() && restAsRead[line]) {
+                        block.append(number);
+                        block.append(text.substr(text.find(',')));
+                        block.append("\r\n", 2);
+                        continue;
                     }
+                    s.cells.read(text);
+                    if (r > 0)
+                        s.cells.setCell(holdings::kColNumber, number);
                     holdings::Utf8HoldingsEncoder::appendLine(s.cells, block);
                 }
             },

@@ -35,6 +35,10 @@ void expectSameCells(const std::string& line) {
     // Written out again, as the holdings file writes the row.
     std::string written;
     cells.appendCommaText(written);
+    if (cells.restWrittenAsRead(line)) {
+        EXPECT_EQ(written.substr(written.find(',')), line.substr(line.find(',')))
+            << "[" << line << "]";
+    }
     EXPECT_EQ(QString::fromUtf8(written.data(), static_cast<qsizetype>(written.size())),
               formatCommaText(row))
         << "[" << line << "]";
@@ -77,6 +81,34 @@ TEST(Utf8Cells, ReadsLinesAsTheirTextReadsIntoARow) {
         expectSameCells(line);
         if (HasFailure())
             return;
+    }
+}
+
+// The lines this program writes are copied as they stand after their first field; any
+// other line is written anew.
+TEST(Utf8Cells, TellsWhereTheRestOfALineIsWrittenAsRead) {
+    struct Case {
+        std::string line;
+        bool asRead;
+    };
+    const std::vector<Case> cases = {
+        {"1,7203,\xe3\x83\x88,100,2500,60,6000,2.4,1.5,\" \"", true},
+        {"12,a,b,c,d,e,f,g,h,i", true},
+        {",a,b,c,d,e,f,g,h,\" \"", true},      // an empty first field
+        {"1,a,b,c,d,e,f,g,h,", false},         // the last field empty: written as a blank
+        {"1,a,b,c,d,e,f,g,h,\"i\"", false},    // quoted without need
+        {"1,a,b,c,d,e,f,g,h,\" \",j", false},  // a field past the tenth, dropped
+        {"1,a,b,c,d,e,f,g,h,i,j", false},
+        {"1,a,b,c,d,e,f,g", false},  // too few fields
+        {"1,a,b,c,\"d\",e,f,g,h,i", false},
+        {"1,a,b,c,d e,f,g,h,i,j", false},
+        {"\"1\",a,b,c,d,e,f,g,h,i", false},
+    };
+    for (const Case& c : cases) {
+        Utf8Cells cells;
+        cells.read(c.line);
+        EXPECT_EQ(cells.restWrittenAsRead(c.line), c.asRead) << "[" << c.line << "]";
+        expectSameCells(c.line);
     }
 }
 
