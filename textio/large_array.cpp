@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <new>
 
 namespace textio {
@@ -27,7 +28,9 @@ void adviseLargePages(void* data, std::size_t size) {
 
 void* allocateLarge(std::size_t bytes) {
     void* data = nullptr;
-    if (bytes >= kLargeArrayBytes) {
+    if (bytes > std::numeric_limits<std::size_t>::max() - kLargePage) {
+        // Rounded up, the size would wrap around to a small one.
+    } else if (bytes >= kLargeArrayBytes) {
         // aligned_alloc wants a size that is a multiple of the alignment.
         const std::size_t rounded = (bytes + kLargePage - 1) & ~(kLargePage - 1);
         data = std::aligned_alloc(kLargePage, rounded);
