@@ -45,28 +45,29 @@ textio::UserError failure(QStringView perShare) {
                              textio::UserError::Shown::AsMessage);
 }
 
+// A cell's code units as a standard view: UTF-16 for the table, UTF-8 for the file.
+std::u16string_view unitsOf(QStringView text) {
+    return {text.utf16(), static_cast<std::size_t>(text.size())};
+}
+std::string_view unitsOf(std::string_view text) {
+    return text;
+}
+
 // The price may carry thousands separators; the cell keeps them, only the parsed
 // copy loses them. The copy stays on the stack for every ordinary price.
-std::optional<double> parseWithoutCommas(QStringView text, const decimal::NumberFormat& format) {
-    if (!text.contains(u','))
-        return decimal::ParseDecimal(text, format);
-    QVarLengthArray<char16_t, 64> digits;
-    for (QChar c : text) {
-        if (c != u',')
-            digits.append(c.unicode());
-    }
-    return decimal::ParseDecimal(QStringView(digits.data(), digits.size()), format);
-}
-std::optional<double> parseWithoutCommas(std::string_view utf8,
-                                         const decimal::NumberFormat& format) {
-    if (utf8.find(',') == std::string_view::npos)
-        return decimal::ParseDecimal(utf8, format);
-    QVarLengthArray<char, 64> digits;
-    for (char c : utf8) {
-        if (c != ',')
+template <typename Text>
+std::optional<double> parseWithoutCommas(Text text, const decimal::NumberFormat& format) {
+    const auto units = unitsOf(text);
+    using Char = typename decltype(units)::value_type;
+    if (units.find(Char(',')) == units.npos)
+        return decimal::ParseDecimal(units, format);
+    QVarLengthArray<Char, 64> digits;
+    for (Char c : units) {
+        if (c != Char(','))
             digits.append(c);
     }
-    return decimal::ParseDecimal(std::string_view(digits.data(), digits.size()), format);
+    return decimal::ParseDecimal(std::basic_string_view<Char>(digits.data(), digits.size()),
+                                 format);
 }
 
 // The first pass over one row, on its three number cells (the dividend per share
