@@ -1,6 +1,5 @@
 #include "file_replacement.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -11,6 +10,7 @@
 
 #include "file_error.h"
 #include "in_place_write.h"
+#include "staged_flush.h"
 
 namespace textio {
 
@@ -33,29 +33,6 @@ void replaceInPlace(const QString& path, const ByteWriter& write, WriteFailure r
     }
 }
 
-// Hands the written pages to the disk as a large file is written, without waiting:
-// the flush that must finish before the new file takes the old one's place then finds
-// little left to do, instead of the whole file.
-class EarlyWriteback {
-public:
-    explicit EarlyWriteback(int fd) : fd_(fd) {}
-
-    void written(qsizetype bytes) {
-        end_ += bytes;
-        if (end_ - start_ >= kStep) {
-            // Only a hint: a failure here changes nothing, the flush at the end reports.
-            ::sync_file_range(fd_, start_, end_ - start_, SYNC_FILE_RANGE_WRITE);
-            start_ = end_;
-        }
-    }
-
-private:
-    static constexpr qsizetype kStep = 1024 * 1024;
-    int fd_;
-    qsizetype start_ = 0;
-    qsizetype end_ = 0;
-};
-
 }  // namespace
 
 void replaceFile(const QString& path, const ByteWriter& write, WriteFailure reportAs) {
@@ -77,13 +54,17 @@ void replaceFile(const QString& path, const ByteWriter& write, WriteFailure repo
         replaceInPlace(path, write, reportAs);
         return;
     }
-    EarlyWriteback writeback(file.handle());
+    StagedFlush flush(file.handle());
     write([&](QByteArrayView bytes) {
         errno = 0;
         if (file.write(bytes.data(), bytes.size()) != bytes.size())
             throw failureAfterOpening(path, errno, reportAs);
-        writeback.written(bytes.size());
+        if (const int failure = flush.written(bytes.size()))
+            throw failureAfterOpening(path, failure, reportAs);
     });
+    // The save file flushes too, but says nothing of a failure.
+    if (const int failure = flush.finish())
+        throw failureAfterOpening(path, failure, reportAs);
     errno = 0;
     if (!file.commit())
         throw failureAfterOpening(path, errno, reportAs);
