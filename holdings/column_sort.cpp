@@ -1,6 +1,7 @@
 #include "column_sort.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -134,6 +135,58 @@ void sortEntriesInPlace(std::span<SortEntry> entries, std::span<SortEntry> scrat
     mergeRuns(scratch.data(), m, scratch.data() + m, count - m, entries.data(), less);
 }
 
+// Sorts entries[0, n) in their ordered bits (toOrderedBits), largest first and equal
+// keys in the order they stand: the one order that the merges with OrderedBitsLess give
+// too. A byte at a time from the lowest, each pass keeping the order of the one before
+// for equal bytes; a byte that all keys share takes no pass. `other` holds n entries to
+// work in; returns the array that holds the result, entries or other.
+SortEntry* radixSortOrderedBits(SortEntry* entries, SortEntry* other, int n) {
+    constexpr int kBytes = static_cast<int>(SortEntry::kKeyBytes);
+    std::vector<std::array<int, 256>> counts(kBytes, std::array<int, 256>{});
+    for (int i = 0; i < n; ++i) {
+        for (int k = 0; k < kBytes; ++k)
+            ++counts[k][entries[i].keyBytes[k]];
+    }
+    SortEntry* from = entries;
+    SortEntry* to = other;
+    for (int k = 0; k < kBytes; ++k) {
+        const std::array<int, 256>& count = counts[k];
+        if (std::find(count.begin(), count.end(), n) != count.end())
+            continue;
+        std::array<int, 256> next;  // where the next entry with each byte goes
+        int at = 0;
+        for (int byte = 255; byte >= 0; --byte) {
+            next[byte] = at;
+            at += count[byte];
+        }
+        for (int i = 0; i < n; ++i)
+            to[next[from[i].keyBytes[k]]++] = from[i];
+        std::swap(from, to);
+    }
+    return from;
+}
+
+// The same order as sortEntriesInPlace with OrderedBitsLess gives, the halves sorted at
+// once by their bytes and then merged as the merge sort's top level merges them.
+void sortOrderedBits(std::span<SortEntry> entries, std::span<SortEntry> scratch) {
+    const int count = static_cast<int>(entries.size());
+    if (textio::workerCountFor(count, kParallelRows) < 2) {
+        if (radixSortOrderedBits(entries.data(), scratch.data(), count) != entries.data())
+            std::copy_n(scratch.data(), count, entries.data());
+        return;
+    }
+    const int m = count / 2;
+    textio::forEachRangeInParallel(2, 2, [&](int half, qsizetype, qsizetype) {
+        const int begin = half == 0 ? 0 : m;
+        const int n = half == 0 ? m : count - m;
+        // Both halves end in scratch, from where they are merged into entries.
+        if (radixSortOrderedBits(entries.data() + begin, scratch.data() + begin, n) !=
+            scratch.data() + begin)
+            std::copy_n(entries.data() + begin, n, scratch.data() + begin);
+    });
+    mergeRuns(scratch.data(), m, scratch.data() + m, count - m, entries.data(), OrderedBitsLess());
+}
+
 // The rows first..first + entries.size() - 1 in their sorted order: entry i is where the
 // row now at first + i stood, counted from first. The two halves of the top merge are
 // sorted at once, by the same merges as mergeSortRange makes.
@@ -149,7 +202,7 @@ std::vector<int> sortedOrder(std::span<SortEntry> entries) {
     if (SortEntry::kKeyBytes == 10 && !anyNaN) {
         for (SortEntry& e : entries)
             toOrderedBits(e);
-        sortEntriesInPlace(entries, scratch, OrderedBitsLess());
+        sortOrderedBits(entries, scratch);
     } else {
         sortEntriesInPlace(entries, scratch, KeyLess());
     }

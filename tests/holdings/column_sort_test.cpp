@@ -138,7 +138,8 @@ void referenceSort(std::vector<std::pair<long double, int>>& v, int a, int n) {
 
 // Keys full of ties, zeros of both signs, infinities and NaNs, where any other merge
 // order would show: the sort, also of a table large enough to be sorted in halves at
-// once, gives the reference's order.
+// once, gives the reference's order. Without a NaN the table is sorted by the keys'
+// bytes, which must come to the same order.
 TEST(mergeSortRange, MatchesThePlainMergeSortOnAwkwardKeys) {
     const QStringList withNaN = {
         "NAN", "-0",  "0",  "abc", "1e300",   "INF",      "-INF",
