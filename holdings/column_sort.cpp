@@ -187,10 +187,9 @@ void sortOrderedBits(std::span<SortEntry> entries, std::span<SortEntry> scratch)
     mergeRuns(scratch.data(), m, scratch.data() + m, count - m, entries.data(), OrderedBitsLess());
 }
 
-// The rows first..first + entries.size() - 1 in their sorted order: entry i is where the
-// row now at first + i stood, counted from first. The two halves of the top merge are
-// sorted at once, by the same merges as mergeSortRange makes.
-std::vector<int> sortedOrder(std::span<SortEntry> entries) {
+// Puts the entries in the order of mergeSortRange; the two halves of the top merge are
+// sorted at once.
+void sortByKeys(std::span<SortEntry> entries) {
     // Left unset: the sort writes it before it reads it.
     const textio::LargeArray<SortEntry> scratchEntries =
         textio::makeLargeArray<SortEntry>(entries.size());
@@ -206,10 +205,6 @@ std::vector<int> sortedOrder(std::span<SortEntry> entries) {
     } else {
         sortEntriesInPlace(entries, scratch, KeyLess());
     }
-    std::vector<int> order(entries.size());
-    std::transform(entries.begin(), entries.end(), order.begin(),
-                   [](const SortEntry& e) { return e.row; });
-    return order;
 }
 
 // Every row's key: entry i holds what keyOf(i) reads, on every processor for a large
@@ -244,7 +239,12 @@ std::vector<int> sortGridByColumn(HoldingsGrid& grid, GridColumn col,
             return decimal::ParseDecimalOrZero(grid.Cells(col, first + i), format);
         };
     });
-    std::vector<int> order = sortedOrder(std::span(entries.get(), count));
+    const std::span<SortEntry> sorted(entries.get(), count);
+    sortByKeys(sorted);
+    // Entry i holds where the row now at first + i stood, counted from first.
+    std::vector<int> order(sorted.size());
+    std::transform(sorted.begin(), sorted.end(), order.begin(),
+                   [](const SortEntry& e) { return e.row; });
     grid.reorderRows(first, order);
     return order;
 }
@@ -275,9 +275,9 @@ std::vector<int> sortedLineOrder(const Utf8HoldingsText& file, GridColumn col,
             return decimal::ParseDecimalOrZero(cells.cell(col), format);
         };
     });
-    const std::vector<int> order = sortedOrder(std::span(entries.get(), rowCount - first));
+    sortByKeys(std::span(entries.get(), rowCount - first));
     for (int i = 0; i < rowCount - first; ++i)
-        lines[first + i] = first + order[i];
+        lines[first + i] = first + entries[i].row;
     return lines;
 }
 
