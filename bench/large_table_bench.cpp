@@ -24,6 +24,7 @@
 #include "message_box_answer.h"
 #include "string_grid_view.h"
 #include "synthetic_holdings.h"
+#include "textio/memory_reuse.h"
 
 namespace {
 
@@ -71,6 +72,8 @@ void undoAndRedo(TForm1& form, const char* undoWhat, const char* redoWhat) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the program's own main does.
+    textio::keepFreedMemoryForReuse();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;

@@ -13,6 +13,7 @@
 #include "ledger/file_locations.h"
 #include "ledger/qt_translations.h"
 #include "textio/file_error.h"
+#include "textio/memory_reuse.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ int run(const cli::Request& request, holdings::HoldingsGrid& table) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    textio::keepFreedMemoryForReuse();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kabuledger-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KABULEDGER_VERSION));
