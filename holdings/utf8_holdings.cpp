@@ -71,18 +71,34 @@ std::optional<Utf8HoldingsText> Utf8HoldingsText::read(const QString& path) {
     });
     std::partial_sum(firstLines.begin(), firstLines.end(), firstLines.begin());
     file.lineCount_ = static_cast<int>(firstLines.back());
-    file.lines_ = textio::makeLargeArray<LineSpan>(static_cast<std::size_t>(file.lineCount_));
+    file.starts_ = textio::makeLargeArray<qsizetype>(static_cast<std::size_t>(file.lineCount_));
+    std::vector<qsizetype> lastEnds(static_cast<std::size_t>(parts), -1);
     textio::forEachRangeInParallel(parts, parts, [&](int part, qsizetype, qsizetype) {
-        LineSpan* next = file.lines_.get() + firstLines[part];
-        forEachLineOf(part, [&next](qsizetype begin, qsizetype end) { *next++ = {begin, end}; });
+        qsizetype* next = file.starts_.get() + firstLines[part];
+        forEachLineOf(part, [&](qsizetype begin, qsizetype end) {
+            *next++ = begin;
+            lastEnds[part] = end;
+        });
     });
+    // The last line lies in the last part that has any.
+    for (const qsizetype end : lastEnds) {
+        if (end >= 0)
+            file.lastEnd_ = end;
+    }
     return file;
 }
 
 std::string_view Utf8HoldingsText::line(int i) const {
-    const LineSpan span = lines_[i];
-    return std::string_view(bytes_.constData() + span.start,
-                            static_cast<std::size_t>(span.end - span.start));
+    const char* const bytes = bytes_.constData();
+    const qsizetype start = starts_[i];
+    qsizetype end = lastEnd_;
+    if (i + 1 < lineCount_) {
+        // The break before the next line: CR LF, or a CR or LF alone.
+        end = starts_[i + 1] - 1;
+        if (bytes[end] == '\n' && end > start && bytes[end - 1] == '\r')
+            --end;
+    }
+    return std::string_view(bytes + start, static_cast<std::size_t>(end - start));
 }
 
 namespace {

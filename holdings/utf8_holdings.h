@@ -41,27 +41,24 @@ public:
     // prefetchLine(i) in a pass that takes the lines in an order other than the file's.
     void prefetchLineSpan(int i) const {
         if (i >= 0 && i < lineCount())
-            __builtin_prefetch(&lines_[i]);
+            __builtin_prefetch(&starts_[i]);
     }
     // Asks the processor to fetch the start of line i, if there is one, ahead of a pass
     // that takes the lines in an order other than the file's.
     void prefetchLine(int i) const {
         if (i >= 0 && i < lineCount()) {
-            const char* start = bytes_.constData() + lines_[i].start;
+            const char* start = bytes_.constData() + starts_[i];
             __builtin_prefetch(start);
             __builtin_prefetch(start + 64);
         }
     }
 
 private:
-    // Where a line begins and where its break begins, side by side: a pass in another
-    // order than the file's then finds both in one place.
-    struct LineSpan {
-        qsizetype start;
-        qsizetype end;
-    };
     QByteArray bytes_;
-    textio::LargeArray<LineSpan> lines_;
+    // Where each line begins; a line ends at the break before the next one, the last
+    // where lastEnd_ says.
+    textio::LargeArray<qsizetype> starts_;
+    qsizetype lastEnd_ = 0;
     int lineCount_ = 0;
 };
 

@@ -8,11 +8,14 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "../textio/child_process.h"
 #include "grid_test_util.h"
 #include "holdings/column_captions.h"
+#include "holdings/utf8_holdings.h"
 #include "tests/file_bytes.h"
 #include "textio/file_error.h"
 #include "textio/text_decoding.h"
@@ -207,6 +210,71 @@ TEST_F(HoldingsFileTest, LoadReadsEachLineIntoARow) {
         writeBytes(path(), kUtf8Mark + c.bytes);
         LoadGridFromCsv(grid, path());
         EXPECT_EQ(stateOf(grid), expected) << c.what;
+    }
+}
+
+// The lines of text cut at CR LF, CR or LF, a break at the very end adding none.
+std::vector<std::string> linesCutAtBreaks(const QByteArray& bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n') {
+            line += bytes[i];
+            continue;
+        }
+        lines.push_back(line);
+        line.clear();
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+// The file read as its bytes gives its lines, without their breaks, and the rows that
+// loading it gives: for every kind of break, and for files large enough to be cut into
+// lines in parts at once, also where only the first part holds lines (CR alone never
+// ends a part) and where the last line has no break.
+TEST_F(HoldingsFileTest, TheFileReadAsBytesGivesItsLinesAndTheLoadedRows) {
+    const QByteArray longLine(3 << 20, 'x');
+    QByteArray manyLines;
+    for (int i = 0; i < 100000; ++i)
+        manyLines += QByteArray::number(i) + (i % 3 == 0 ? "\r" : i % 3 == 1 ? "\n" : "\r\n");
+    const std::vector<std::pair<const char*, QByteArray>> cases = {
+        {"CR, LF and CR LF", "a\rb\nc\r\n"},
+        {"CR before CR LF", "a\r\r\nb"},
+        {"empty lines", "\r\n\n\r\r\n"},
+        {"no break at the end", "h\r\n1,2"},
+        {"one line", "only"},
+        {"nothing but the mark", ""},
+        {"one long line", longLine},
+        {"a long line with CR alone", "h\r" + longLine + "\rlast"},
+        {"many lines, every kind of break", manyLines + "end"},
+        {"many lines, a break at the end", manyLines},
+    };
+    for (const auto& [what, bytes] : cases) {
+        writeBytes(path(), kUtf8Mark + bytes);
+        const std::optional<Utf8HoldingsText> file = Utf8HoldingsText::read(path());
+        ASSERT_TRUE(file.has_value()) << what;
+        std::vector<std::string> lines;
+        for (int i = 0; i < file->lineCount(); ++i)
+            lines.emplace_back(file->line(i));
+        EXPECT_EQ(lines, linesCutAtBreaks(bytes)) << what;
+        HoldingsGrid grid;
+        LoadGridFromCsv(grid, path());
+        QStringList read;
+        Utf8Cells cells;
+        for (int i = 0; i < file->lineCount(); ++i) {
+            cells.read(file->line(i));
+            std::string line;
+            cells.appendCommaText(line);
+            read << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+        }
+        QStringList loaded;
+        for (int row = 0; row < (file->lineCount() == 0 ? 0 : grid.RowCount()); ++row)
+            loaded << grid.rowCommaText(row);
+        EXPECT_EQ(read, loaded) << what;
     }
 }
 
