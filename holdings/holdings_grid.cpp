@@ -33,12 +33,7 @@ HoldingsGrid& HoldingsGrid::operator=(const HoldingsGrid& other) {
     return *this;
 }
 
-const PackedRow& HoldingsGrid::Rows(int row) const {
-    static const PackedRow kEmptyRow;
-    if (row < 0 || static_cast<size_t>(row) >= rows_.size())
-        return kEmptyRow;
-    return rows_[row];
-}
+const PackedRow HoldingsGrid::kEmptyRow;
 
 void HoldingsGrid::ensureSlots(int count) {
     if (static_cast<size_t>(count) > rows_.size())

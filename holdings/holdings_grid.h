@@ -96,7 +96,11 @@ public:
 
     // --- Row view --------------------------------------------------------------
     // Row i, shown or hidden; a row never written is an empty one.
-    const PackedRow& Rows(int row) const;
+    const PackedRow& Rows(int row) const {
+        if (row < 0 || static_cast<std::size_t>(row) >= rows_.size())
+            return kEmptyRow;
+        return rows_[static_cast<std::size_t>(row)];
+    }
     // Makes row i's texts ready in the processor's cache for a pass over many rows.
     void prefetchRow(int row) const { Rows(row).prefetch(); }
     // How many rows ahead such a pass prefetches: enough to keep several fetches from
@@ -159,6 +163,8 @@ public:
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
 private:
+    static const PackedRow kEmptyRow;  // what a row past the stored ones reads as
+
     PackedRow& storedRow(int row);
     void ensureSlots(int count);
     void changed() const {

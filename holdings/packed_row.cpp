@@ -90,13 +90,6 @@ PackedRow::~PackedRow() {
     ::operator delete(block_);
 }
 
-QStringView PackedRow::cell(GridColumn col) const {
-    if (!block_)
-        return {};
-    const Word from = begin(col);
-    return QStringView(text() + from, end(col) - from);
-}
-
 void PackedRow::reserve(Word length) {
     if (length <= capacity())
         return;

@@ -34,7 +34,12 @@ public:
     ~PackedRow();
 
     // The text of one cell; valid until the row changes or goes.
-    QStringView cell(GridColumn col) const;
+    QStringView cell(GridColumn col) const {
+        if (!block_)
+            return {};
+        const Word from = begin(col);
+        return QStringView(text() + from, end(col) - from);
+    }
     void setCell(GridColumn col, QStringView text);
     // Puts texts[i] into column first + i for every i at once: the block grows once at
     // most, where a setCell apiece could grow it for each. The texts may lie in this
