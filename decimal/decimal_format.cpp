@@ -352,6 +352,57 @@ GeneralText formatDecimalGeneralReadBack(long double value, const NumberFormat& 
     return general;
 }
 
+namespace {
+
+// The fixed layout of a double with at most three decimals, found in integers: its
+// significand times 10^kept is exact in 64 bits, so the scaled value's integer part and
+// rest are exact. Only the rounding to 18 significant digits that comes first can then
+// move the scaled value, by half a unit of its 18th digit at most, which is below
+// 5 x 10^-18 of it and so below 2^-57 of it: a rest farther than that from a half
+// rounds as the long way rounds. Writes the text and returns true; false, writing
+// nothing, for a value left to the other ways (more decimals, not finite, 2^53 or more,
+// scaled to 10^16 or more, or that near a tie).
+bool putFixedOfDouble(DecimalText& out, double value, int kept, QChar separator) {
+    if (kept > 3)
+        return false;
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased >= 1075)  // 2^53 or more, the infinities and NaN
+        return false;
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    // |value| = significand x 2^-shift, 1 <= shift <= 1074
+    const std::uint64_t significand = biased == 0 ? fraction : fraction | std::uint64_t{1} << 52;
+    const int shift = biased == 0 ? 1074 : 1075 - biased;
+    const std::uint64_t scaled = significand * kPowersOfTen64[kept];
+    std::uint64_t n = 0;  // the scaled value rounded; 0 when it is below 1/16
+    if (shift < 64) {
+        const std::uint64_t whole = scaled >> shift;
+        if (whole >= kPowersOfTen64[16])
+            return false;
+        const std::uint64_t rest = scaled - (whole << shift);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        const std::uint64_t fromHalf = rest > half ? rest - half : half - rest;
+        if (fromHalf <= scaled >> 57)
+            return false;
+        n = whole + (rest > half ? 1 : 0);
+    }
+    if (n != 0 && (bits >> 63) != 0)
+        out.put(u'-');
+    putScaledInteger(out, n, kept, separator);
+    return true;
+}
+
+}  // namespace
+
+DecimalText formatDecimalFixedText(double value, int decimals, const NumberFormat& format) {
+    DecimalText out;
+    if (putFixedOfDouble(out, value, std::clamp(decimals, 0, kMaxDecimals),
+                         format.DecimalSeparator))
+        return out;
+    return formatDecimalFixedText(static_cast<long double>(value), decimals, format);
+}
+
 DecimalText formatDecimalFixedText(long double value, int decimals, const NumberFormat& format) {
     // Away from a tie, rounding the scaled value once gives what rounding to 18 digits
     // and then to the decimals gives.

@@ -63,6 +63,8 @@ DecimalText formatDecimalGeneralText(long double value, const NumberFormat& form
 // up to 18 significant digits. `decimals` outside 0..18 is clamped to that range.
 QString FormatDecimalFixed(long double value, int decimals, const NumberFormat& format);
 DecimalText formatDecimalFixedText(long double value, int decimals, const NumberFormat& format);
+// The same text for a double, found without extended arithmetic where it can be.
+DecimalText formatDecimalFixedText(double value, int decimals, const NumberFormat& format);
 
 // FormatDecimalGeneral's text of the value together with the value that ParseDecimal
 // reads back from that text (nothing for a text it reads as no number, such as "INF").

@@ -376,6 +376,15 @@ TEST(DecimalText, ShortWaysEqualTheLongWay) {
             values.push_back((digits + nudge) / scale);
         values.push_back(std::pow(10.0L, exponent(random)) * (1 + (i % 3 - 1) * 1e-16L));
     }
+    // Doubles, which the fixed layout takes a way of its own for: ties and their
+    // neighbours, the smallest and largest, and where its integers end.
+    for (const double d : {0.125, 0.375, 2.5, 0.0625, 1.0 / 1024, 5e-324, 2.2250738585072014e-308,
+                           1.7976931348623157e308, 9007199254740991.0, 9007199254740992.0, 1e14,
+                           1e13 - 0.005, 99999999999999.995, 0.045, 1.005, 2.675}) {
+        for (const double nearby : {d, std::nextafter(d, 0.0),
+                                    std::nextafter(d, std::numeric_limits<double>::infinity())})
+            values.push_back(nearby);
+    }
     int differences = 0;
     for (const long double v : values) {
         for (int decimals : {0, 1, 2, 5, 15}) {
@@ -383,6 +392,15 @@ TEST(DecimalText, ShortWaysEqualTheLongWay) {
             const DecimalText exactText = formatDecimalFixedTextExact(v, decimals, kDot);
             if (fast != exactText.view() && ++differences <= 5)
                 ADD_FAILURE() << exact(v) << " fixed " << decimals << ": "
+                              << fast.toString().toStdString()
+                              << " != " << exactText.toString().toStdString();
+        }
+        const double d = static_cast<double>(v);
+        for (int decimals : {0, 1, 2, 3, 4}) {
+            const DecimalText fast = formatDecimalFixedText(d, decimals, kDot);
+            const DecimalText exactText = formatDecimalFixedTextExact(d, decimals, kDot);
+            if (fast.view() != exactText.view() && ++differences <= 5)
+                ADD_FAILURE() << exact(d) << " fixed of a double " << decimals << ": "
                               << fast.toString().toStdString()
                               << " != " << exactText.toString().toStdString();
         }

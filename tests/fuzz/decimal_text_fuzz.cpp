@@ -96,6 +96,10 @@ void checkShortWays(long double value, int decimals, const decimal::NumberFormat
     fuzz::require(decimal::formatDecimalFixedText(value, decimals, format).view() ==
                       decimal::formatDecimalFixedTextExact(value, decimals, format).view(),
                   "the fixed form's short way equals its long way");
+    const double asDouble = static_cast<double>(value);
+    fuzz::require(decimal::formatDecimalFixedText(asDouble, decimals, format).view() ==
+                      decimal::formatDecimalFixedTextExact(asDouble, decimals, format).view(),
+                  "the fixed form's short way for a double equals its long way");
     fuzz::require(decimal::formatDecimalGeneralText(value, format).view() ==
                       decimal::formatDecimalGeneralTextExact(value, format).view(),
                   "the general form's short way equals its long way");
