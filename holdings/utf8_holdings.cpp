@@ -1,7 +1,6 @@
 #include "utf8_holdings.h"
 
 #include <emmintrin.h>
-#include <QStringEncoder>
 
 #include <algorithm>
 #include <bit>
@@ -13,6 +12,7 @@
 #include "textio/line_splitting.h"
 #include "textio/parallel_work.h"
 #include "textio/text_decoding.h"
+#include "textio/utf8_encoding.h"
 
 namespace holdings {
 
@@ -225,11 +225,11 @@ bool Utf8Cells::restWrittenAsRead(std::string_view line) const {
 
 void Utf8Cells::assign(const GridRow& row) {
     plain_ = 0;
-    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     std::array<std::size_t, kGridColumnCount + 1> at{};
     folded_.clear();
     for (GridColumn c : kGridColumns) {
-        folded_.append(QByteArray(encoder.encode(row[c])).toStdString());
+        const QStringView text = row[c];
+        textio::appendUtf8(folded_, text.utf16(), text.size());
         at[c + 1] = folded_.size();
     }
     // Only now, since appending may have moved the buffer.
@@ -259,19 +259,8 @@ void Utf8Cells::appendCommaText(std::string& out) const {
 }
 
 std::string_view utf8Of(QStringView text, std::string& buffer) {
-    // Numbers are ASCII: each code unit is its byte.
-    buffer.resize(static_cast<std::size_t>(text.size()));
-    char* out = buffer.data();
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80) {
-            // The encoder the holdings file is written with, for the same bytes.
-            QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-            const QByteArray bytes = encoder.encode(text);
-            buffer.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-            return buffer;
-        }
-        *out++ = static_cast<char>(c.unicode());
-    }
+    buffer.clear();
+    textio::appendUtf8(buffer, text.utf16(), text.size());
     return buffer;
 }
 
