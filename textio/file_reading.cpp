@@ -171,6 +171,19 @@ void readTextLines(const QString& path,
 
 void readTextLines(const QString& path, qsizetype chunkBytes,
                    const std::function<void(qsizetype lineNumber, QStringView line)>& onLine) {
+    readTextLinesWhile(path, chunkBytes, [&onLine](qsizetype lineNumber, QStringView line) {
+        onLine(lineNumber, line);
+        return true;
+    });
+}
+
+void readTextLinesWhile(const QString& path,
+                        const std::function<bool(qsizetype lineNumber, QStringView line)>& onLine) {
+    readTextLinesWhile(path, kDefaultChunkBytes, onLine);
+}
+
+void readTextLinesWhile(const QString& path, qsizetype chunkBytes,
+                        const std::function<bool(qsizetype lineNumber, QStringView line)>& onLine) {
     chunkBytes = std::max(chunkBytes, kMinChunkBytes);
     ReadOnlyFile file(path);
     // A small file takes buffers of its own size, not of a whole chunk; the byte more
@@ -182,10 +195,7 @@ void readTextLines(const QString& path, qsizetype chunkBytes,
     auto* textData = reinterpret_cast<char16_t*>(text.data());
 
     qsizetype lineNumber = 0;
-    const auto deliver = [&](QStringView line) {
-        onLine(++lineNumber, line);
-        return true;
-    };
+    const auto deliver = [&](QStringView line) { return onLine(++lineNumber, line); };
     LineAssembler lines;
     TextEncoding encoding = TextEncoding::CodePage932;
     bool first = true;
@@ -201,7 +211,8 @@ void readTextLines(const QString& path, qsizetype chunkBytes,
         }
         const QByteArrayView bytes(raw.constData() + markLength, available - markLength);
         const DecodedPart part = decodePart(encoding, bytes, atEnd, textData);
-        lines.feed(QStringView(textData, part.written), deliver);
+        if (!lines.feed(QStringView(textData, part.written), deliver))
+            return;
         held = bytes.size() - part.consumed;
         std::memmove(raw.data(), bytes.data() + part.consumed, static_cast<size_t>(held));
         if (atEnd)

@@ -27,6 +27,13 @@ void readTextLines(const QString& path,
 void readTextLines(const QString& path, qsizetype chunkBytes,
                    const std::function<void(qsizetype lineNumber, QStringView line)>& onLine);
 
+// As readTextLines, until onLine returns false: the rest of the file is then neither
+// read nor decoded.
+void readTextLinesWhile(const QString& path,
+                        const std::function<bool(qsizetype lineNumber, QStringView line)>& onLine);
+void readTextLinesWhile(const QString& path, qsizetype chunkBytes,
+                        const std::function<bool(qsizetype lineNumber, QStringView line)>& onLine);
+
 // Reads a file's bytes a chunk at a time and calls onLine for every line, without its
 // break, by the rules of forEachLine; the view is valid only during the call. No
 // decoding: the bytes are given as they are (a byte-order mark begins the first line).
