@@ -1,9 +1,5 @@
 #include "broker_import.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -17,6 +13,8 @@
 #include "column_captions.h"
 #include "comma_text.h"
 #include "grid_columns.h"
+#include "sectioned_export.h"
+#include "strict_fields.h"
 #include "textio/file_error.h"
 #include "textio/file_reading.h"
 #include "textio/line_splitting.h"
@@ -24,198 +22,6 @@
 #include "textio/text_decoding.h"
 
 namespace holdings {
-
-namespace {
-
-constexpr char16_t kQuote = u'"';
-constexpr char16_t kComma = u',';
-
-// Where one field lies in its line. A quoted field is given without its quotes; when it
-// holds doubled quotes they are still doubled here and folded only if the field is used.
-struct FieldSpan {
-    qsizetype begin = 0;
-    qsizetype end = 0;
-    bool doubledQuotes = false;
-};
-
-// Walks the fields of a line one by one, by the strict split, without copying any text,
-// so that a caller that needs a few fields of a long line pays only for those. Only
-// ASCII characters part fields, so the walk is the same over UTF-16 and over the bytes of
-// code page 932, whose second bytes are never a comma, a quote or a NUL.
-template <typename Char>
-class StrictFieldReader {
-public:
-    StrictFieldReader(const Char* data, qsizetype size) : data_(data), end_(endAtNul(data, size)) {}
-
-    // Gives the next field; false once the line holds no more.
-    bool next(FieldSpan& field) {
-        if (trailingEmpty_) {
-            trailingEmpty_ = false;
-            field = {end_, end_, false};
-            return true;
-        }
-        if (pos_ >= end_)
-            return false;
-        if (data_[pos_] == Char(kQuote))
-            readQuoted(field);
-        else
-            readPlain(field);
-        if (pos_ < end_ && data_[pos_] == Char(kComma)) {
-            // A comma that ends the line still separates: an empty field follows it.
-            trailingEmpty_ = pos_ + 1 == end_;
-            ++pos_;
-        }
-        return true;
-    }
-
-    // Passes over up to n fields as that many calls of next() would; returns how many it
-    // passed, fewer only where the line ends. Where no quote stands, the commas of sixteen
-    // bytes are counted at once.
-    qsizetype skipFields(qsizetype n) {
-        qsizetype skipped = 0;
-        while (skipped < n) {
-            if constexpr (sizeof(Char) == 1) {
-                if (const qsizetype passed = passCommas(n - skipped)) {
-                    skipped += passed;
-                    continue;
-                }
-            }
-            FieldSpan field;
-            if (!next(field))
-                break;
-            ++skipped;
-        }
-        return skipped;
-    }
-
-private:
-    // Passes up to n of the commas in the sixteen bytes at the start of a field that
-    // come before any quote, with the fields they end; returns how many. None where the
-    // bytes are fewer, a quote opens the field or no such comma stands among them. For
-    // bytes only.
-    qsizetype passCommas(qsizetype n) {
-#ifdef __SSE2__
-        if (trailingEmpty_ || end_ - pos_ < 16 || data_[pos_] == Char(kQuote))
-            return 0;
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + pos_));
-        unsigned commas =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))));
-        const unsigned quotes =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))));
-        if (quotes != 0)  // a quote may open a later field: only the commas before it
-            commas &= (1u << std::countr_zero(quotes)) - 1;
-        qsizetype passed = 0;
-        unsigned lastComma = 0;
-        for (; commas != 0 && passed < n; commas &= commas - 1, ++passed)
-            lastComma = static_cast<unsigned>(std::countr_zero(commas));
-        if (passed == 0)
-            return 0;
-        pos_ += lastComma + 1;
-        // A comma that ends the line still separates: an empty field follows it.
-        trailingEmpty_ = pos_ == end_;
-        return passed;
-#else
-        (void)n;
-        return 0;
-#endif
-    }
-
-    // A NUL ends the line as far as its fields go.
-    static qsizetype endAtNul(const Char* data, qsizetype size) {
-        if constexpr (sizeof(Char) == 1) {
-            const void* nul = std::memchr(data, 0, static_cast<std::size_t>(size));
-            return nul ? static_cast<const Char*>(nul) - data : size;
-        } else {
-            return std::find(data, data + size, Char(0)) - data;
-        }
-    }
-
-    void readPlain(FieldSpan& field) {
-        qsizetype p = pos_;
-        if constexpr (sizeof(Char) == 1) {
-            const void* comma = std::memchr(data_ + p, kComma, static_cast<std::size_t>(end_ - p));
-            p = comma ? static_cast<const Char*>(comma) - data_ : end_;
-        } else {
-            while (p < end_ && data_[p] != Char(kComma))
-                ++p;
-        }
-        field = {pos_, p, false};
-        pos_ = p;
-    }
-
-    void readQuoted(FieldSpan& field) {
-        const qsizetype begin = pos_ + 1;
-        bool doubled = false;
-        qsizetype p = begin;
-        while (p < end_) {
-            if (data_[p] == Char(kQuote)) {
-                if (p + 1 < end_ && data_[p + 1] == Char(kQuote)) {
-                    doubled = true;
-                    p += 2;
-                    continue;
-                }
-                break;
-            }
-            ++p;
-        }
-        field = {begin, p, doubled};
-        // Reading goes on right after the closing quote, whatever follows it.
-        pos_ = p < end_ ? p + 1 : end_;
-    }
-
-    const Char* data_;
-    qsizetype end_;
-    qsizetype pos_ = 0;
-    bool trailingEmpty_ = false;
-};
-
-StrictFieldReader<char16_t> fieldReaderOf(QStringView line) {
-    return {line.utf16(), line.size()};
-}
-
-QString fieldText(QStringView line, const FieldSpan& field, bool dropCommas) {
-    const QStringView raw = line.sliced(field.begin, field.end - field.begin);
-    if (!field.doubledQuotes && !(dropCommas && raw.contains(kComma)))
-        return raw.toString();
-    QString text(raw.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    qsizetype length = 0;
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const char16_t c = raw[i].unicode();
-        if (dropCommas && c == kComma)
-            continue;
-        out[length++] = c;
-        // Inside a quoted field every quote comes doubled; keep the first of the pair.
-        if (field.doubledQuotes && c == kQuote)
-            ++i;
-    }
-    text.truncate(length);
-    return text;
-}
-
-QString listIndexMessage(qsizetype position, qsizetype fieldCount) {
-    const QString message =
-        QStringLiteral("リストのインデックスが範囲を超えています (%1)").arg(position);
-    if (fieldCount == 0)
-        return message + QStringLiteral(".  TStringList は空です");
-    return message + QStringLiteral(".  TStringList 範囲は 0..%1 です").arg(fieldCount - 1);
-}
-
-QString lineDetail(qsizetype lineNumber, QStringView line) {
-    return QStringLiteral("行 ") + QString::number(lineNumber) + QStringLiteral(": ") +
-           line.toString();
-}
-
-}  // namespace
-
-QStringList splitStrictFields(QStringView line) {
-    QStringList fields;
-    StrictFieldReader reader = fieldReaderOf(line);
-    FieldSpan field;
-    while (reader.next(field))
-        fields.append(fieldText(line, field, false));
-    return fields;
-}
 
 void takeBrokerFields(QStringView line, const BrokerColumns& columns, GridRow& row) {
     const std::array<std::pair<int, GridColumn>, 5> wanted = {{
@@ -238,7 +44,7 @@ void takeBrokerFields(QStringView line, const BrokerColumns& columns, GridRow& r
     while (index <= last && reader.next(field)) {
         for (const auto& [position, col] : wanted)
             if (position == index)
-                row[col] = fieldText(line, field, col == kColUnitPrice);
+                row[col] = strictFieldText(line, field, col == kColUnitPrice);
         ++index;
     }
     if (!anyNegative && index > last)
@@ -251,11 +57,6 @@ void takeBrokerFields(QStringView line, const BrokerColumns& columns, GridRow& r
         if (position < 0 || position >= index)
             throw textio::UserError(listIndexMessage(position, index));
 }
-
-BrokerLineError::BrokerLineError(const textio::UserError& fieldError, qsizetype lineNumber,
-                                 QStringView line, qsizetype holdingsBefore)
-    : textio::UserError(fieldError.message(), lineDetail(lineNumber, line)),
-      holdingsBefore_(holdingsBefore) {}
 
 void forEachBrokerHolding(const QString& path, const BrokerColumns& columns,
                           const std::function<void(GridRow& row)>& onHolding) {
@@ -462,8 +263,13 @@ BrokerImportResult importBrokerExport(HoldingsGrid& grid, const QString& path,
                                       std::vector<PackedRow>* replaced) {
     std::vector<PackedRow> staged;
     BrokerImportResult result;
+    const auto stage = [&staged](GridRow& row) { staged.emplace_back(row); };
     try {
-        forEachBrokerHolding(path, columns, [&staged](GridRow& row) { staged.emplace_back(row); });
+        const ExportLayout layout = readExportLayout(path);
+        if (layout == ExportLayout::Positional)
+            forEachBrokerHolding(path, columns, stage);
+        else
+            forEachSectionedHolding(path, layout, KeptDividends(grid), stage);
     } catch (const BrokerLineError& error) {
         // A trailer (a total line, an empty last line) must not cost the holdings above
         // it; a file whose very first holding is unreadable is no export to take.

@@ -6,8 +6,10 @@
 #include <functional>
 #include <optional>
 
+#include "broker_line_error.h"
 #include "holdings_file.h"
 #include "holdings_grid.h"
+#include "strict_fields.h"
 #include "textio/file_error.h"
 #include "utf8_holdings.h"
 
@@ -23,13 +25,6 @@ struct BrokerColumns {
     int haitou = 35;  // forecast dividend per share
 };
 
-// The strict field split: fields end only at commas (blanks, tabs and quotes inside an
-// unquoted field belong to it); a field that starts with a double quote runs to the
-// next undoubled quote ("" inside stands for one) or to the end of the line; text right
-// after a closing quote starts the next field; a comma as the last character adds an
-// empty field; a NUL ends the line; an empty line gives no field.
-QStringList splitStrictFields(QStringView line);
-
 // Writes the fields of one export line at the five positions into kColCode to
 // kColDividendPerShare of `row` (every "," removed from the price, kColUnitPrice), the
 // line being split exactly as
@@ -41,36 +36,23 @@ QStringList splitStrictFields(QStringView line);
 // a line without fields; `row` may then be partly written.
 void takeBrokerFields(QStringView line, const BrokerColumns& columns, GridRow& row);
 
-// A line of the export that lacks a field at one of the positions: the message of
-// takeBrokerFields, the line's number and text as the detail ("行 N: <line>"), and how
-// many holdings the lines before it gave.
-class BrokerLineError : public textio::UserError {
-public:
-    BrokerLineError(const textio::UserError& fieldError, qsizetype lineNumber, QStringView line,
-                    qsizetype holdingsBefore);
-    qsizetype holdingsBefore() const { return holdingsBefore_; }
-
-private:
-    qsizetype holdingsBefore_;
-};
-
-// Reads the export and hands each holding, in file order, to onHolding as the row it
-// becomes: its number (1, 2, ...) in kColNumber, the fields at the five positions in
-// kColCode to kColDividendPerShare (commas removed from the price only), the columns
-// after them empty. The
-// first line is skipped unread. onHolding may move the texts out of the row. Throws
-// textio::UserError when the file cannot be opened (cannotOpenError) or holds malformed
-// UTF-8 after a UTF-8 mark, and BrokerLineError at the first line without a field at a
-// position; either possibly after earlier holdings were handed over.
+// Reads a Positional export and hands each holding, in file order, to onHolding as the
+// row it becomes: its number (1, 2, ...) in kColNumber, the fields at the five positions
+// in kColCode to kColDividendPerShare (commas removed from the price only), the columns
+// after them empty. The first line is skipped unread. onHolding may move the texts out
+// of the row. Throws textio::UserError when the file cannot be opened (cannotOpenError)
+// or holds malformed UTF-8 after a UTF-8 mark, and BrokerLineError at the first line
+// without a field at a position; either possibly after earlier holdings were handed
+// over.
 void forEachBrokerHolding(const QString& path, const BrokerColumns& columns,
                           const std::function<void(GridRow& row)>& onHolding);
 
-// The same holdings as forEachBrokerHolding gives, for an export in code page 932 (no
-// byte-order mark, as the broker writes it), read as bytes and written to the encoder
-// in file order: each as the line of the row it becomes, in UTF-8, with columns after
-// kColDividendPerShare empty. The lines of each chunk of the export are taken on every
-// processor at once. Returns false, having written nothing, for an export that begins
-// with a byte-order mark; that one goes through forEachBrokerHolding. Throws as
+// The same holdings as forEachBrokerHolding gives, for a Positional export in code page
+// 932 (no byte-order mark, as the broker writes it), read as bytes and written to the
+// encoder in file order: each as the line of the row it becomes, in UTF-8, with columns
+// after kColDividendPerShare empty. The lines of each chunk of the export are taken on
+// every processor at once. Returns false, having written nothing, for an export that
+// begins with a byte-order mark; that one goes through forEachBrokerHolding. Throws as
 // forEachBrokerHolding, after the holdings before the failing line were written.
 bool writeBrokerHoldingsUtf8(const QString& path, const BrokerColumns& columns,
                              Utf8HoldingsEncoder& encoder);
@@ -82,19 +64,25 @@ struct BrokerImportResult {
     std::optional<BrokerLineError> unreadLine;
 };
 
-// Replaces the data rows with the export's holdings. Every line after the first is one
-// holding; its fields at the five positions go into kColCode to kColDividendPerShare
-// (commas removed from the price only), its number into kColNumber, and the columns
-// after them in the rows written are
-// emptied. Row 0 gets the captions; RowCount becomes the number of holdings + 1.
-// The export is read, decoded and split before the grid is touched, and then:
+// Replaces the data rows with the export's holdings. The file's layout decides what a
+// holding is (readExportLayout):
+// - Positional: every line after the first is one holding; its fields at the five
+//   positions go into kColCode to kColDividendPerShare (commas removed from the price
+//   only);
+// - a download in sections: every holding line of its stock sections, as
+//   forEachSectionedHolding takes it, with the dividend per share of the grid's first
+//   data row of the same code (KeptDividends), since the download has none.
+// Each holding's number goes into kColNumber, and the columns after kColDividendPerShare
+// in the rows written are emptied. Row 0 gets the captions; RowCount becomes the number
+// of holdings + 1. The export is read, decoded and split before the grid is touched, and
+// then:
 // - a file that cannot be opened or decoded (malformed UTF-8 after a UTF-8 mark), or a
-//   first data line without a field at a position, leaves the grid, its row count and
-//   its captions exactly as they were and throws textio::UserError (BrokerLineError for
-//   the line);
-// - a later line without a field at a position ends the export there: the holdings of
-//   the lines before it become the table exactly as an import of those lines alone
-//   would make it, and the result carries the line's error, which the caller shows.
+//   first holding line that cannot be taken (BrokerLineError: a field missing, or a stock
+//   header without one of its captions before any holding), leaves the grid, its row
+//   count and its captions exactly as they were and throws textio::UserError;
+// - a later such line ends the export there: the holdings of the lines before it become
+//   the table exactly as an import of those lines alone would make it, and the result
+//   carries the line's error, which the caller shows.
 // When `replaced` is given, it receives rows [0, RowCount) as they stood before, once
 // the grid is changed: taken out of the grid, not copied.
 BrokerImportResult importBrokerExport(HoldingsGrid& grid, const QString& path,

@@ -1,0 +1,334 @@
+// The broker's downloads in sections, 保有証券一覧 and ポートフォリオ一覧, imported into the
+// grid: the holdings taken by their captions, the dividends kept from the table they
+// replace, and the lines that end an import.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <optional>
+#include <vector>
+
+#include "grid_test_util.h"
+#include "holdings/broker_import.h"
+#include "holdings/export_layout.h"
+#include "textio/code_page_932.h"
+
+namespace holdings {
+namespace {
+
+const QString kListStockHeader = QStringLiteral(
+    "銘柄コード,銘柄名称,保有株数,売却注文中,取得単価,現在値,取得金額,評価額,評価損益");
+const QString kListFundHeader = QStringLiteral(
+    "ファンド名,保有口数,売却注文中,取得単価,基準価額,取得金額,評価額,評価損益,分配金受取方法");
+const QString kPortfolioStockHeader = QStringLiteral(
+    "\"銘柄（コード）\",\"買付日\",\"数量\",\"取得単価\",\"現在値\",\"前日比\",\"前日比（％）\","
+    "\"損益\",\"損益（％）\",\"評価額\",");
+// The older form, with 参考単価 after 数量.
+const QString kPortfolioOlderStockHeader = QStringLiteral(
+    "銘柄（コード）,買付日,数量,参考単価,取得単価,現在値,前日比,前日比（％）,損益,損益（％）,"
+    "評価額");
+
+// A 保有証券一覧 account: its totals block, its title and header, the holding lines.
+QStringList listAccount(const QString& section, const QString& header, const QStringList& lines) {
+    return QStringList{section + QStringLiteral("合計"),
+                       QStringLiteral("評価額合計,評価損益合計"),
+                       QStringLiteral("153150,+23150"),
+                       QString(),
+                       section,
+                       header} +
+           lines + QStringList{QString()};
+}
+
+QStringList portfolioSection(const QString& title, const QString& header,
+                             const QStringList& lines) {
+    QString totals = title;
+    totals.replace(u'（', u'(').replace(u'）', u')');
+    return QStringList{u'"' + title + QStringLiteral("\","), header} + lines +
+           QStringList{u'"' + totals + QStringLiteral("合計\","),
+                       QStringLiteral("\"評価額\",\"含み損益\",\"含み損益（％）\",\"前日比\","
+                                      "\"前日比（％）\","),
+                       QStringLiteral("\"5,060,000\",\"＋60,000\",\"＋1.20\",\"＋11,000\","
+                                      "\"＋0.22\",")};
+}
+
+QStringList portfolioOpening(const QString& display) {
+    return {QStringLiteral("\"ポートフォリオ一覧\","), u'"' + display + QStringLiteral("\","),
+            QStringLiteral("\"PTS株価非表示\","),      QStringLiteral("\"総件数：6件\","),
+            QStringLiteral("\"選択範囲：1-6件\","),    QStringLiteral("\"ページ：1\",")};
+}
+
+// The download as the broker writes it: code page 932, CR LF.
+QByteArray download(const QStringList& lines) {
+    return textio::encodeCodePage932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+GridRow holding(int number, const char* code, const char* name, const char* shares,
+                const char* price, const char* dividend = "") {
+    return {QString::number(number),
+            QString::fromUtf8(code),
+            QString::fromUtf8(name),
+            QString::fromUtf8(shares),
+            QString::fromUtf8(price),
+            QString::fromUtf8(dividend),
+            {},
+            {},
+            {},
+            {}};
+}
+
+std::vector<GridRow> dataRows(const HoldingsGrid& grid) {
+    std::vector<GridRow> rows;
+    for (int r = 1; r < grid.RowCount(); ++r)
+        rows.push_back(grid.rowTexts(r));
+    return rows;
+}
+
+class SectionedImport : public ::testing::Test {
+protected:
+    QString writeFile(const QByteArray& bytes) {
+        const QString path = dir_.filePath(QStringLiteral("SaveFile%1.csv").arg(++files_));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(file.write(bytes), bytes.size());
+        return path;
+    }
+
+private:
+    QTemporaryDir dir_;
+    int files_ = 0;
+};
+
+TEST(ExportLayout, IsTheFirstLineThatIsNotBlank) {
+    const struct {
+        const char* line;
+        ExportLayout layout;
+    } cases[] = {
+        {"保有証券一覧", ExportLayout::HoldingsList},
+        {"保有証券一覧,", ExportLayout::HoldingsList},
+        {" 保有証券一覧 ", ExportLayout::HoldingsList},
+        {"\"ポートフォリオ一覧\",", ExportLayout::Portfolio},
+        {"ポートフォリオ一覧,\"一括表示\"", ExportLayout::Portfolio},
+        {"項目0,項目1,項目2", ExportLayout::Positional},
+        {"保有証券一覧表", ExportLayout::Positional},
+        {"x,保有証券一覧", ExportLayout::Positional},
+        {"", ExportLayout::Positional},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(layoutOfFirstLine(QString::fromUtf8(c.line)), c.layout) << c.line;
+
+    for (const char* blank : {"", "  ", ",,", "\" \",\u3000", "\t"})
+        EXPECT_TRUE(isBlankLine(QString::fromUtf8(blank))) << '"' << blank << '"';
+    for (const char* filled : {"a", ",,x", "\"\"\"\""})
+        EXPECT_FALSE(isBlankLine(QString::fromUtf8(filled))) << filled;
+}
+
+TEST_F(SectionedImport, ReadsEachLayoutsStockSectionsInFileOrder) {
+    const QStringList holdingsList =
+        QStringList{QString(), QString(), QStringLiteral("保有証券一覧"), QString()} +
+        listAccount(QStringLiteral("株式（特定預り）"), kListStockHeader,
+                    {QStringLiteral("\"130A\",\"架空新興\",300,,100,110.5,30000,33150,+3150 "),
+                     QStringLiteral("\" 7203 \",\"架空自動車 \",\"1,000\",,\"2,500.5\",2600,"
+                                    "2500500,2600000,+99500")}) +
+        listAccount(QStringLiteral("株式（NISA預り（成長投資枠））"), kListStockHeader,
+                    {QStringLiteral("\"9432\",\"架空電信\",1000,,150,160,150000,160000,+10000")}) +
+        listAccount(QStringLiteral("投資信託（金額/特定預り）"), kListFundHeader,
+                    {QStringLiteral("\"架空ファンド\",200000口,,10000,11000,200000,220000,"
+                                    "+20000,再投資")}) +
+        listAccount(QStringLiteral("株式（一般預り）"), kListStockHeader,
+                    {QStringLiteral("\"2914\",\"架空食品\",200,,3210,3300,1,1,+1")}) +
+        // After a holding block's empty line, a note is no holding.
+        QStringList{QStringLiteral("※評価額は前営業日の終値です"), QString()};
+    // A section's own column order: the captions decide, not the positions.
+    const QString reordered = QStringLiteral("保有株数,取得単価,銘柄名称,銘柄コード");
+
+    const QStringList individual =
+        portfolioOpening(QStringLiteral("個別表示")) +
+        QStringList{QStringLiteral("\"架空 太郎 様\","),
+                    QStringLiteral("\"2026/09/25 15:00現在\",")} +
+        portfolioSection(
+            QStringLiteral("株式（現物/特定預り）"), kPortfolioStockHeader,
+            {QStringLiteral("\"4502 架空薬品\",\"2024/01/05\",\"1,000\",\"4,500\",\"4,600\","
+                            "\"＋10\",\"＋0.22\",\"＋100,000\",\"＋2.22\",\"4,600,000\","),
+             QStringLiteral("\"4502 架空薬品\",\"2025/02/05\",\"100\",\"5,000\",\"4,600\","
+                            "\"＋10\",\"＋0.22\",\"－40,000\",\"－8.00\",\"460,000\","),
+             QStringLiteral("\"285A\u3000架空 半導体\",\"2025/03/01\",\"200\",\"1,500\","
+                            "\"1,600\",\"－5\",\"－0.31\",\"＋20,000\",\"＋6.67\",\"320,000\",")}) +
+        portfolioSection(QStringLiteral("投資信託（金額/特定預り）"),
+                         QStringLiteral("\"ファンド名\",\"買付日\",\"数量\",\"取得単価\","
+                                        "\"現在値\",\"前日比\",\"前日比（％）\",\"損益\","
+                                        "\"損益（％）\",\"評価額\","),
+                         {QStringLiteral("\"架空インデックス\",\"----/--/--\",\"100,000\","
+                                         "\"10,000\",\"12,000\",\"＋1\",\"＋0.01\","
+                                         "\"＋20,000\",\"＋20.0\",\"120,000\",")}) +
+        portfolioSection(QStringLiteral("株式（現物/NISA預り（成長投資枠））"),
+                         kPortfolioOlderStockHeader,
+                         {QStringLiteral("8306 架空銀行,----/--/--,\"2,000\",1300,\"1,250\","
+                                         "1400,＋2,＋0.14,＋300000,＋12.0,2800000")}) +
+        QStringList{QStringLiteral("\"総合計\","),
+                    QStringLiteral("\"評価額\",\"含み損益\",\"含み損益（％）\",\"前日比\","
+                                   "\"前日比（％）\","),
+                    QStringLiteral("\"5,180,000\",\"＋80,000\",\"＋1.57\",\"＋11,001\","
+                                   "\"＋0.21\",")};
+
+    const struct {
+        const char* what;
+        QStringList lines;
+        std::vector<GridRow> rows;
+    } cases[] = {
+        {"保有証券一覧 with two stock accounts and a fund",
+         holdingsList,
+         {holding(1, "130A", "架空新興", "300", "100"),
+          holding(2, "7203", "架空自動車", "1000", "2500.5"),
+          holding(3, "9432", "架空電信", "1000", "150"),
+          holding(4, "2914", "架空食品", "200", "3210")}},
+        {"保有証券一覧 with captions in another order",
+         QStringList{QStringLiteral("保有証券一覧"), QString()} +
+             listAccount(QStringLiteral("株式（一般預り）"), reordered,
+                         {QStringLiteral("200,\"3,210\",架空食品,2914")}),
+         {holding(1, "2914", "架空食品", "200", "3210")}},
+        {"ポートフォリオ一覧, 個別表示: code and name in one field, two purchases of one code",
+         individual,
+         {holding(1, "4502", "架空薬品", "1000", "4500"),
+          holding(2, "4502", "架空薬品", "100", "5000"),
+          holding(3, "285A", "架空 半導体", "200", "1500"),
+          holding(4, "8306", "架空銀行", "2000", "1250")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HoldingsGrid grid = test::gridWithRows(6);
+        const BrokerImportResult result =
+            importBrokerExport(grid, writeFile(download(c.lines)), BrokerColumns{});
+        EXPECT_FALSE(result.unreadLine.has_value()) << result.unreadLine->message().toStdString()
+                                                    << result.unreadLine->detail().toStdString();
+        EXPECT_EQ(grid.Cells(kColCode, 0), QStringLiteral("銘柄No"));
+        EXPECT_EQ(dataRows(grid), c.rows);
+    }
+}
+
+// The dividends a user typed stay with their codes; a code the table did not hold gets
+// none, and every column after the dividend starts empty again.
+TEST_F(SectionedImport, KeepsTheDividendsOfTheTableItReplaces) {
+    HoldingsGrid grid;
+    grid.setRowCount(5);
+    const QStringList before[] = {
+        {"1", " 7203 ", "old name", "5", "6", "60", "300", "1.2", "40", "memo"},
+        {"2", "9999", "sold", "1", "1", "9", "9", "9", "9", ""},
+        {"3", "7203", "again", "1", "1", "99", "", "", "", ""},
+        {"4", "", "no code", "1", "1", "7", "", "", "", ""},
+    };
+    for (int r = 0; r < 4; ++r)
+        for (GridColumn col : kGridColumns)
+            grid.setCells(col, r + 1, before[r][col]);
+    // A hidden row is no part of the table.
+    grid.setCells(kColCode, 5, QStringLiteral("9432"));
+    grid.setCells(kColDividendPerShare, 5, QStringLiteral("5"));
+
+    const QStringList lines =
+        QStringList{QStringLiteral("保有証券一覧"), QString()} +
+        listAccount(QStringLiteral("株式（特定預り）"), kListStockHeader,
+                    {QStringLiteral("\"7203\",\"架空自動車\",100,,2500,2600,1,1,+1"),
+                     QStringLiteral("\"9432\",\"架空電信\",1000,,150,160,1,1,+1"),
+                     QStringLiteral("\"\",\"コードなし\",1,,1,1,1,1,+0")});
+    importBrokerExport(grid, writeFile(download(lines)), BrokerColumns{});
+    EXPECT_EQ(dataRows(grid),
+              (std::vector<GridRow>{holding(1, "7203", "架空自動車", "100", "2500", "60"),
+                                    holding(2, "9432", "架空電信", "1000", "150"),
+                                    holding(3, "", "コードなし", "1", "1")}));
+}
+
+TEST_F(SectionedImport, ARecognisedFileWithoutStocksGivesOnlyTheCaptions) {
+    const QStringList files[] = {
+        {QStringLiteral("保有証券一覧")},
+        QStringList{QStringLiteral("保有証券一覧"), QString()} +
+            listAccount(QStringLiteral("投資信託（金額/特定預り）"), kListFundHeader,
+                        {QStringLiteral("\"架空ファンド\",1口,,1,1,1,1,+0,再投資")}),
+        portfolioOpening(QStringLiteral("一括表示")) +
+            portfolioSection(QStringLiteral("株式（現物/特定預り）"), kPortfolioStockHeader, {}),
+    };
+    for (const QStringList& lines : files) {
+        SCOPED_TRACE(lines.join(u'|').toStdString());
+        HoldingsGrid grid = test::gridWithRows(3);
+        const BrokerImportResult result =
+            importBrokerExport(grid, writeFile(download(lines)), BrokerColumns{});
+        EXPECT_EQ(result.holdings, 0);
+        EXPECT_FALSE(result.unreadLine.has_value());
+        EXPECT_EQ(grid.RowCount(), 1);
+        EXPECT_EQ(grid.Cells(kColName, 0), QStringLiteral("銘柄"));
+        EXPECT_EQ(grid.rowTexts(1), GridRow{});
+    }
+}
+
+// A line that cannot be taken fails the import when no holding came before it, and
+// otherwise ends it there, the holdings above it kept, exactly as a download of those
+// lines alone would give them.
+TEST_F(SectionedImport, ALineThatCannotBeTakenEndsTheImport) {
+    const QString good = QStringLiteral("\"7203\",\"架空自動車\",100,,2500,2600,1,1,+1");
+    const QString shortLine = QStringLiteral("\"9432\",\"架空電信\",1000,");
+    const QString noShares = QStringLiteral("銘柄コード,銘柄名称,売却注文中,取得単価");
+    const QStringList first =
+        QStringList{QStringLiteral("保有証券一覧"), QString()} +
+        listAccount(QStringLiteral("株式（特定預り）"), kListStockHeader, {good});
+    const QString shortMessage = QStringLiteral(
+        "リストのインデックスが範囲を超えています (4).  TStringList 範囲は 0..3 です");
+    const QString captionMessage = QStringLiteral("株式の見出しに「保有株数」の列がありません");
+
+    const struct {
+        const char* what;
+        QStringList keptLines;  // the lines before the one that cannot be taken
+        QStringList rest;       // that line and what follows
+        QString message;
+        QString detail;
+    } cases[] = {
+        {"a short line in the second section",
+         first + QStringList{QStringLiteral("株式（一般預り）"), kListStockHeader},
+         {shortLine, good, QString()},
+         shortMessage,
+         QStringLiteral("行 13: ") + shortLine},
+        {"a header without a caption in the second section",
+         first + QStringList{QStringLiteral("株式（一般預り）")},
+         {noShares, good},
+         captionMessage,
+         QStringLiteral("行 12: ") + noShares},
+        {"a short first holding",
+         {QStringLiteral("保有証券一覧"), QStringLiteral("株式（特定預り）"), kListStockHeader},
+         {shortLine, good},
+         shortMessage,
+         QStringLiteral("行 4: ") + shortLine},
+        {"a first header without a caption",
+         portfolioOpening(QStringLiteral("一括表示")) +
+             QStringList{QStringLiteral("\"株式（現物/特定預り）\",")},
+         {QStringLiteral("\"銘柄\",\"数量\",\"取得単価\","), good},
+         QStringLiteral("株式の見出しに「銘柄（コード）」の列がありません"),
+         QStringLiteral("行 8: \"銘柄\",\"数量\",\"取得単価\",")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HoldingsGrid expected = test::gridWithRows(4);
+        const BrokerImportResult alone =
+            importBrokerExport(expected, writeFile(download(c.keptLines)), BrokerColumns{});
+
+        HoldingsGrid grid = test::gridWithRows(4);
+        const HoldingsGrid before = grid;
+        std::optional<BrokerImportResult> result;
+        try {
+            result = importBrokerExport(grid, writeFile(download(c.keptLines + c.rest)),
+                                        BrokerColumns{});
+        } catch (const BrokerLineError& error) {
+            EXPECT_EQ(alone.holdings, 0) << "holdings before the line are kept";
+            EXPECT_EQ(error.message(), c.message);
+            EXPECT_EQ(error.detail(), c.detail);
+            EXPECT_EQ(dataRows(grid), dataRows(before));
+            EXPECT_EQ(grid.rowTexts(0), before.rowTexts(0));
+            continue;
+        }
+        ASSERT_GT(alone.holdings, 0) << "the import went on without the holdings before it";
+        EXPECT_EQ(result->holdings, alone.holdings);
+        EXPECT_EQ(dataRows(grid), dataRows(expected));
+        ASSERT_TRUE(result->unreadLine.has_value());
+        EXPECT_EQ(result->unreadLine->message(), c.message);
+        EXPECT_EQ(result->unreadLine->detail(), c.detail);
+    }
+}
+
+}  // namespace
+}  // namespace holdings
