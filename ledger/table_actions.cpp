@@ -15,6 +15,7 @@
 #include "holdings/dividend_calc.h"
 #include "holdings/holdings_file.h"
 #include "holdings/row_editing.h"
+#include "holdings/sectioned_export.h"
 #include "textio/parallel_work.h"
 
 namespace ledger {
@@ -70,9 +71,49 @@ std::optional<textio::UserError> importIntoTable(holdings::HoldingsGrid& grid,
     return std::move(*result.unreadLine);
 }
 
+namespace {
+
+// The table that an import into the holdings file at holdingsPath replaces, as the
+// window loads it; a new table where there is no such file or it cannot be read.
+holdings::HoldingsGrid tableBeforeImport(const QString& holdingsPath, Notices& notices) {
+    holdings::HoldingsGrid table;
+    if (!isHoldingsFile(holdingsPath))
+        return table;
+    try {
+        holdings::LoadGridFromCsv(table, holdingsPath);
+    } catch (const textio::UserError& error) {
+        notices.push_back(error);
+    }
+    return table;
+}
+
+// Hands the rows of a Positional export to the encoder: a code page 932 export as bytes,
+// any other the general way.
+void writePositionalHoldings(const FileImport& import, holdings::Utf8HoldingsEncoder& encoder) {
+    if (holdings::writeBrokerHoldingsUtf8(import.exportPath, import.columns, encoder))
+        return;
+    holdings::Utf8Cells cells;
+    holdings::forEachBrokerHolding(import.exportPath, import.columns, [&](holdings::GridRow& row) {
+        cells.assign(row);
+        encoder.appendRow(cells);
+    });
+}
+
+}  // namespace
+
 Notices importIntoFile(const FileImport& import) {
     Notices notices;
-    holdings::GridRow header = headerRowBeforeImport(import.holdingsPath, notices);
+    const holdings::ExportLayout layout = holdings::readExportLayout(import.exportPath);
+    // Only the header's kColNumber and kColFree outlive a Positional import, so only the
+    // header is read; a download without dividends takes them from the whole table.
+    holdings::HoldingsGrid replaced;
+    holdings::GridRow header;
+    if (layout == holdings::ExportLayout::Positional) {
+        header = headerRowBeforeImport(import.holdingsPath, notices);
+    } else {
+        replaced = tableBeforeImport(import.holdingsPath, notices);
+        header = replaced.rowTexts(0);
+    }
     holdings::writeColumnCaptions(header);
     // The rows go to the new file as they are read: a failure part way discards it, and
     // the file is replaced only once the import has ended.
@@ -83,16 +124,15 @@ Notices importIntoFile(const FileImport& import) {
         cells.assign(header);
         encoder.appendRow(cells);
         try {
-            // The broker's own export, in code page 932, is taken as bytes; any other the
-            // general way.
-            const bool read =
-                holdings::writeBrokerHoldingsUtf8(import.exportPath, import.columns, encoder);
-            if (!read) {
-                holdings::forEachBrokerHolding(import.exportPath, import.columns,
-                                               [&](holdings::GridRow& row) {
-                                                   cells.assign(row);
-                                                   encoder.appendRow(cells);
-                                               });
+            if (layout == holdings::ExportLayout::Positional) {
+                writePositionalHoldings(import, encoder);
+            } else {
+                holdings::forEachSectionedHolding(import.exportPath, layout,
+                                                  holdings::KeptDividends(replaced),
+                                                  [&](holdings::GridRow& row) {
+                                                      cells.assign(row);
+                                                      encoder.appendRow(cells);
+                                                  });
             }
         } catch (const holdings::BrokerLineError& error) {
             // What the window keeps of such an export, it saves.
