@@ -20,6 +20,7 @@
 #include "holdings/broker_import.h"
 #include "holdings/holdings_file.h"
 #include "tests/file_bytes.h"
+#include "textio/code_page_932.h"
 #include "textio/file_error.h"
 #include "textio/text_decoding.h"
 
@@ -137,17 +138,52 @@ TEST_F(CliTest, ImportCalcSortShowRunAsAPipeline) {
 // The command writes the file that the window saves after the same import: the window
 // loads the holdings file at start (when it is a file that reads), imports, keeps the
 // holdings before an unreadable later line, and saves.
+// A 保有証券一覧 download as the broker's web site gives it, in code page 932: two stock
+// accounts, each after its totals block, then a fund account.
+QByteArray holdingsListDownload(const QStringList& firstAccount, const QStringList& secondAccount) {
+    const QString stockHeader = QStringLiteral(
+        "銘柄コード,銘柄名称,保有株数,売却注文中,取得単価,現在値,取得金額,評価額,評価損益");
+    QStringList lines = {QString(), QStringLiteral("保有証券一覧"), QString()};
+    const auto account = [&](const QString& section, const QString& header,
+                             const QStringList& holdings) {
+        lines << section + QStringLiteral("合計") << QStringLiteral("評価額合計,評価損益合計")
+              << QStringLiteral("153150,+23150") << QString() << section << header << holdings
+              << QString();
+    };
+    account(QStringLiteral("株式（特定預り）"), stockHeader, firstAccount);
+    account(QStringLiteral("株式（NISA預り（成長投資枠））"), stockHeader, secondAccount);
+    account(QStringLiteral("投資信託（金額/特定預り）"),
+            QStringLiteral("ファンド名,保有口数,売却注文中,取得単価,基準価額,取得金額,評価額,"
+                           "評価損益,分配金受取方法"),
+            {QStringLiteral("\"架空ファンド\",200000口,,10000,11000,200000,220000,+20000,再投資")});
+    return textio::encodeCodePage932(lines.join(QStringLiteral("\r\n")));
+}
+
+const QString kListHolding7203 =
+    QStringLiteral("\"7203\",\"架空自動車\",100,,\"2,500\",2600,250000,260000,+10000");
+const QString kListHolding130A =
+    QStringLiteral("\"130A\",\"架空新興\",300,,100,110.5,30000,33150,+3150 ");
+const QString kListShortHolding = QStringLiteral("\"9432\",\"架空電信\",1000,");
+
 TEST_F(CliTest, ImportSavesWhatTheWindowSavesAfterAnImport) {
     copyFixture("export_cp932.csv", path("export.csv"));
     writeBytes(path("header.csv"), "a,b,c\r\n");
     writeBytes(path("empty.csv"), "");
     writeBytes(path("trailer.csv"), readBytes(path("export.csv")) + "total,3\r\n");
+    writeBytes(path("list.csv"), holdingsListDownload({kListHolding7203}, {kListHolding130A}));
+    writeBytes(path("list_short.csv"),
+               holdingsListDownload({kListHolding7203}, {kListShortHolding, kListHolding130A}));
     const QByteArray holdingsFiles[] = {
-        {}, "\xEF\xBB\xBF,a,b,c,d,e,f,g,h,\r\n1,2\r\n", "#,x,,,,,,,,\"memo, kept\",dropped\r\n",
-        "", "\xEF\xBB\xBF#,memo\r\n\xFF\r\n",
+        {},
+        "\xEF\xBB\xBF,a,b,c,d,e,f,g,h,\r\n1,2\r\n",
+        "#,x,,,,,,,,\"memo, kept\",dropped\r\n",
+        "",
+        "\xEF\xBB\xBF#,memo\r\n\xFF\r\n",
+        "\xEF\xBB\xBF,a,b,c,d,e,f,g,h,memo\r\n1,130A,x,1,2,33.5,3,4,5,6\r\n2,7203,y,1,2,60,,,,\r\n",
     };
     for (const QByteArray& holdingsFile : holdingsFiles) {
-        for (const char* name : {"export.csv", "header.csv", "empty.csv", "trailer.csv"}) {
+        for (const char* name : {"export.csv", "header.csv", "empty.csv", "trailer.csv", "list.csv",
+                                 "list_short.csv"}) {
             SCOPED_TRACE(testing::Message() << name << " into " << holdingsFile.toStdString());
             holdings::HoldingsGrid grid;
             QFile::remove(holdings());
@@ -200,6 +236,42 @@ TEST_F(CliTest, PartialImportKeepsTheHoldingsBeforeAnUnreadableLine) {
         EXPECT_TRUE(run.err.startsWith(message)) << run.err.toStdString();
         EXPECT_EQ(readBytes(holdings()), before);
     }
+}
+
+// A monthly import of a download without dividends: the holdings file keeps the dividend
+// of every code it held, a code new to it gets none, and a short line in a later
+// section fails the import unless --partial keeps the holdings above it.
+TEST_F(CliTest, ImportOfADownloadInSectionsKeepsTheDividendsTyped) {
+    writeBytes(holdings(),
+               "\xEF\xBB\xBF#,a,b,c,d,e,f,g,h,memo\r\n"
+               "1,7203,old,1,2,60,60,3,100,x\r\n2,8306,sold,1,2,41,41,3,100,\r\n");
+    writeBytes(path("list.csv"), holdingsListDownload({kListHolding7203}, {kListHolding130A}));
+    CliRun run = runCli({"import", path("list.csv"), "--file", holdings()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out + run.err, QString());
+    const QString header =
+        QStringLiteral("#,銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,memo");
+    const QStringList imported = {header, "1,7203,架空自動車,100,2500,60,,,,",
+                                  "2,130A,架空新興,300,100,,,,,"};
+    EXPECT_EQ(holdingsLines(holdings()), imported);
+
+    writeBytes(path("short.csv"),
+               holdingsListDownload({kListHolding7203}, {kListShortHolding, kListHolding130A}));
+    const QString message =
+        QStringLiteral(
+            "リストのインデックスが範囲を超えています (4).  TStringList 範囲は 0..3 です.\n"
+            "行 18: ") +
+        kListShortHolding + u'\n';
+    run = runCli({"import", path("short.csv"), "--file", holdings()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.toStdString(), message.toStdString());
+    EXPECT_EQ(holdingsLines(holdings()), imported);
+
+    run = runCli({"import", path("short.csv"), "--partial", "--file", holdings()});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err.toStdString(), message.toStdString());
+    EXPECT_EQ(holdingsLines(holdings()),
+              (QStringList{header, "1,7203,架空自動車,100,2500,60,,,,"}));
 }
 
 // csv shows each row of the table a load gives, as the holdings file would hold it.
