@@ -228,6 +228,10 @@ private slots:
         QTest::newRow("whole export") << brokerExportBytes(threeHoldings());
         QTest::newRow("ended by a total line") << brokerExportBytes(threeHoldings(), true);
         QTest::newRow("first holding unreadable") << brokerExportBytes({}, true);
+        QTest::newRow("保有証券一覧") << holdingsListBytes(fourHoldingsToDownload());
+        QTest::newRow("保有証券一覧 ended by a short line")
+            << holdingsListBytes(fourHoldingsToDownload(), {QStringLiteral("\"9984\",\"x\",1,")});
+        QTest::newRow("ポートフォリオ一覧") << portfolioBytes(fourHoldingsToDownload());
     }
     void aDroppedExportImportsAsTheDialogDoes() {
         QFETCH(QByteArray, exportBytes);

@@ -36,6 +36,67 @@ inline QByteArray brokerExportBytes(const QList<QStringList>& holdings, bool tot
     return textio::encodeCodePage932(text);
 }
 
+// A 保有証券一覧 download in code page 932, as the broker's web site gives it: one stock
+// account with the holdings of (code, name, shares, price), a second with `second`, each
+// after its totals block, then a fund account.
+inline QByteArray holdingsListBytes(const QList<QStringList>& holdings,
+                                    const QStringList& second = {}) {
+    const QString header = QStringLiteral(
+        "銘柄コード,銘柄名称,保有株数,売却注文中,取得単価,現在値,取得金額,評価額,評価損益");
+    QStringList lines = {QStringLiteral("保有証券一覧"), QString()};
+    const auto account = [&](const QString& section, const QString& header,
+                             const QStringList& rows) {
+        lines << section + QStringLiteral("合計") << QStringLiteral("評価額合計,評価損益合計")
+              << QStringLiteral("1000,+100") << QString() << section << header << rows << QString();
+    };
+    QStringList rows;
+    for (const QStringList& h : holdings)
+        rows << QStringLiteral("\"%1\",\"%2\",%3,,%4,1,1,1,+0").arg(h[0], h[1], h[2], h[3]);
+    account(QStringLiteral("株式（特定預り）"), header, rows);
+    account(QStringLiteral("株式（NISA預り（成長投資枠））"), header, second);
+    account(QStringLiteral("投資信託（金額/特定預り）"),
+            QStringLiteral("ファンド名,保有口数,売却注文中,取得単価,基準価額,取得金額,評価額,"
+                           "評価損益,分配金受取方法"),
+            {QStringLiteral("\"架空ファンド\",200000口,,10000,11000,200000,220000,+2,再投資")});
+    return textio::encodeCodePage932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+// A ポートフォリオ一覧 download in code page 932, 個別表示: the opening lines, one stock
+// section of the holdings of (code, name, shares, price), code and name in one field, and
+// its totals block.
+inline QByteArray portfolioBytes(const QList<QStringList>& holdings) {
+    QStringList lines = {QStringLiteral("\"ポートフォリオ一覧\","),
+                         QStringLiteral("\"個別表示\","),
+                         QStringLiteral("\"PTS株価非表示\","),
+                         QStringLiteral("\"総件数：3件\","),
+                         QStringLiteral("\"選択範囲：1-3件\","),
+                         QStringLiteral("\"ページ：1\","),
+                         QStringLiteral("\"株式（現物/特定預り）\","),
+                         QStringLiteral("\"銘柄（コード）\",\"買付日\",\"数量\",\"取得単価\","
+                                        "\"現在値\",\"前日比\",\"前日比（％）\",\"損益\","
+                                        "\"損益（％）\",\"評価額\",")};
+    for (const QStringList& h : holdings)
+        lines << QStringLiteral(
+                     "\"%1 %2\",\"2025/01/06\",\"%3\",\"%4\",\"1\",\"＋1\","
+                     "\"＋0.1\",\"＋1\",\"＋0.1\",\"1\",")
+                     .arg(h[0], h[1], h[2], h[3]);
+    lines << QStringLiteral("\"株式(現物/特定預り)合計\",")
+          << QStringLiteral(
+                 "\"評価額\",\"含み損益\",\"含み損益（％）\",\"前日比\",\"前日比（％）\",")
+          << QStringLiteral("\"1\",\"＋1\",\"＋0.1\",\"＋1\",\"＋0.1\",")
+          << QStringLiteral("\"総合計\",");
+    return textio::encodeCodePage932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+// Holdings of (code, name, shares, price) for a download without dividends: two codes of
+// startTableBytes(), one of them twice, and a new one.
+inline QList<QStringList> fourHoldingsToDownload() {
+    return {{"7203", QStringLiteral("架空自動車"), "200", "2500"},
+            {"130A", QStringLiteral("架空新興"), "300", "100"},
+            {"9432", QStringLiteral("架空電信"), "1000", "150"},
+            {"7203", QStringLiteral("架空自動車"), "100", "2600"}};
+}
+
 inline QList<QStringList> threeHoldings() {
     return {{"6758", QStringLiteral("ソニーグループ"), "100", "\"12,000\"", "100"},
             {"7974", QStringLiteral("任天堂"), "10", "8000", "200"},

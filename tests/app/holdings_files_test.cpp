@@ -1,11 +1,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
 
+#include "desktop_test_helpers.h"
 #include "error_box.h"
 #include "grid_test_helpers.h"
 #include "textio/file_error.h"
@@ -117,6 +119,33 @@ private slots:
                  (QStringList{QStringLiteral("トヨタ自動車"), QStringLiteral("日本電信電話")}));
         QCOMPARE(grid().Cells(holdings::kColExpectedDividend, 0), QStringLiteral("予想配当"));
         QCOMPARE(grid().ColWidths(9), 60);
+    }
+
+    // A monthly import of the download the broker's web site gives: the holdings of every
+    // stock section by their captions, each with the dividend per share typed for its
+    // code, so that the calculation runs at once.
+    void aDownloadInSectionsKeepsTheDividendsTypedForItsCodes() {
+        writeBytes(holdingsPath(), startTableBytes());
+        const QString exportPath = dataFile(QStringLiteral("SaveFile.csv"));
+        writeBytes(exportPath,
+                   holdingsListBytes({{"7203", QStringLiteral("架空自動車"), "200", "\"2,500\""}},
+                                     {QStringLiteral("\"9432\",\"架空電信\",1000,,150,"
+                                                     "1,1,1,+0")}));
+        openWindow();
+        grid().setColWidths(9, 300);
+        NextFileDialog dialog(exportPath);
+        click("ReadCsvBtn");
+        QCOMPARE(grid().RowCount(), 3);
+        QCOMPARE(rowTexts(grid(), 1), (QStringList{"1", "7203", QStringLiteral("架空自動車"), "200",
+                                                   "2500", "60", "", "", "", ""}));
+        QCOMPARE(rowTexts(grid(), 2), (QStringList{"2", "9432", QStringLiteral("架空電信"), "1000",
+                                                   "150", "5.2", "", "", "", ""}));
+        QCOMPARE(grid().ColWidths(9), 60);
+
+        // 200 x 60 + 1000 x 5.2
+        pressKey(Qt::Key_F9);
+        QCOMPARE(control<QLabel>(QStringLiteral("Panel1"))->text(),
+                 QStringLiteral("合計配当金額 = 17,200"));
     }
 
     void aCancelledImportOnlyFitsTheColumns() {

@@ -24,7 +24,10 @@ enum class Action {
     EveryRowDeleted,
     Imported,
     ImportEndedByATotalLine,
+    ImportedAHoldingsList,
+    HoldingsListEndedByAShortLine,
     Dropped,
+    DroppedAPortfolio,
     Calculated,
     Sorted,
     SortedByTheNumberColumn,
@@ -130,8 +133,26 @@ class UndoTest : public WindowFixture {
                 click(QStringLiteral("ReadCsvBtn"));
                 return;
             }
+            case Action::ImportedAHoldingsList: {
+                writeBytes(exportPath, holdingsListBytes(fourHoldingsToDownload()));
+                NextFileDialog dialog(exportPath);
+                click(QStringLiteral("ReadCsvBtn"));
+                return;
+            }
+            case Action::HoldingsListEndedByAShortLine: {
+                writeBytes(exportPath, holdingsListBytes(fourHoldingsToDownload(),
+                                                         {QStringLiteral("\"9984\",\"x\",1,")}));
+                NextFileDialog dialog(exportPath);
+                NextMessageBox error(NextMessageBox::pressOk());
+                click(QStringLiteral("ReadCsvBtn"));
+                return;
+            }
             case Action::Dropped:
                 writeBytes(exportPath, brokerExportBytes(threeHoldings().mid(1)));
+                dropUrls(form(), {QUrl::fromLocalFile(exportPath)});
+                return;
+            case Action::DroppedAPortfolio:
+                writeBytes(exportPath, portfolioBytes(fourHoldingsToDownload()));
                 dropUrls(form(), {QUrl::fromLocalFile(exportPath)});
                 return;
             case Action::Calculated:
@@ -173,7 +194,11 @@ private slots:
         QTest::newRow("every row deleted") << Action::EveryRowDeleted;
         QTest::newRow("imported") << Action::Imported;
         QTest::newRow("import ended by a total line") << Action::ImportEndedByATotalLine;
+        QTest::newRow("保有証券一覧 imported") << Action::ImportedAHoldingsList;
+        QTest::newRow("保有証券一覧 ended by a short line")
+            << Action::HoldingsListEndedByAShortLine;
         QTest::newRow("export dropped") << Action::Dropped;
+        QTest::newRow("ポートフォリオ一覧 dropped") << Action::DroppedAPortfolio;
         QTest::newRow("calculated") << Action::Calculated;
         QTest::newRow("sorted") << Action::Sorted;
         QTest::newRow("sorted by the number column") << Action::SortedByTheNumberColumn;
