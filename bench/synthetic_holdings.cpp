@@ -72,6 +72,38 @@ QByteArray brokerExportCp932(int lines) {
     return out;
 }
 
+QByteArray holdingsListCp932(int holdings) {
+    constexpr int kAccounts = 4;
+    const QString header = QStringLiteral(
+        "銘柄コード,銘柄名称,保有株数,売却注文中,取得単価,現在値,取得金額,評価額,評価損益\r\n");
+    QStringEncoder encoder("CP932");
+    QByteArray out = encoder.encode(QStringLiteral("\r\n保有証券一覧\r\n\r\n"));
+    const auto account = [&](const QString& section) {
+        out += encoder.encode(section +
+                              QStringLiteral("合計\r\n評価額合計,評価損益合計\r\n"
+                                             "153150,+23150\r\n\r\n") +
+                              section + QStringLiteral("\r\n"));
+    };
+    for (int a = 0; a < kAccounts; ++a) {
+        account(QStringLiteral("株式（特定預り%1）").arg(a));
+        out += encoder.encode(header);
+        for (int i = holdings * a / kAccounts; i < holdings * (a + 1) / kAccounts; ++i) {
+            const QString line =
+                QStringLiteral("\"%1\",\"%2\",%3,,\"%4\",2600,250000,260000,+10000\r\n")
+                    .arg(code(i), kNames[mix(i + 5) % kNames.size()], shares(i),
+                         priceWithSeparators(i));
+            out += encoder.encode(line);
+        }
+        out += "\r\n";
+    }
+    account(QStringLiteral("投資信託（金額/特定預り）"));
+    out += encoder.encode(QStringLiteral(
+        "ファンド名,保有口数,売却注文中,取得単価,基準価額,取得金額,評価額,評価損益,"
+        "分配金受取方法\r\n"
+        "\"架空ファンド\",200000口,,10000,11000,200000,220000,+20000,再投資\r\n\r\n"));
+    return out;
+}
+
 void fillGrid(holdings::HoldingsGrid& grid, int rows) {
     grid.setRowCount(rows + 1);
     for (int r = 1; r <= rows; ++r) {

@@ -17,6 +17,12 @@ QString brokerExportLine(int index);
 // A whole export: a header line and `lines` holdings, CR LF line ends, code page 932.
 QByteArray brokerExportCp932(int lines);
 
+// A 保有証券一覧 download of `holdings` stock holdings, as the broker's web site gives it:
+// the holdings shared among four stock accounts, each after its totals block, then a fund
+// account; CR LF line ends, code page 932. Holding i has the code, name, shares and price
+// (quoted, with thousands separators) of brokerExportLine(i).
+QByteArray holdingsListCp932(int holdings);
+
 // Fills rows 1..rows of the grid with holdings (kColNumber to kColDividendPerShare) and
 // sets the row count.
 void fillGrid(holdings::HoldingsGrid& grid, int rows);

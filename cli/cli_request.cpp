@@ -18,6 +18,7 @@ const QString kDescription = QStringLiteral(
     "\n"
     "コマンド:\n"
     "  import EXPORT.csv  SBI の保有株 CSV を取り込んで保有株ファイルに保存します\n"
+    "                     (保有証券一覧、ポートフォリオ一覧、列の決まったエクスポート)\n"
     "  calc               配当金を計算して保存し、合計配当金額を表示します\n"
     "  sort COLUMN        列 COLUMN (0〜9) の数値の大きい順に並べ替えて保存します\n"
     "  show               表を表示します\n"

@@ -1,6 +1,8 @@
 // The broker import on any file: the grid holds exactly the holdings of the lines before
 // the first bad one (all of them when there is none), and that line's message comes with
 // it; a text that cannot be decoded, or a bad first holding, leaves the grid as it was.
+// A download in sections either imports or fails with a message: a failure changes
+// nothing, and an import ended early holds what the lines before the bad one give.
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -9,6 +11,7 @@
 #include "fuzz_support.h"
 #include "holdings/broker_import.h"
 #include "holdings/column_captions.h"
+#include "holdings/export_layout.h"
 #include "textio/file_error.h"
 #include "textio/line_splitting.h"
 #include "textio/text_decoding.h"
@@ -75,8 +78,107 @@ Outcome expectedOutcome(const holdings::HoldingsGrid& before, QByteArrayView byt
     return outcome;
 }
 
+// The layout of the decoded text, from its first line that is not blank.
+holdings::ExportLayout layoutOf(const QString& text) {
+    holdings::ExportLayout layout = holdings::ExportLayout::Positional;
+    textio::forEachLine(text, [&layout](QStringView line) {
+        if (holdings::isBlankLine(line))
+            return true;
+        layout = holdings::layoutOfFirstLine(line);
+        return false;
+    });
+    return layout;
+}
+
+// What the table's first data row of the code holds as its dividend per share.
+QString typedDividend(const holdings::HoldingsGrid& table, QStringView code) {
+    if (code.isEmpty())
+        return {};
+    for (int row = 1; row < table.RowCount(); ++row)
+        if (table.Cells(holdings::kColCode, row).trimmed() == code)
+            return table.Cells(holdings::kColDividendPerShare, row).toString();
+    return {};
+}
+
+// Each row a download in sections gave: numbered in turn, the texts without surrounding
+// blanks, no "," in the numbers, the dividend typed for the code, nothing after it.
+void checkSectionedRows(const holdings::HoldingsGrid& grid, const holdings::HoldingsGrid& before,
+                        int holdingCount) {
+    fuzz::require(grid.RowCount() == holdingCount + 1, "a row for each holding");
+    for (holdings::GridColumn col : holdings::kGridColumns)
+        if (holdings::hasCaption(col))
+            fuzz::require(grid.Cells(col, 0) == holdings::columnCaption(col), "the captions");
+    for (int row = 1; row <= holdingCount; ++row) {
+        const auto cell = [&](holdings::GridColumn col) { return grid.Cells(col, row); };
+        fuzz::require(cell(holdings::kColNumber) == QString::number(row), "numbered in turn");
+        for (holdings::GridColumn col : {holdings::kColCode, holdings::kColName,
+                                         holdings::kColShares, holdings::kColUnitPrice})
+            fuzz::require(cell(col) == cell(col).trimmed(), "no surrounding blanks");
+        fuzz::require(!cell(holdings::kColShares).contains(u',') &&
+                          !cell(holdings::kColUnitPrice).contains(u','),
+                      "numbers without thousands separators");
+        fuzz::require(
+            cell(holdings::kColDividendPerShare) == typedDividend(before, cell(holdings::kColCode)),
+            "the dividend typed for the code");
+        for (holdings::GridColumn col : {holdings::kColExpectedDividend, holdings::kColYield,
+                                         holdings::kColShareOfTotal, holdings::kColFree})
+            fuzz::require(cell(col).isEmpty(), "the columns after the dividend are empty");
+    }
+}
+
+// The lines of the text before line `lineNumber`, as a file of their own in UTF-8.
+QByteArray linesBefore(const QString& text, qsizetype lineNumber) {
+    QStringList lines;
+    textio::forEachLine(text, [&](QStringView line) {
+        if (lines.size() + 1 >= lineNumber)
+            return false;
+        lines.append(line.toString());
+        return true;
+    });
+    return "\xEF\xBB\xBF" + lines.join(u'\n').toUtf8();
+}
+
+void checkSectionedImport(holdings::HoldingsGrid& grid, const QString& path, const QString& text) {
+    const holdings::HoldingsGrid before = grid;
+    const int rowsToCompare = kFilledRows + static_cast<int>(text.size()) + 2;
+    holdings::BrokerImportResult result;
+    try {
+        result = holdings::importBrokerExport(grid, path, holdings::BrokerColumns{});
+    } catch (const textio::UserError& error) {
+        fuzz::require(!error.message().isEmpty(), "a failure says what is wrong");
+        fuzz::require(fuzz::sameGrid(grid, before, rowsToCompare),
+                      "a failed import changes nothing");
+        return;
+    }
+    checkSectionedRows(grid, before, result.holdings);
+    if (!result.unreadLine)
+        return;
+    fuzz::require(result.holdings > 0, "only holdings before a bad line end an import early");
+    const QString detail = result.unreadLine->detail();
+    fuzz::require(detail.startsWith(u"行 "), "the bad line is named");
+    const qsizetype lineNumber = detail.sliced(2, detail.indexOf(u':') - 2).toLongLong();
+    static const QString alonePath = fuzz::scratchPath(QStringLiteral("lines_before.csv"));
+    fuzz::writeScratchFile(alonePath, linesBefore(text, lineNumber));
+    holdings::HoldingsGrid alone = before;
+    const holdings::BrokerImportResult aloneResult =
+        holdings::importBrokerExport(alone, alonePath, holdings::BrokerColumns{});
+    fuzz::require(!aloneResult.unreadLine && aloneResult.holdings == result.holdings,
+                  "the lines before the bad one import whole");
+    fuzz::require(fuzz::sameGrid(grid, alone, rowsToCompare),
+                  "an import ended early is that of the lines before the bad one");
+}
+
 void checkImport(holdings::HoldingsGrid& grid, const QString& path, QByteArrayView bytes,
                  const holdings::BrokerColumns& columns) {
+    QString text;
+    try {
+        text = textio::decodeText(bytes);
+    } catch (const textio::UserError&) {
+    }
+    if (layoutOf(text) != holdings::ExportLayout::Positional) {
+        checkSectionedImport(grid, path, text);
+        return;
+    }
     const holdings::HoldingsGrid before = grid;
     const Outcome expected = expectedOutcome(before, bytes, columns);
     const int rowsToCompare = kFilledRows + static_cast<int>(bytes.size()) + 2;
