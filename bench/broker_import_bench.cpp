@@ -1,7 +1,7 @@
 // The broker import of exports with 1,000 to 1,000,000 holdings, each read from a code
-// page 932 file written once into a temporary folder: the positional export, and the
-// 保有証券一覧 download into a new table and into a table of the same holdings, whose
-// dividends it keeps.
+// page 932 file written once into a temporary folder: the positional export and the
+// 保有証券一覧 download, each into a new table and over a table of as many holdings (the
+// download keeping that table's dividends).
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -60,12 +60,17 @@ void BM_ImportBrokerExport(benchmark::State& state) {
     importRepeatedly(state, ExportFile(bench::brokerExportCp932(lines)), lines, nullptr);
 }
 
+void BM_ImportBrokerExportOverTheTable(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    importRepeatedly(state, ExportFile(bench::brokerExportCp932(lines)), lines, bench::fillGrid);
+}
+
 void BM_ImportHoldingsList(benchmark::State& state) {
     const int holdings = static_cast<int>(state.range(0));
     importRepeatedly(state, ExportFile(bench::holdingsListCp932(holdings)), holdings, nullptr);
 }
 
-void BM_ImportHoldingsListKeepingDividends(benchmark::State& state) {
+void BM_ImportHoldingsListOverTheTable(benchmark::State& state) {
     const int holdings = static_cast<int>(state.range(0));
     importRepeatedly(state, ExportFile(bench::holdingsListCp932(holdings)), holdings,
                      bench::fillGrid);
@@ -76,12 +81,16 @@ BENCHMARK(BM_ImportBrokerExport)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportBrokerExportOverTheTable)
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportHoldingsList)
     ->Arg(1000)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportHoldingsListKeepingDividends)
+BENCHMARK(BM_ImportHoldingsListOverTheTable)
     ->Arg(1000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);

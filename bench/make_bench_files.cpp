@@ -1,6 +1,7 @@
 // make_bench_files DIR ROWS
-// Writes DIR/export.csv (a broker export in code page 932) and DIR/table.csv (the
-// calculated holdings table as comma text, UTF-8) with ROWS holdings each.
+// Writes DIR/export.csv (a broker export in code page 932), DIR/SaveFile.csv (a
+// 保有証券一覧 download of the same holdings) and DIR/table.csv (the calculated holdings
+// table as comma text, UTF-8) with ROWS holdings each.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
     const QString dir = QString::fromLocal8Bit(argv[1]);
     const int rows = std::atoi(argv[2]);
 
-    if (!writeFile(dir + "/export.csv", bench::brokerExportCp932(rows)))
+    if (!writeFile(dir + "/export.csv", bench::brokerExportCp932(rows)) ||
+        !writeFile(dir + "/SaveFile.csv", bench::holdingsListCp932(rows)))
         return 1;
 
     holdings::HoldingsGrid grid;

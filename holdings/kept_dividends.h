@@ -2,8 +2,11 @@
 
 #include <QHash>
 #include <QStringView>
+#include <memory>
+#include <vector>
 
 #include "holdings_grid.h"
+#include "utf8_holdings.h"
 
 namespace holdings {
 
@@ -14,18 +17,33 @@ class KeptDividends {
 public:
     // Keeps none: every code gives an empty text.
     KeptDividends() = default;
-    // Indexes rows [1, RowCount) of grid by their kColCode. The grid must stay unchanged
-    // while this is used.
+    // Keeps, for each code of rows [1, RowCount) of grid, the kColDividendPerShare of the
+    // first row with that code; codes compared without surrounding blanks, and a row
+    // without a code (no holding) left out. The texts are copied: the grid may change
+    // afterwards.
     explicit KeptDividends(const HoldingsGrid& grid);
+    // The same for the table that loading the file gives, read from its bytes: rows
+    // [1, RowCount) are its lines after the first.
+    explicit KeptDividends(const Utf8HoldingsText& file);
+    KeptDividends(KeptDividends&&) noexcept = default;
+    KeptDividends& operator=(KeptDividends&&) noexcept = default;
 
-    // The kColDividendPerShare of the first of those rows whose code, without surrounding
-    // blanks, is `code` without its own; empty when there is none. An empty code has
-    // none: a row without a code is no holding.
+    // The dividend kept for `code`, without its surrounding blanks; empty when there is
+    // none. Valid while this lives.
     QStringView dividendOf(QStringView code) const;
 
 private:
-    const HoldingsGrid* grid_ = nullptr;
-    QHash<QStringView, int> rowOfCode_;
+    // Keeps the dividend of a code not kept yet.
+    void keepFirst(QStringView code, QStringView dividend);
+    // Copies text into the blocks, which never move, so that the views into them stay.
+    QStringView keep(QStringView text);
+
+    // The codes and dividends side by side, so that a look-up touches only them and the
+    // index, never the table's rows spread over memory.
+    std::vector<std::unique_ptr<char16_t[]>> blocks_;
+    char16_t* free_ = nullptr;  // where the last block's room begins
+    qsizetype roomInLastBlock_ = 0;
+    QHash<QStringView, QStringView> dividendOfCode_;
 };
 
 }  // namespace holdings

@@ -31,16 +31,17 @@ void collapseSelection(holdings::HoldingsGrid& grid) {
     grid.setSelection({grid.Col(), grid.Row(), grid.Col(), grid.Row()});
 }
 
-// Row 0 of the table that an import fills: the holdings file's header row, or an empty
-// row where there is no such file or it cannot be read.
-holdings::GridRow headerRowBeforeImport(const QString& holdingsPath, Notices& notices) {
+// The header row of the holdings file that an import replaces; nothing where there is no
+// such file or it cannot be read, which is then a notice.
+std::optional<holdings::GridRow> headerRowBeforeImport(const QString& holdingsPath,
+                                                       Notices& notices) {
     if (!isHoldingsFile(holdingsPath))
-        return {};
+        return std::nullopt;
     try {
         return holdings::readHeaderRow(holdingsPath);
     } catch (const textio::UserError& error) {
         notices.push_back(error);
-        return {};
+        return std::nullopt;
     }
 }
 
@@ -73,18 +74,16 @@ std::optional<textio::UserError> importIntoTable(holdings::HoldingsGrid& grid,
 
 namespace {
 
-// The table that an import into the holdings file at holdingsPath replaces, as the
-// window loads it; a new table where there is no such file or it cannot be read.
-holdings::HoldingsGrid tableBeforeImport(const QString& holdingsPath, Notices& notices) {
+// The dividends of the table that an import into the holdings file at holdingsPath
+// replaces, as the window loads it. REQUIRES: the file's header could be read
+// (headerRowBeforeImport), so that the file can.
+holdings::KeptDividends dividendsBeforeImport(const QString& holdingsPath) {
+    if (const std::optional<holdings::Utf8HoldingsText> file =
+            holdings::Utf8HoldingsText::read(holdingsPath))
+        return holdings::KeptDividends(*file);
     holdings::HoldingsGrid table;
-    if (!isHoldingsFile(holdingsPath))
-        return table;
-    try {
-        holdings::LoadGridFromCsv(table, holdingsPath);
-    } catch (const textio::UserError& error) {
-        notices.push_back(error);
-    }
-    return table;
+    holdings::LoadGridFromCsv(table, holdingsPath);
+    return holdings::KeptDividends(table);
 }
 
 // Hands the rows of a Positional export to the encoder: a code page 932 export as bytes,
@@ -104,31 +103,28 @@ void writePositionalHoldings(const FileImport& import, holdings::Utf8HoldingsEnc
 Notices importIntoFile(const FileImport& import) {
     Notices notices;
     const holdings::ExportLayout layout = holdings::readExportLayout(import.exportPath);
-    // Only the header's kColNumber and kColFree outlive a Positional import, so only the
-    // header is read; a download without dividends takes them from the whole table.
-    holdings::HoldingsGrid replaced;
-    holdings::GridRow header;
-    if (layout == holdings::ExportLayout::Positional) {
-        header = headerRowBeforeImport(import.holdingsPath, notices);
-    } else {
-        replaced = tableBeforeImport(import.holdingsPath, notices);
-        header = replaced.rowTexts(0);
-    }
-    holdings::writeColumnCaptions(header);
+    // Of the table replaced, the header's kColNumber and kColFree outlive an import, and
+    // a download without dividends takes them from its rows.
+    const std::optional<holdings::GridRow> header =
+        headerRowBeforeImport(import.holdingsPath, notices);
+    holdings::KeptDividends dividends;
+    if (header && layout != holdings::ExportLayout::Positional)
+        dividends = dividendsBeforeImport(import.holdingsPath);
+    holdings::GridRow row0 = header.value_or(holdings::GridRow{});
+    holdings::writeColumnCaptions(row0);
     // The rows go to the new file as they are read: a failure part way discards it, and
     // the file is replaced only once the import has ended.
     prepareFolder(import.out);
     holdings::replaceHoldingsFile(import.out.path, [&](const holdings::ByteSink& sink) {
         holdings::Utf8HoldingsEncoder encoder(sink);
         holdings::Utf8Cells cells;
-        cells.assign(header);
+        cells.assign(row0);
         encoder.appendRow(cells);
         try {
             if (layout == holdings::ExportLayout::Positional) {
                 writePositionalHoldings(import, encoder);
             } else {
-                holdings::forEachSectionedHolding(import.exportPath, layout,
-                                                  holdings::KeptDividends(replaced),
+                holdings::forEachSectionedHolding(import.exportPath, layout, dividends,
                                                   [&](holdings::GridRow& row) {
                                                       cells.assign(row);
                                                       encoder.appendRow(cells);

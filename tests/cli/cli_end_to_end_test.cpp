@@ -179,7 +179,9 @@ TEST_F(CliTest, ImportSavesWhatTheWindowSavesAfterAnImport) {
         "#,x,,,,,,,,\"memo, kept\",dropped\r\n",
         "",
         "\xEF\xBB\xBF#,memo\r\n\xFF\r\n",
-        "\xEF\xBB\xBF,a,b,c,d,e,f,g,h,memo\r\n1,130A,x,1,2,33.5,3,4,5,6\r\n2,7203,y,1,2,60,,,,\r\n",
+        "\xEF\xBB\xBF,a,b,c,d,e,f,g,h,memo\r\n1,130A,x,1,2,33.5,3,4,5,6\r\n"
+        "2,\"\xE3\x80\x80" "7203 \",y,1,2,60,,,,\r\n3,7203,z,1,2,99,,,,\r\n",
+        "#,a\r\n1,130A,x,1,2,\x82\x50\r\n",
     };
     for (const QByteArray& holdingsFile : holdingsFiles) {
         for (const char* name : {"export.csv", "header.csv", "empty.csv", "trailer.csv", "list.csv",
