@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "code_page_932_fields.h"
 #include "column_captions.h"
 #include "comma_text.h"
 #include "grid_columns.h"
@@ -100,50 +101,6 @@ struct WantedFields {
     bool anyNegative = false;
 };
 
-// A field of a code page 932 line in UTF-8: doubled quotes folded first (one of each
-// pair stays, so no two bytes come together that were apart), then decoded, then, for
-// the price, every comma dropped; as the text way does it.
-void appendFieldUtf8(std::string_view raw, bool doubledQuotes, bool dropCommas, std::string& out,
-                     std::vector<char16_t>& units) {
-    std::string folded;
-    if (doubledQuotes) {
-        folded.resize(raw.size());
-        folded.resize(static_cast<std::size_t>(
-            copyCommaField(raw.data(), raw.data() + raw.size(), true, folded.data()) -
-            folded.data()));
-        raw = folded;
-    }
-    out.clear();
-    if (std::all_of(raw.begin(), raw.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        out.assign(raw);  // ASCII reads the same in code page 932 and UTF-8
-    } else {
-        units.resize(raw.size());
-        const textio::DecodedPart part = textio::decodeCodePage932Part(
-            QByteArrayView(raw.data(), static_cast<qsizetype>(raw.size())), true, units.data());
-        // Code page 932 maps into the Basic Multilingual Plane only.
-        for (qsizetype i = 0; i < part.written; ++i) {
-            const char16_t c = units[i];
-            if (c < 0x80) {
-                out.push_back(static_cast<char>(c));
-            } else if (c < 0x800) {
-                out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-                out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-            } else {
-                out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-                out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-                out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-            }
-        }
-    }
-    if (dropCommas)
-        out.erase(std::remove(out.begin(), out.end(), ','), out.end());
-}
-
-}  // namespace
-
-namespace {
-
 // Below this many lines in a chunk, its holdings are taken on one thread.
 constexpr std::size_t kParallelLines = 2048;
 
@@ -171,9 +128,10 @@ public:
                 ++index;
             }
             if (complete)
-                appendFieldUtf8(std::string_view(data + field.begin,
-                                                 static_cast<std::size_t>(field.end - field.begin)),
-                                field.doubledQuotes, col == kColUnitPrice, texts_[col], units_);
+                appendCodePage932FieldUtf8(
+                    std::string_view(data + field.begin,
+                                     static_cast<std::size_t>(field.end - field.begin)),
+                    field.doubledQuotes, col == kColUnitPrice, texts_[col], units_);
         }
         // Every line before it was a holding, but the header.
         const qsizetype holdingsBefore = lineNumber - 2;

@@ -1,12 +1,13 @@
 #include "kept_dividends.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "textio/parallel_work.h"
 
 namespace holdings {
 
 namespace {
-
-constexpr qsizetype kBlockUnits = 16 * 1024;
 
 // A cell in UTF-16 in `units`, which is reused from cell to cell.
 QStringView utf16Of(std::string_view cell, QString& units) {
@@ -31,13 +32,36 @@ KeptDividends::KeptDividends(const HoldingsGrid& grid) {
 }
 
 KeptDividends::KeptDividends(const Utf8HoldingsText& file) {
+    // Each share of the lines finds the first line of each code in it, on a thread of its
+    // own; the shares are then joined in order, so the file's first line of a code counts.
+    constexpr qsizetype kFewestToShare = 16 * 1024;
+    const qsizetype lines = std::max(file.lineCount() - 1, 0);
+    const int parts = textio::workerCountFor(lines, kFewestToShare);
+    std::vector<std::vector<int>> firstLines(static_cast<std::size_t>(parts));
+    textio::forEachRangeInParallel(lines, parts, [&](int part, qsizetype begin, qsizetype end) {
+        TextArena seenCodes;
+        QHash<QStringView, bool> seen;
+        Utf8Cells cells;
+        QString units;
+        for (qsizetype i = begin; i < end; ++i) {
+            const int line = static_cast<int>(i + 1);
+            cells.read(file.line(line), kColCode + 1);
+            const QStringView code = utf16Of(cells.cell(kColCode), units).trimmed();
+            if (code.isEmpty() || seen.contains(code))
+                continue;
+            seen.insert(seenCodes.keep(code), true);
+            firstLines[static_cast<std::size_t>(part)].push_back(line);
+        }
+    });
     Utf8Cells cells;
     QString code;
     QString dividend;
-    for (int line = 1; line < file.lineCount(); ++line) {
-        cells.read(file.line(line), kColDividendPerShare + 1);
-        keepFirst(utf16Of(cells.cell(kColCode), code),
-                  utf16Of(cells.cell(kColDividendPerShare), dividend));
+    for (const std::vector<int>& part : firstLines) {
+        for (const int line : part) {
+            cells.read(file.line(line), kColDividendPerShare + 1);
+            keepFirst(utf16Of(cells.cell(kColCode), code),
+                      utf16Of(cells.cell(kColDividendPerShare), dividend));
+        }
     }
 }
 
@@ -46,26 +70,8 @@ void KeptDividends::keepFirst(QStringView code, QStringView dividend) {
     // A row without a code is no holding.
     if (code.isEmpty() || dividendOfCode_.contains(code))
         return;
-    const QStringView keptCode = keep(code);
-    dividendOfCode_.insert(keptCode, keep(dividend));
-}
-
-QStringView KeptDividends::keep(QStringView text) {
-    const qsizetype size = text.size();
-    if (size == 0)
-        return {};
-    if (size > roomInLastBlock_) {
-        const qsizetype units = std::max(kBlockUnits, size);
-        blocks_.push_back(
-            std::make_unique_for_overwrite<char16_t[]>(static_cast<std::size_t>(units)));
-        free_ = blocks_.back().get();
-        roomInLastBlock_ = units;
-    }
-    char16_t* const at = free_;
-    std::copy_n(text.utf16(), size, at);
-    free_ += size;
-    roomInLastBlock_ -= size;
-    return {at, size};
+    const QStringView keptCode = texts_.keep(code);
+    dividendOfCode_.insert(keptCode, texts_.keep(dividend));
 }
 
 QStringView KeptDividends::dividendOf(QStringView code) const {

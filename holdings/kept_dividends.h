@@ -2,10 +2,9 @@
 
 #include <QHash>
 #include <QStringView>
-#include <memory>
-#include <vector>
 
 #include "holdings_grid.h"
+#include "text_arena.h"
 #include "utf8_holdings.h"
 
 namespace holdings {
@@ -35,14 +34,9 @@ public:
 private:
     // Keeps the dividend of a code not kept yet.
     void keepFirst(QStringView code, QStringView dividend);
-    // Copies text into the blocks, which never move, so that the views into them stay.
-    QStringView keep(QStringView text);
-
     // The codes and dividends side by side, so that a look-up touches only them and the
     // index, never the table's rows spread over memory.
-    std::vector<std::unique_ptr<char16_t[]>> blocks_;
-    char16_t* free_ = nullptr;  // where the last block's room begins
-    qsizetype roomInLastBlock_ = 0;
+    TextArena texts_;
     QHash<QStringView, QStringView> dividendOfCode_;
 };
 

@@ -1,12 +1,19 @@
 #include "sectioned_export.h"
 
 #include <algorithm>
-#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "code_page_932_fields.h"
 #include "grid_columns.h"
 #include "strict_fields.h"
+#include "textio/code_page_932.h"
 #include "textio/file_reading.h"
+#include "textio/parallel_work.h"
+#include "textio/text_decoding.h"
+#include "textio/utf8_encoding.h"
 
 namespace holdings {
 
@@ -23,49 +30,95 @@ struct StockCaptions {
 constexpr StockCaptions kHoldingsListCaptions{u"銘柄コード", u"銘柄名称", u"保有株数", u"取得単価"};
 constexpr StockCaptions kPortfolioCaptions{u"銘柄（コード）", {}, u"数量", u"取得単価"};
 
+const StockCaptions& captionsOf(ExportLayout layout) {
+    return layout == ExportLayout::Portfolio ? kPortfolioCaptions : kHoldingsListCaptions;
+}
+
 QString missingCaptionMessage(QStringView caption) {
     return QStringLiteral("株式の見出しに「%1」の列がありません").arg(caption);
 }
 
-bool isBlank(QChar c) {
-    return c == u' ' || c == u'\u3000';
-}
+// Where a stock section's captions stand in its lines; the name's is the code's where
+// they share a field.
+struct StockFields {
+    qsizetype code = 0;
+    qsizetype name = 0;
+    qsizetype shares = 0;
+    qsizetype price = 0;
 
-// A line's fields read off once, and what they say about the line.
+    bool codeHoldsName() const { return name == code; }
+    qsizetype last() const { return std::max({code, name, shares, price}); }
+    // The first of the fields that the line of `count` fields lacks, in the order code,
+    // name, shares, price; nothing when it has them all.
+    std::optional<qsizetype> missingIn(qsizetype count) const {
+        for (const qsizetype field : {code, name, shares, price})
+            if (field >= count)
+                return field;
+        return std::nullopt;
+    }
+};
+
+// How many fields of a line are not blank, counted up to two, and the first of them.
+struct FilledFields {
+    int count = 0;
+    qsizetype first = -1;
+};
+
+// The fields of one line, read off once: of UTF-16 text (char16_t) or of the bytes of
+// code page 932 (char).
+template <typename Char>
 class LineFields {
 public:
-    void read(QStringView line) {
-        line_ = line;
+    // Reads as many fields as the line has, or only up to `limit`.
+    void read(const Char* data, qsizetype size, qsizetype limit = -1) {
+        data_ = data;
+        size_ = size;
         spans_.clear();
-        StrictFieldReader reader = fieldReaderOf(line);
+        StrictFieldReader<Char> reader(data, size);
         FieldSpan field;
-        while (reader.next(field))
+        while (static_cast<qsizetype>(spans_.size()) != limit && reader.next(field))
             spans_.push_back(field);
     }
 
     qsizetype count() const { return static_cast<qsizetype>(spans_.size()); }
-    // The field's text, doubled quotes folded, without surrounding blanks; without ","
-    // when dropCommas.
-    QString text(qsizetype index, bool dropCommas = false) const {
-        return strictFieldText(line_, spans_[static_cast<std::size_t>(index)], dropCommas)
-            .trimmed();
+    const FieldSpan& span(qsizetype i) const { return spans_[static_cast<std::size_t>(i)]; }
+
+    // The field's text, doubled quotes folded, without surrounding blanks.
+    QString text(qsizetype i) const {
+        const FieldSpan& f = span(i);
+        if constexpr (sizeof(Char) == 2) {
+            return strictFieldText(QStringView(data_, size_), f, false).trimmed();
+        } else {
+            return codePage932FieldText(raw(i), f.doubledQuotes, units_).trimmed();
+        }
     }
-    // How many fields are not blank (counting stops at two), and the first of them.
-    struct Filled {
-        int count = 0;
-        qsizetype first = -1;
-    };
-    Filled filled() const {
-        Filled filled;
+
+    // Whether the field holds blanks only, or nothing.
+    bool isBlank(qsizetype i) const {
+        // A doubled quote stands for a quote, which is no blank: the raw text will do.
+        if constexpr (sizeof(Char) == 2) {
+            return QStringView(data_ + span(i).begin, span(i).end - span(i).begin)
+                .trimmed()
+                .isEmpty();
+        } else {
+            const std::string_view bytes = raw(i);
+            return textio::isCodePage932Blank(
+                QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        }
+    }
+
+    // How many of the fields are not blank (counting stops at two), and the first of them.
+    FilledFields filled() const {
+        FilledFields filled;
         for (qsizetype i = 0; i < count() && filled.count < 2; ++i) {
-            const FieldSpan& f = spans_[static_cast<std::size_t>(i)];
-            if (line_.sliced(f.begin, f.end - f.begin).trimmed().isEmpty())
+            if (isBlank(i))
                 continue;
             if (filled.count++ == 0)
                 filled.first = i;
         }
         return filled;
     }
+
     // The first field whose text is `caption`, or -1.
     qsizetype find(QStringView caption) const {
         for (qsizetype i = 0; i < count(); ++i)
@@ -74,117 +127,316 @@ public:
         return -1;
     }
 
+    // The bytes of a field of a code page 932 line, quotes doubled as they stand.
+    std::string_view raw(qsizetype i) const requires(sizeof(Char) == 1) {
+        return std::string_view(data_ + span(i).begin,
+                                static_cast<std::size_t>(span(i).end - span(i).begin));
+    }
+
 private:
-    QStringView line_;
+    const Char* data_ = nullptr;
+    qsizetype size_ = 0;
     std::vector<FieldSpan> spans_;
+    mutable std::vector<char16_t> units_;  // room to decode bytes into
 };
 
-// Walks the lines of a download, section by section, and takes the holdings of its stock
-// sections.
-class SectionedReader {
+// Walks the lines of a download section by section and says which are stock holdings,
+// taking the captions of each stock header as it passes.
+class SectionWalker {
 public:
-    SectionedReader(const StockCaptions& captions, const KeptDividends& kept,
-                    const std::function<void(GridRow& row)>& onHolding)
-        : captions_(captions), kept_(kept), onHolding_(onHolding) {}
+    explicit SectionWalker(const StockCaptions& captions) : captions_(captions) {}
 
-    void take(qsizetype lineNumber, QStringView line) {
-        fields_.read(line);
-        const LineFields::Filled filled = fields_.filled();
+    // Whether the line whose fields these are, `filled` of them not blank, is a holding of
+    // a stock section (then fields() says where its fields stand). Throws textio::UserError at a
+    // stock header without one of its captions.
+    template <typename Char>
+    bool isHolding(const LineFields<Char>& fields, const FilledFields& filled) {
         if (place_ == Place::BeforeHeader) {
             if (filled.count > 0) {
-                takeHeader(lineNumber, line);
+                takeHeader(fields);
                 place_ = Place::InStocks;
             }
-            return;
+            return false;
         }
         if (filled.count == 0) {
             place_ = Place::Outside;
-            return;
+            return false;
         }
         if (filled.count == 1) {
-            const QString text = fields_.text(filled.first);
+            const QString text = fields.text(filled.first);
             const bool title = text.endsWith(u'）') || text.endsWith(u')');
             if (title || text.endsWith(u"合計")) {
                 place_ = title && text.startsWith(u"株式") ? Place::BeforeHeader : Place::Outside;
-                return;
+                return false;
             }
         }
         // Outside a stock section nothing is a holding: opening lines, totals, funds.
-        if (place_ == Place::InStocks)
-            takeHolding(lineNumber, line);
+        return place_ == Place::InStocks;
     }
+
+    const StockFields& fields() const { return stock_; }
+    // Whether the next line that is not blank is a stock header, which must be read whole.
+    bool awaitsHeader() const { return place_ == Place::BeforeHeader; }
 
 private:
     enum class Place { Outside, BeforeHeader, InStocks };
 
-    // Where the header's captions stand; the name's is the code's where they share a field.
-    struct StockFields {
-        qsizetype code = 0;
-        qsizetype name = 0;
-        qsizetype shares = 0;
-        qsizetype price = 0;
-    };
-
-    [[noreturn]] void fail(const QString& message, qsizetype lineNumber, QStringView line) const {
-        throw BrokerLineError(textio::UserError(message), lineNumber, line, holdings_);
-    }
-
-    qsizetype captionField(QStringView caption, qsizetype lineNumber, QStringView line) const {
-        const qsizetype field = fields_.find(caption);
+    template <typename Char>
+    qsizetype captionField(const LineFields<Char>& fields, QStringView caption) const {
+        const qsizetype field = fields.find(caption);
         if (field < 0)
-            fail(missingCaptionMessage(caption), lineNumber, line);
+            throw textio::UserError(missingCaptionMessage(caption));
         return field;
     }
 
-    void takeHeader(qsizetype lineNumber, QStringView line) {
-        stock_.code = captionField(captions_.code, lineNumber, line);
-        stock_.name =
-            captions_.name.isEmpty() ? stock_.code : captionField(captions_.name, lineNumber, line);
-        stock_.shares = captionField(captions_.shares, lineNumber, line);
-        stock_.price = captionField(captions_.price, lineNumber, line);
-    }
-
-    void takeHolding(qsizetype lineNumber, QStringView line) {
-        for (const qsizetype field : {stock_.code, stock_.name, stock_.shares, stock_.price})
-            if (field >= fields_.count())
-                fail(listIndexMessage(field, fields_.count()), lineNumber, line);
-        GridRow row;
-        row[kColNumber] = QString::number(holdings_ + 1);
-        row[kColCode] = fields_.text(stock_.code);
-        if (stock_.name == stock_.code) {
-            const QString both = std::move(row[kColCode]);
-            const auto blank = std::find_if(both.begin(), both.end(), isBlank);
-            const qsizetype at = blank - both.begin();
-            row[kColCode] = both.first(at).trimmed();
-            row[kColName] = blank == both.end() ? QString() : both.sliced(at + 1).trimmed();
-        } else {
-            row[kColName] = fields_.text(stock_.name);
-        }
-        row[kColShares] = fields_.text(stock_.shares, true);
-        row[kColUnitPrice] = fields_.text(stock_.price, true);
-        row[kColDividendPerShare] = kept_.dividendOf(row[kColCode]).toString();
-        ++holdings_;
-        onHolding_(row);
+    template <typename Char>
+    void takeHeader(const LineFields<Char>& fields) {
+        stock_.code = captionField(fields, captions_.code);
+        stock_.name = captions_.name.isEmpty() ? stock_.code : captionField(fields, captions_.name);
+        stock_.shares = captionField(fields, captions_.shares);
+        stock_.price = captionField(fields, captions_.price);
     }
 
     const StockCaptions& captions_;
-    const KeptDividends& kept_;
-    const std::function<void(GridRow& row)>& onHolding_;
-    LineFields fields_;
     Place place_ = Place::Outside;
     StockFields stock_;
-    qsizetype holdings_ = 0;
 };
+
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\u3000';
+}
+
+// The row of a holding line of UTF-16 text.
+GridRow holdingRow(const LineFields<char16_t>& fields, const StockFields& stock, qsizetype number,
+                   const KeptDividends& kept) {
+    GridRow row;
+    row[kColNumber] = QString::number(number);
+    row[kColCode] = fields.text(stock.code);
+    if (stock.codeHoldsName()) {
+        const QString both = std::move(row[kColCode]);
+        const auto blank = std::find_if(both.begin(), both.end(), isBlank);
+        const qsizetype at = blank - both.begin();
+        row[kColCode] = both.first(at).trimmed();
+        row[kColName] = blank == both.end() ? QString() : both.sliced(at + 1).trimmed();
+    } else {
+        row[kColName] = fields.text(stock.name);
+    }
+    const auto withoutCommas = [&](qsizetype field) {
+        QString text = fields.text(field);
+        text.remove(u',');
+        return text;
+    };
+    row[kColShares] = withoutCommas(stock.shares);
+    row[kColUnitPrice] = withoutCommas(stock.price);
+    row[kColDividendPerShare] = kept.dividendOf(row[kColCode]).toString();
+    return row;
+}
 
 }  // namespace
 
 void forEachSectionedHolding(const QString& path, ExportLayout layout, const KeptDividends& kept,
                              const std::function<void(GridRow& row)>& onHolding) {
-    SectionedReader reader(
-        layout == ExportLayout::Portfolio ? kPortfolioCaptions : kHoldingsListCaptions, kept,
-        onHolding);
-    textio::readTextLines(
-        path, [&reader](qsizetype lineNumber, QStringView line) { reader.take(lineNumber, line); });
+    SectionWalker walker(captionsOf(layout));
+    LineFields<char16_t> fields;
+    qsizetype holdings = 0;
+    textio::readTextLines(path, [&](qsizetype lineNumber, QStringView line) {
+        fields.read(line.utf16(), line.size());
+        try {
+            if (!walker.isHolding(fields, fields.filled()))
+                return;
+            if (const std::optional<qsizetype> missing = walker.fields().missingIn(fields.count()))
+                throw textio::UserError(listIndexMessage(*missing, fields.count()));
+        } catch (const textio::UserError& error) {
+            throw BrokerLineError(error, lineNumber, line, holdings);
+        }
+        GridRow row = holdingRow(fields, walker.fields(), holdings + 1, kept);
+        ++holdings;
+        onHolding(row);
+    });
+}
+
+namespace {
+
+// Below this many holdings in a chunk, they are taken on one thread.
+constexpr std::size_t kParallelHoldings = 2048;
+
+// A holding line of a chunk: which line, and where its section's fields stand.
+struct HoldingLine {
+    qsizetype index = 0;
+    StockFields fields;
+};
+
+// Takes holding lines of code page 932 into lines of the holdings file in UTF-8; one per
+// thread, with room of its own.
+class Utf8SectionedTaker {
+public:
+    explicit Utf8SectionedTaker(const KeptDividends& kept) : kept_(kept) {}
+
+    // Appends the row of the holding line to out. Throws textio::UserError for a line
+    // that lacks one of the fields.
+    void take(std::string_view line, const StockFields& stock, qsizetype number, std::string& out) {
+        // Only as far as the fields wanted; the message of a line that lacks one counts
+        // them all.
+        const qsizetype size = static_cast<qsizetype>(line.size());
+        fields_.read(line.data(), size, stock.last() + 1);
+        if (const std::optional<qsizetype> missing = stock.missingIn(fields_.count())) {
+            fields_.read(line.data(), size);
+            throw textio::UserError(listIndexMessage(*missing, fields_.count()));
+        }
+        std::string_view code = text(stock.code, false, code_);
+        std::string_view name;
+        if (stock.codeHoldsName()) {
+            // The first blank, ASCII or ideographic (U+3000, E3 80 80), parts the two.
+            const std::size_t ascii = code.find(' ');
+            const std::size_t ideographic = code.find("\xE3\x80\x80");
+            const std::size_t at = std::min(ascii, ideographic);
+            if (at != std::string_view::npos) {
+                name = textio::trimmedUtf8(code.substr(at + (at == ascii ? 1 : 3)));
+                code = textio::trimmedUtf8(code.substr(0, at));
+            }
+        } else {
+            name = text(stock.name, false, name_);
+        }
+        number_ = std::to_string(number);
+        cells_.setCell(kColNumber, number_);
+        cells_.setCell(kColCode, code);
+        cells_.setCell(kColName, name);
+        cells_.setCell(kColShares, text(stock.shares, true, shares_));
+        cells_.setCell(kColUnitPrice, text(stock.price, true, price_));
+        cells_.setCell(kColDividendPerShare, dividendOf(code));
+        Utf8HoldingsEncoder::appendLine(cells_, out);
+    }
+
+private:
+    // A field in UTF-8 without surrounding blanks, in `buffer`; without "," when
+    // dropCommas.
+    std::string_view text(qsizetype field, bool dropCommas, std::string& buffer) {
+        appendCodePage932FieldUtf8(fields_.raw(field), fields_.span(field).doubledQuotes,
+                                   dropCommas, buffer, units_);
+        return textio::trimmedUtf8(buffer);
+    }
+
+    std::string_view dividendOf(std::string_view code) {
+        const bool ascii = std::all_of(code.begin(), code.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (ascii) {
+            // Most codes are ASCII: widened in place, without a text of their own.
+            codeUnits_.resize(static_cast<qsizetype>(code.size()));
+            char16_t* out = reinterpret_cast<char16_t*>(codeUnits_.data());
+            for (const char c : code)
+                *out++ = static_cast<unsigned char>(c);
+        } else {
+            codeUnits_ = QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size()));
+        }
+        return utf8Of(kept_.dividendOf(codeUnits_), dividend_);
+    }
+
+    const KeptDividends& kept_;
+    LineFields<char> fields_;
+    Utf8Cells cells_;
+    std::string number_, code_, name_, shares_, price_, dividend_;
+    std::vector<char16_t> units_;
+    QString codeUnits_;
+};
+
+// What one thread made of its share of a chunk's holdings: their lines up to the first
+// that lacks a field, and that line's error.
+struct TakenPart {
+    std::string lines;
+    std::optional<BrokerLineError> error;
+};
+
+// Classifies the lines of a chunk in file order, the walker going on from the chunk
+// before; the holdings it finds go to `holdings`. Stops at a stock header without one
+// of its captions and returns its error, the holdings before it found.
+std::optional<BrokerLineError> findHoldings(std::span<const std::string_view> lines,
+                                            qsizetype firstNumber, qsizetype holdingsBefore,
+                                            SectionWalker& walker,
+                                            std::vector<HoldingLine>& holdings) {
+    holdings.clear();
+    LineFields<char> fields;
+    for (qsizetype i = 0; i < static_cast<qsizetype>(lines.size()); ++i) {
+        const std::string_view line = lines[i];
+        // The first two fields, when neither is blank, say all the walker needs of a line
+        // but a header, which is read whole.
+        const qsizetype size = static_cast<qsizetype>(line.size());
+        fields.read(line.data(), size, walker.awaitsHeader() ? -1 : 2);
+        const bool twoFilled = fields.count() == 2 && !fields.isBlank(0) && !fields.isBlank(1);
+        if (!walker.awaitsHeader() && !twoFilled)
+            fields.read(line.data(), size);
+        try {
+            const FilledFields filled = twoFilled ? FilledFields{2, 0} : fields.filled();
+            if (walker.isHolding(fields, filled))
+                holdings.push_back({i, walker.fields()});
+        } catch (const textio::UserError& error) {
+            return BrokerLineError(error, firstNumber + i,
+                                   textio::decodeText(QByteArrayView(line.data(), line.size())),
+                                   holdingsBefore + static_cast<qsizetype>(holdings.size()));
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool writeSectionedHoldingsUtf8(const QString& path, ExportLayout layout, const KeptDividends& kept,
+                                Utf8HoldingsEncoder& encoder) {
+    const int workers = textio::defaultWorkerCount();
+    std::vector<Utf8SectionedTaker> takers(static_cast<std::size_t>(workers),
+                                           Utf8SectionedTaker(kept));
+    std::vector<TakenPart> parts(static_cast<std::size_t>(workers));
+    SectionWalker walker(captionsOf(layout));
+    std::vector<HoldingLine> holdings;
+    qsizetype linesBefore = 0;
+    qsizetype holdingsBefore = 0;
+    bool codePage932 = true;
+    textio::readByteLineBatches(path, [&](std::span<const std::string_view> lines) {
+        const qsizetype firstNumber = linesBefore + 1;
+        linesBefore += static_cast<qsizetype>(lines.size());
+        // Only a byte-order mark, which begins the first line, says the file is not in
+        // code page 932.
+        if (firstNumber == 1) {
+            codePage932 = textio::detectEncoding(QByteArrayView(lines.front())) ==
+                          textio::TextEncoding::CodePage932;
+            if (!codePage932)
+                return false;
+        }
+        const std::optional<BrokerLineError> headerError =
+            findHoldings(lines, firstNumber, holdingsBefore, walker, holdings);
+        const qsizetype count = static_cast<qsizetype>(holdings.size());
+        const int shares = holdings.size() < kParallelHoldings ? 1 : workers;
+        const auto takePart = [&](int part, qsizetype begin, qsizetype end) {
+            TakenPart& taken = parts[static_cast<std::size_t>(part)];
+            taken.lines.clear();
+            taken.error.reset();
+            for (qsizetype h = begin; h < end; ++h) {
+                const std::string_view line = lines[holdings[h].index];
+                try {
+                    takers[part].take(line, holdings[h].fields, holdingsBefore + h + 1,
+                                      taken.lines);
+                } catch (const textio::UserError& error) {
+                    taken.error = BrokerLineError(
+                        error, firstNumber + holdings[h].index,
+                        textio::decodeText(QByteArrayView(line.data(), line.size())),
+                        holdingsBefore + h);
+                    return;
+                }
+            }
+        };
+        textio::forEachRangeInParallel(count, shares, takePart);
+        // In order: the holdings before the first line that cannot be taken are handed over.
+        for (int part = 0; part < std::min<qsizetype>(shares, count); ++part) {
+            TakenPart& taken = parts[static_cast<std::size_t>(part)];
+            encoder.appendLines(taken.lines);
+            if (taken.error)
+                throw *taken.error;
+        }
+        holdingsBefore += count;
+        if (headerError)
+            throw *headerError;
+        return true;
+    });
+    return codePage932;
 }
 
 }  // namespace holdings

@@ -5,6 +5,7 @@
 
 #include "broker_line_error.h"
 #include "export_layout.h"
+#include "holdings_file.h"
 #include "kept_dividends.h"
 #include "packed_row.h"
 
@@ -35,5 +36,15 @@ namespace holdings {
 // earlier holdings were handed over.
 void forEachSectionedHolding(const QString& path, ExportLayout layout, const KeptDividends& kept,
                              const std::function<void(GridRow& row)>& onHolding);
+
+// The same holdings as forEachSectionedHolding gives, for a download in code page 932 (no
+// byte-order mark, as the broker writes it), read as bytes and written to the encoder in
+// file order: each as the line of the row it becomes, in UTF-8. The lines of each chunk
+// are sorted into sections on one thread, and the holdings among them taken on every
+// processor at once. Returns false, having written nothing, for a download that begins
+// with a byte-order mark; that one goes through forEachSectionedHolding. Throws as
+// forEachSectionedHolding, after the holdings before the failing line were written.
+bool writeSectionedHoldingsUtf8(const QString& path, ExportLayout layout, const KeptDividends& kept,
+                                Utf8HoldingsEncoder& encoder);
 
 }  // namespace holdings

@@ -31,17 +31,45 @@ void collapseSelection(holdings::HoldingsGrid& grid) {
     grid.setSelection({grid.Col(), grid.Row(), grid.Col(), grid.Row()});
 }
 
-// The header row of the holdings file that an import replaces; nothing where there is no
-// such file or it cannot be read, which is then a notice.
-std::optional<holdings::GridRow> headerRowBeforeImport(const QString& holdingsPath,
-                                                       Notices& notices) {
+// What an import into the holdings file at holdingsPath keeps of the table it replaces,
+// as the window loads it: the header row, whose kColNumber and kColFree outlive the
+// import, and, for a download without dividends (withDividends), the dividends of its
+// rows. A new table's (nothing) where there is no such file or it cannot be read, which
+// is then a notice.
+struct ReplacedTable {
+    holdings::GridRow header;
+    holdings::KeptDividends dividends;
+};
+
+ReplacedTable readReplacedTable(const QString& holdingsPath, bool withDividends) {
+    ReplacedTable table;
+    if (!withDividends) {
+        table.header = holdings::readHeaderRow(holdingsPath);
+    } else if (const std::optional<holdings::Utf8HoldingsText> file =
+                   holdings::Utf8HoldingsText::read(holdingsPath)) {
+        if (file->lineCount() > 0) {
+            const std::string_view first = file->line(0);
+            table.header = holdings::rowFromCommaText(
+                QString::fromUtf8(first.data(), static_cast<qsizetype>(first.size())));
+        }
+        table.dividends = holdings::KeptDividends(*file);
+    } else {
+        holdings::HoldingsGrid grid;
+        holdings::LoadGridFromCsv(grid, holdingsPath);
+        table.header = grid.rowTexts(0);
+        table.dividends = holdings::KeptDividends(grid);
+    }
+    return table;
+}
+
+ReplacedTable tableBeforeImport(const QString& holdingsPath, bool withDividends, Notices& notices) {
     if (!isHoldingsFile(holdingsPath))
-        return std::nullopt;
+        return {};
     try {
-        return holdings::readHeaderRow(holdingsPath);
+        return readReplacedTable(holdingsPath, withDividends);
     } catch (const textio::UserError& error) {
         notices.push_back(error);
-        return std::nullopt;
+        return {};
     }
 }
 
@@ -74,18 +102,6 @@ std::optional<textio::UserError> importIntoTable(holdings::HoldingsGrid& grid,
 
 namespace {
 
-// The dividends of the table that an import into the holdings file at holdingsPath
-// replaces, as the window loads it. REQUIRES: the file's header could be read
-// (headerRowBeforeImport), so that the file can.
-holdings::KeptDividends dividendsBeforeImport(const QString& holdingsPath) {
-    if (const std::optional<holdings::Utf8HoldingsText> file =
-            holdings::Utf8HoldingsText::read(holdingsPath))
-        return holdings::KeptDividends(*file);
-    holdings::HoldingsGrid table;
-    holdings::LoadGridFromCsv(table, holdingsPath);
-    return holdings::KeptDividends(table);
-}
-
 // Hands the rows of a Positional export to the encoder: a code page 932 export as bytes,
 // any other the general way.
 void writePositionalHoldings(const FileImport& import, holdings::Utf8HoldingsEncoder& encoder) {
@@ -98,37 +114,41 @@ void writePositionalHoldings(const FileImport& import, holdings::Utf8HoldingsEnc
     });
 }
 
+// The same for a download in sections.
+void writeSectionedHoldings(const FileImport& import, holdings::ExportLayout layout,
+                            const holdings::KeptDividends& dividends,
+                            holdings::Utf8HoldingsEncoder& encoder) {
+    if (holdings::writeSectionedHoldingsUtf8(import.exportPath, layout, dividends, encoder))
+        return;
+    holdings::Utf8Cells cells;
+    holdings::forEachSectionedHolding(import.exportPath, layout, dividends,
+                                      [&](holdings::GridRow& row) {
+                                          cells.assign(row);
+                                          encoder.appendRow(cells);
+                                      });
+}
+
 }  // namespace
 
 Notices importIntoFile(const FileImport& import) {
     Notices notices;
     const holdings::ExportLayout layout = holdings::readExportLayout(import.exportPath);
-    // Of the table replaced, the header's kColNumber and kColFree outlive an import, and
-    // a download without dividends takes them from its rows.
-    const std::optional<holdings::GridRow> header =
-        headerRowBeforeImport(import.holdingsPath, notices);
-    holdings::KeptDividends dividends;
-    if (header && layout != holdings::ExportLayout::Positional)
-        dividends = dividendsBeforeImport(import.holdingsPath);
-    holdings::GridRow row0 = header.value_or(holdings::GridRow{});
-    holdings::writeColumnCaptions(row0);
+    const bool positional = layout == holdings::ExportLayout::Positional;
+    ReplacedTable replaced = tableBeforeImport(import.holdingsPath, !positional, notices);
+    holdings::writeColumnCaptions(replaced.header);
     // The rows go to the new file as they are read: a failure part way discards it, and
     // the file is replaced only once the import has ended.
     prepareFolder(import.out);
     holdings::replaceHoldingsFile(import.out.path, [&](const holdings::ByteSink& sink) {
         holdings::Utf8HoldingsEncoder encoder(sink);
         holdings::Utf8Cells cells;
-        cells.assign(row0);
+        cells.assign(replaced.header);
         encoder.appendRow(cells);
         try {
-            if (layout == holdings::ExportLayout::Positional) {
+            if (positional) {
                 writePositionalHoldings(import, encoder);
             } else {
-                holdings::forEachSectionedHolding(import.exportPath, layout, dividends,
-                                                  [&](holdings::GridRow& row) {
-                                                      cells.assign(row);
-                                                      encoder.appendRow(cells);
-                                                  });
+                writeSectionedHoldings(import, layout, replaced.dividends, encoder);
             }
         } catch (const holdings::BrokerLineError& error) {
             // What the window keeps of such an export, it saves.

@@ -153,4 +153,19 @@ QByteArray encodeCodePage932(QStringView text) {
     return out;
 }
 
+bool isCodePage932Blank(QByteArrayView bytes) {
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == 0x20 || (byte >= 0x09 && byte <= 0x0D))
+            continue;
+        if (byte == 0x81 && i + 1 < bytes.size() &&
+            static_cast<unsigned char>(bytes[i + 1]) == 0x40) {
+            ++i;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
 }  // namespace textio

@@ -22,6 +22,10 @@ struct DecodedPart {
 // REQUIRES: out has room for bytes.size() code units.
 DecodedPart decodeCodePage932Part(QByteArrayView bytes, bool atEnd, char16_t* out);
 
+// Whether the bytes decode to blanks only (QChar::isSpace), or to nothing: in code page
+// 932 only the ASCII blanks (09 to 0D, 20) and the ideographic space (81 40) are blanks.
+bool isCodePage932Blank(QByteArrayView bytes);
+
 // Encodes text in code page 932; characters it cannot hold become "?".
 QByteArray encodeCodePage932(QStringView text);
 

@@ -1,5 +1,6 @@
 #include "utf8_encoding.h"
 
+#include <QChar>
 #include <QStringEncoder>
 #include <QStringView>
 
@@ -52,6 +53,48 @@ void appendUtf8(std::string& out, const char16_t* text, qsizetype size) {
         }
     }
     out.resize(static_cast<std::size_t>(reinterpret_cast<char*>(o) - out.data()));
+}
+
+namespace {
+
+bool isContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The character whose bytes are text[begin, end).
+char32_t decodeOne(std::string_view text, std::size_t begin, std::size_t end) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const std::size_t length = end - begin;
+    if (length == 1)
+        return byte(begin);
+    char32_t c = byte(begin) & (0x7F >> length);
+    for (std::size_t i = begin + 1; i < end; ++i)
+        c = (c << 6) | (byte(i) & 0x3F);
+    return c;
+}
+
+}  // namespace
+
+std::string_view trimmedUtf8(std::string_view text) {
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t next = begin + 1;
+        while (next < text.size() && isContinuation(text[next]))
+            ++next;
+        if (!QChar::isSpace(decodeOne(text, begin, next)))
+            break;
+        begin = next;
+    }
+    std::size_t end = text.size();
+    while (end > begin) {
+        std::size_t start = end - 1;
+        while (start > begin && isContinuation(text[start]))
+            --start;
+        if (!QChar::isSpace(decodeOne(text, start, end)))
+            break;
+        end = start;
+    }
+    return text.substr(begin, end - begin);
 }
 
 }  // namespace textio

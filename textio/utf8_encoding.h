@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <string>
+#include <string_view>
 
 namespace textio {
 
@@ -10,5 +11,9 @@ namespace textio {
 // every surrogate in a pair, is encoded here without a converter or a buffer of its
 // own.
 void appendUtf8(std::string& out, const char16_t* text, qsizetype size);
+
+// Well-formed UTF-8 text without the characters at either end that QString::trimmed
+// takes away (QChar::isSpace): the same text as trimming it in UTF-16 gives.
+std::string_view trimmedUtf8(std::string_view text);
 
 }  // namespace textio

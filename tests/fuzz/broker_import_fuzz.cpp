@@ -12,6 +12,7 @@
 #include "holdings/broker_import.h"
 #include "holdings/column_captions.h"
 #include "holdings/export_layout.h"
+#include "holdings/sectioned_export.h"
 #include "textio/file_error.h"
 #include "textio/line_splitting.h"
 #include "textio/text_decoding.h"
@@ -26,6 +27,10 @@ holdings::HoldingsGrid filledGrid() {
     for (int row = 0; row < kFilledRows; ++row)
         for (holdings::GridColumn col : holdings::kGridColumns)
             grid.setCells(col, row, QStringLiteral("r%1c%2").arg(row).arg(col));
+    // Codes that the seeds' downloads hold, so that their dividends are kept.
+    const char* const codes[] = {"7203", " 130A", "4502", "9432"};
+    for (int row = 1; row <= 4; ++row)
+        grid.setCells(holdings::kColCode, row, QString::fromLatin1(codes[row - 1]));
     grid.setSelection({2, 3, 4, 5});
     return grid;
 }
@@ -267,6 +272,31 @@ void checkBytesEqualText(const QString& path, const holdings::BrokerColumns& col
     fuzz::require(bytes == text, "the export read as bytes gives what it gives read as text");
 }
 
+// A download in sections in code page 932 read as bytes gives what it gives read as text.
+void checkSectionedBytesEqualText(const QString& path, const holdings::KeptDividends& kept) {
+    const holdings::ExportLayout layout = holdings::readExportLayout(path);
+    if (layout == holdings::ExportLayout::Positional)
+        return;
+    holdings::Utf8Cells cells;
+    bool tookBytes = false;
+    const Walk bytes = walkOf([&](QStringList& rows) {
+        collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
+            tookBytes = holdings::writeSectionedHoldingsUtf8(path, layout, kept, encoder);
+        });
+    });
+    if (!tookBytes && bytes.failure.isEmpty())
+        return;  // a download with a byte-order mark: the text way alone
+    const Walk text = walkOf([&](QStringList& rows) {
+        collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
+            holdings::forEachSectionedHolding(path, layout, kept, [&](holdings::GridRow& row) {
+                cells.assign(row);
+                encoder.appendRow(cells);
+            });
+        });
+    });
+    fuzz::require(bytes == text, "the download read as bytes gives what it gives read as text");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -279,5 +309,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkImport(grid, path, bytes, holdings::BrokerColumns{0, 1, 2, 3, 4});
     checkBytesEqualText(path, holdings::BrokerColumns{});
     checkBytesEqualText(path, holdings::BrokerColumns{0, 1, 2, 3, 4});
+    static const holdings::HoldingsGrid table = filledGrid();
+    static const holdings::KeptDividends kept(table);
+    checkSectionedBytesEqualText(path, kept);
     return 0;
 }

@@ -5,12 +5,14 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "grid_test_util.h"
 #include "holdings/broker_import.h"
 #include "holdings/export_layout.h"
+#include "holdings/sectioned_export.h"
 #include "textio/code_page_932.h"
 
 namespace holdings {
@@ -83,6 +85,58 @@ std::vector<GridRow> dataRows(const HoldingsGrid& grid) {
     return rows;
 }
 
+// A 保有証券一覧 of three stock accounts and a fund account, then a note.
+QStringList sampleHoldingsList() {
+    return QStringList{QString(), QString(), QStringLiteral("保有証券一覧"), QString()} +
+           listAccount(QStringLiteral("株式（特定預り）"), kListStockHeader,
+                       {QStringLiteral("\"130A\",\"架空新興\",300,,100,110.5,30000,33150,+3150 "),
+                        QStringLiteral("\" 7203 \",\"架空自動車 \",\"1,000\",,\"2,500.5\",2600,"
+                                       "2500500,2600000,+99500")}) +
+           listAccount(
+               QStringLiteral("株式（NISA預り（成長投資枠））"), kListStockHeader,
+               {QStringLiteral("\"9432\",\"架空電信\",1000,,150,160,150000,160000,+10000")}) +
+           listAccount(QStringLiteral("投資信託（金額/特定預り）"), kListFundHeader,
+                       {QStringLiteral("\"架空ファンド\",200000口,,10000,11000,200000,220000,"
+                                       "+20000,再投資")}) +
+           listAccount(QStringLiteral("株式（一般預り）"), kListStockHeader,
+                       {QStringLiteral("\"2914\",\"架空食品\",200,,3210,3300,1,1,+1")}) +
+           // After a holding block's empty line, a note is no holding.
+           QStringList{QStringLiteral("※評価額は前営業日の終値です"), QString()};
+}
+
+// A ポートフォリオ一覧 in 個別表示 after the opening lines with an account name: two stock
+// sections, the second of the older header, and a fund section between them.
+QStringList samplePortfolio() {
+    return portfolioOpening(QStringLiteral("個別表示")) +
+           QStringList{QStringLiteral("\"架空 太郎 様\","),
+                       QStringLiteral("\"2026/09/25 15:00現在\",")} +
+           portfolioSection(
+               QStringLiteral("株式（現物/特定預り）"), kPortfolioStockHeader,
+               {QStringLiteral("\"4502 架空薬品\",\"2024/01/05\",\"1,000\",\"4,500\",\"4,600\","
+                               "\"＋10\",\"＋0.22\",\"＋100,000\",\"＋2.22\",\"4,600,000\","),
+                QStringLiteral("\"4502 架空薬品\",\"2025/02/05\",\"100\",\"5,000\",\"4,600\","
+                               "\"＋10\",\"＋0.22\",\"－40,000\",\"－8.00\",\"460,000\","),
+                QStringLiteral(
+                    "\"285A\u3000架空 半導体\",\"2025/03/01\",\"200\",\"1,500\","
+                    "\"1,600\",\"－5\",\"－0.31\",\"＋20,000\",\"＋6.67\",\"320,000\",")}) +
+           portfolioSection(QStringLiteral("投資信託（金額/特定預り）"),
+                            QStringLiteral("\"ファンド名\",\"買付日\",\"数量\",\"取得単価\","
+                                           "\"現在値\",\"前日比\",\"前日比（％）\",\"損益\","
+                                           "\"損益（％）\",\"評価額\","),
+                            {QStringLiteral("\"架空インデックス\",\"----/--/--\",\"100,000\","
+                                            "\"10,000\",\"12,000\",\"＋1\",\"＋0.01\","
+                                            "\"＋20,000\",\"＋20.0\",\"120,000\",")}) +
+           portfolioSection(QStringLiteral("株式（現物/NISA預り（成長投資枠））"),
+                            kPortfolioOlderStockHeader,
+                            {QStringLiteral("8306 架空銀行,----/--/--,\"2,000\",1300,\"1,250\","
+                                            "1400,＋2,＋0.14,＋300000,＋12.0,2800000")}) +
+           QStringList{QStringLiteral("\"総合計\","),
+                       QStringLiteral("\"評価額\",\"含み損益\",\"含み損益（％）\",\"前日比\","
+                                      "\"前日比（％）\","),
+                       QStringLiteral("\"5,180,000\",\"＋80,000\",\"＋1.57\",\"＋11,001\","
+                                      "\"＋0.21\",")};
+}
+
 class SectionedImport : public ::testing::Test {
 protected:
     QString writeFile(const QByteArray& bytes) {
@@ -123,52 +177,8 @@ TEST(ExportLayout, IsTheFirstLineThatIsNotBlank) {
 }
 
 TEST_F(SectionedImport, ReadsEachLayoutsStockSectionsInFileOrder) {
-    const QStringList holdingsList =
-        QStringList{QString(), QString(), QStringLiteral("保有証券一覧"), QString()} +
-        listAccount(QStringLiteral("株式（特定預り）"), kListStockHeader,
-                    {QStringLiteral("\"130A\",\"架空新興\",300,,100,110.5,30000,33150,+3150 "),
-                     QStringLiteral("\" 7203 \",\"架空自動車 \",\"1,000\",,\"2,500.5\",2600,"
-                                    "2500500,2600000,+99500")}) +
-        listAccount(QStringLiteral("株式（NISA預り（成長投資枠））"), kListStockHeader,
-                    {QStringLiteral("\"9432\",\"架空電信\",1000,,150,160,150000,160000,+10000")}) +
-        listAccount(QStringLiteral("投資信託（金額/特定預り）"), kListFundHeader,
-                    {QStringLiteral("\"架空ファンド\",200000口,,10000,11000,200000,220000,"
-                                    "+20000,再投資")}) +
-        listAccount(QStringLiteral("株式（一般預り）"), kListStockHeader,
-                    {QStringLiteral("\"2914\",\"架空食品\",200,,3210,3300,1,1,+1")}) +
-        // After a holding block's empty line, a note is no holding.
-        QStringList{QStringLiteral("※評価額は前営業日の終値です"), QString()};
     // A section's own column order: the captions decide, not the positions.
     const QString reordered = QStringLiteral("保有株数,取得単価,銘柄名称,銘柄コード");
-
-    const QStringList individual =
-        portfolioOpening(QStringLiteral("個別表示")) +
-        QStringList{QStringLiteral("\"架空 太郎 様\","),
-                    QStringLiteral("\"2026/09/25 15:00現在\",")} +
-        portfolioSection(
-            QStringLiteral("株式（現物/特定預り）"), kPortfolioStockHeader,
-            {QStringLiteral("\"4502 架空薬品\",\"2024/01/05\",\"1,000\",\"4,500\",\"4,600\","
-                            "\"＋10\",\"＋0.22\",\"＋100,000\",\"＋2.22\",\"4,600,000\","),
-             QStringLiteral("\"4502 架空薬品\",\"2025/02/05\",\"100\",\"5,000\",\"4,600\","
-                            "\"＋10\",\"＋0.22\",\"－40,000\",\"－8.00\",\"460,000\","),
-             QStringLiteral("\"285A\u3000架空 半導体\",\"2025/03/01\",\"200\",\"1,500\","
-                            "\"1,600\",\"－5\",\"－0.31\",\"＋20,000\",\"＋6.67\",\"320,000\",")}) +
-        portfolioSection(QStringLiteral("投資信託（金額/特定預り）"),
-                         QStringLiteral("\"ファンド名\",\"買付日\",\"数量\",\"取得単価\","
-                                        "\"現在値\",\"前日比\",\"前日比（％）\",\"損益\","
-                                        "\"損益（％）\",\"評価額\","),
-                         {QStringLiteral("\"架空インデックス\",\"----/--/--\",\"100,000\","
-                                         "\"10,000\",\"12,000\",\"＋1\",\"＋0.01\","
-                                         "\"＋20,000\",\"＋20.0\",\"120,000\",")}) +
-        portfolioSection(QStringLiteral("株式（現物/NISA預り（成長投資枠））"),
-                         kPortfolioOlderStockHeader,
-                         {QStringLiteral("8306 架空銀行,----/--/--,\"2,000\",1300,\"1,250\","
-                                         "1400,＋2,＋0.14,＋300000,＋12.0,2800000")}) +
-        QStringList{QStringLiteral("\"総合計\","),
-                    QStringLiteral("\"評価額\",\"含み損益\",\"含み損益（％）\",\"前日比\","
-                                   "\"前日比（％）\","),
-                    QStringLiteral("\"5,180,000\",\"＋80,000\",\"＋1.57\",\"＋11,001\","
-                                   "\"＋0.21\",")};
 
     const struct {
         const char* what;
@@ -176,7 +186,7 @@ TEST_F(SectionedImport, ReadsEachLayoutsStockSectionsInFileOrder) {
         std::vector<GridRow> rows;
     } cases[] = {
         {"保有証券一覧 with two stock accounts and a fund",
-         holdingsList,
+         sampleHoldingsList(),
          {holding(1, "130A", "架空新興", "300", "100"),
           holding(2, "7203", "架空自動車", "1000", "2500.5"),
           holding(3, "9432", "架空電信", "1000", "150"),
@@ -187,7 +197,7 @@ TEST_F(SectionedImport, ReadsEachLayoutsStockSectionsInFileOrder) {
                          {QStringLiteral("200,\"3,210\",架空食品,2914")}),
          {holding(1, "2914", "架空食品", "200", "3210")}},
         {"ポートフォリオ一覧, 個別表示: code and name in one field, two purchases of one code",
-         individual,
+         samplePortfolio(),
          {holding(1, "4502", "架空薬品", "1000", "4500"),
           holding(2, "4502", "架空薬品", "100", "5000"),
           holding(3, "285A", "架空 半導体", "200", "1500"),
@@ -328,6 +338,105 @@ TEST_F(SectionedImport, ALineThatCannotBeTakenEndsTheImport) {
         EXPECT_EQ(result->unreadLine->message(), c.message);
         EXPECT_EQ(result->unreadLine->detail(), c.detail);
     }
+}
+
+// Each holding that a walk writes, as its line of the holdings file without the break,
+// then the failure, if any.
+QStringList walkOf(const std::function<void(Utf8HoldingsEncoder&)>& walk) {
+    QByteArray bytes;
+    Utf8HoldingsEncoder encoder([&bytes](QByteArrayView piece) { bytes += piece; });
+    QStringList failure;
+    try {
+        walk(encoder);
+    } catch (const BrokerLineError& error) {
+        failure << error.message() << error.detail() << QString::number(error.holdingsBefore());
+    }
+    encoder.finish();
+    QStringList out = QString::fromUtf8(bytes.sliced(3)).split(QStringLiteral("\r\n"));
+    out.removeLast();  // after the last break
+    return out + failure;
+}
+
+// A download in code page 932 read as bytes gives exactly what reading it as text gives:
+// the kept dividends, blanks of every kind around fields and fields of blanks only, bytes
+// that are no character, a first byte right before a comma or a quote, and the lines
+// that cannot be taken, also where the holdings are shared among threads.
+TEST_F(SectionedImport, ADownloadInCodePage932ReadAsBytesEqualsItReadAsText) {
+    HoldingsGrid table = test::gridWithRows(3);
+    const char* const typed[][2] = {{"7203", "60"}, {"４５０２", "12.5"}, {"9432", "5"}};
+    for (int r = 0; r < 3; ++r) {
+        table.setCells(kColCode, r + 1, QString::fromUtf8(typed[r][0]));
+        table.setCells(kColDividendPerShare, r + 1, QString::fromUtf8(typed[r][1]));
+    }
+    const KeptDividends kept(table);
+
+    const QByteArray listStart = download(
+        {QStringLiteral("保有証券一覧"), QStringLiteral("株式（特定預り）"), kListStockHeader});
+    std::vector<QByteArray> files = {
+        download(sampleHoldingsList()),
+        download(samplePortfolio()),
+        listStart +
+            "\"\x81\x40\x82\x53\x82\x54\x82\x4f\x82\x51\x81\x40\",\"\x89\xbc\",\"1,0\",,\" "
+            "5\x81\x40\"\r\n",
+        // A field of an ideographic blank alone: the line is then no holding.
+        listStart + "\x81\x40,\r\n7203,a,1,,2\r\n",
+        listStart +
+            "\"a\x81\"\"b\",\x81,\x80\xa0\xfd,,\"\x81,\x40\"\r\n\x81,\x81\"\",\"\x81\"\"\",x,y\r\n",
+        listStart + "7203,a,1,,2\r\n9432,b\r\n",
+        download(portfolioOpening(QStringLiteral("一括表示")) +
+                 QStringList{QStringLiteral("\"株式（現物/特定預り）\","),
+                             QStringLiteral("\"銘柄\",\"数量\",\"取得単価\",")}),
+        download(portfolioOpening(QStringLiteral("個別表示")) +
+                 portfolioSection(QStringLiteral("株式（現物/特定預り）"), kPortfolioStockHeader,
+                                  {QStringLiteral("\"４５０２\u3000架空\",1,\"2\",\"3\","),
+                                   QStringLiteral("\"7203\",1,\"2\",\"3\","),
+                                   QStringLiteral("\" 9432  架空 電信 \",1,\"2\",\"3\",")})),
+    };
+    // Holdings shared among threads, with a short line or a header without a caption in
+    // the first share, in the last, or none.
+    for (const int bad : {0, 1000, 4990}) {
+        for (const bool header : {false, true}) {
+            QStringList lines = {QStringLiteral("保有証券一覧")};
+            for (int i = 1; i <= 5000; ++i) {
+                if (i % 1000 == 1)
+                    lines << QString() << QStringLiteral("株式（特定預り）") << kListStockHeader;
+                if (i == bad && header)
+                    lines << QString() << QStringLiteral("株式（一般預り）")
+                          << QStringLiteral("a,b");
+                lines << (i == bad && !header ? QStringLiteral("1,2,3")
+                                              : QStringLiteral("\"%1\",\"架空%2\",%3,,\"1,%4\"")
+                                                    .arg(7000 + i % 9)
+                                                    .arg(i)
+                                                    .arg(i % 7)
+                                                    .arg(i % 1000));
+            }
+            files.push_back(download(lines));
+        }
+    }
+    for (const QByteArray& file : files) {
+        SCOPED_TRACE(file.left(300).toStdString());
+        const QString path = writeFile(file);
+        const ExportLayout layout = readExportLayout(path);
+        ASSERT_NE(layout, ExportLayout::Positional);
+        const QStringList bytes = walkOf([&](Utf8HoldingsEncoder& encoder) {
+            EXPECT_TRUE(writeSectionedHoldingsUtf8(path, layout, kept, encoder));
+        });
+        const QStringList text = walkOf([&](Utf8HoldingsEncoder& encoder) {
+            forEachSectionedHolding(path, layout, kept, [&](GridRow& row) {
+                Utf8Cells cells;
+                cells.assign(row);
+                encoder.appendRow(cells);
+            });
+        });
+        EXPECT_EQ(bytes, text);
+    }
+    // A download with a byte-order mark is left to the text way.
+    QByteArray written;
+    Utf8HoldingsEncoder encoder([&written](QByteArrayView piece) { written += piece; });
+    EXPECT_FALSE(writeSectionedHoldingsUtf8(
+        writeFile("\xEF\xBB\xBF" + QStringLiteral("保有証券一覧\r\n").toUtf8()),
+        ExportLayout::HoldingsList, kept, encoder));
+    EXPECT_EQ(written, "\xEF\xBB\xBF");  // the mark that the encoder begins with, and no row
 }
 
 }  // namespace

@@ -285,6 +285,27 @@ TEST(decodeText, CodePage932EqualsTheSystemConverterOnAnyBytes) {
     }
 }
 
+// Whether bytes are blanks only agrees with what they decode to, for every byte and every
+// pair of bytes alone, after a blank and before one.
+TEST(isCodePage932Blank, AgreesWithTheDecodedText) {
+    const auto decodesToBlanks = [](const QByteArray& bytes) {
+        std::vector<char16_t> units(static_cast<std::size_t>(bytes.size()));
+        const DecodedPart part = decodeCodePage932Part(bytes, true, units.data());
+        return QStringView(units.data(), part.written).trimmed().isEmpty();
+    };
+    EXPECT_TRUE(isCodePage932Blank(""));
+    for (int a = 0; a < 0x100; ++a) {
+        for (int b = -1; b < 0x100; ++b) {
+            QByteArray bytes(1, static_cast<char>(a));
+            if (b >= 0)
+                bytes += static_cast<char>(b);
+            for (const QByteArray& text : {bytes, " " + bytes, bytes + " "})
+                ASSERT_EQ(isCodePage932Blank(text), decodesToBlanks(text))
+                    << text.toHex(' ').data();
+        }
+    }
+}
+
 TEST(encodeCodePage932, EncodesWhatTheCodePageHolds) {
     const std::vector<std::pair<QString, QByteArray>> cases = {
         {"", ""},

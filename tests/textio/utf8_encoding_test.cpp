@@ -36,5 +36,27 @@ TEST(AppendUtf8, GivesTheBytesOfQtsEncoder) {
     }
 }
 
+// Trimming UTF-8 takes away what QString::trimmed takes away of the same text: blanks
+// of one to three bytes at either end, none inside, and every character when all are
+// blanks.
+TEST(TrimmedUtf8, TrimsAsQStringTrims) {
+    const std::vector<std::u16string> texts = {
+        u"",
+        u"7203",
+        u" \t7203\r\n ",
+        u"\u3000130A\u3000",
+        u"\u00a0\u2003\u205f x y \u0085",
+        u"\u3000 \u3000",
+        u"\u30007 2\u30000\u3000",
+        u"\U0001F600 \U0001F600",
+        u"\u4e00\u3000",
+    };
+    for (const std::u16string& text : texts) {
+        const std::string utf8 = qtUtf8(text);
+        const QString trimmed = QStringView(text.data(), std::ssize(text)).trimmed().toString();
+        EXPECT_EQ(std::string(trimmedUtf8(utf8)), trimmed.toStdString()) << utf8;
+    }
+}
+
 }  // namespace
 }  // namespace textio
