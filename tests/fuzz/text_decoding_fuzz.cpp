@@ -64,7 +64,8 @@ void checkByMark(QByteArrayView bytes) {
 }
 
 // Qt's converter turns the controls 1A, 1C and 7F round and drops a lead byte at the
-// very end; away from those the two decoders agree on any bytes.
+// very end; away from those the two decoders agree on any bytes, but that a byte the
+// code page does not define gives U+FFFD where Qt's gives U+001A.
 void checkCodePage932(QByteArrayView bytes) {
     QByteArray comparable = "x";  // never a mark
     for (char b : bytes) {
@@ -72,13 +73,14 @@ void checkCodePage932(QByteArrayView bytes) {
         comparable += rotated ? static_cast<char>(0x80) : b;
     }
     comparable += 'x';
-    const std::optional<QString> text = decoded(comparable);
+    const QString text = textio::decodeCodePage932(comparable);
     QStringDecoder system("CP932", QStringConverter::Flag::Stateless);
-    fuzz::require(text == system.decode(comparable), "code page 932 as Qt decodes it");
-    // Every character the decoder gives encodes back, but U+FFFD for an unassigned
-    // pair, which the code page does not hold.
-    const QString held = QString(*text).replace(QChar(0xFFFD), u'?');
-    fuzz::require(decoded(textio::encodeCodePage932(*text)) == held,
+    fuzz::require(text == QString(system.decode(comparable)).replace(QChar(0x1A), QChar(0xFFFD)),
+                  "code page 932 as Qt decodes it");
+    // Every character the decoder gives encodes back, but U+FFFD for an undefined byte
+    // or an unassigned pair, which the code page does not hold.
+    const QString held = QString(text).replace(QChar(0xFFFD), u'?');
+    fuzz::require(textio::decodeCodePage932(textio::encodeCodePage932(text)) == held,
                   "decoded text encodes back to the same text");
 }
 

@@ -466,6 +466,20 @@ TEST_F(IniStoreTest, Utf8WithoutMarkIsReadAsCodePage932) {
     EXPECT_TRUE(written.endsWith("\r\n" + kMeigaraNo + "=4\r\n\r\n")) << written.toStdString();
 }
 
+// A byte that code page 932 does not define reads as U+FFFD where it stands: it is no
+// blank to trim, so a value keeps it at its end and a header with one stays a header. The
+// code page cannot hold U+FFFD, so the file gets "?" for it when written.
+TEST_F(IniStoreTest, BytesTheCodePageDoesNotDefineReadAsReplacementCharacters) {
+    IniStore store = storeOf("[S\xFF]\r\nmemo=a\xA0" + kMeigara + "\x80\r\nk\x81=\xFD\r\n");
+    EXPECT_EQ(store.readSections(), QStringList{QStringLiteral("S\uFFFD")});
+    EXPECT_EQ(store.readString(QStringLiteral("S\uFFFD"), "memo", ""),
+              QStringLiteral("a\uFFFD銘柄\uFFFD"));
+    EXPECT_EQ(store.readString(QStringLiteral("S\uFFFD"), QStringLiteral("k\uFFFD"), ""),
+              QStringLiteral("\uFFFD"));
+    store.updateFile();
+    EXPECT_EQ(readBytes(path()), "[S?]\r\nmemo=a?" + kMeigara + "?\r\nk?=?\r\n\r\n");
+}
+
 TEST_F(IniStoreTest, FirstRunFileIsCodePage932WithEmptyLinesAfterSections) {
     IniStore store(path());
     const struct {

@@ -205,14 +205,16 @@ TEST(decodeText, CodePage932) {
         {"\xED\x40", u16({0x7E8A})},                      // NEC-selected IBM extension
         {"\xFA\x40\xFA\x55", u16({0x2170, 0xFFE4})},      // IBM extensions
         {"\xF0\x40", u16({0xE000})},                      // user-defined area
-        // Bytes that are no character.
+        // Bytes that the code page does not define: the replacement character, never a
+        // control character that a reader would take for a blank.
         {"\x80"
          "a\xA0\xFD\xFE\xFF",
-         u16({0x1A, u'a', 0x1A, 0x1A, 0x1A, 0x1A})},
-        {"\x81\x20", u16({0x1A, u' '})},  // a lead byte before a byte that cannot follow
-        {"\x81\x0D\x0A", u16({0x1A, u'\r', u'\n'})},
-        {"\x85\x40", u16({0xFFFD})},   // an unassigned pair
-        {"a\x81", u16({u'a', 0x1A})},  // a lead byte at the very end
+         u16({0xFFFD, u'a', 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD})},
+        {"\x81\x20", u16({0xFFFD, u' '})},  // a lead byte before a byte that cannot follow
+        {"\x81\x0D\x0A", u16({0xFFFD, u'\r', u'\n'})},
+        {"\x9F,\xFC\x7F", u16({0xFFFD, u',', 0xFFFD, 0x7F})},
+        {"\x85\x40", u16({0xFFFD})},     // an unassigned pair
+        {"a\x81", u16({u'a', 0xFFFD})},  // a lead byte at the very end
     });
 }
 
@@ -232,13 +234,16 @@ std::vector<QByteArray> validPairs() {
     return pairs;
 }
 
+// What the system converter gives, but U+FFFD where it gives U+001A for a byte that the
+// code page does not define.
 QString systemDecode(const QByteArray& bytes) {
     QStringDecoder decoder("CP932", QStringConverter::Flag::Stateless);
-    return decoder.decode(bytes);
+    return QString(decoder.decode(bytes)).replace(QChar(0x1A), QChar(0xFFFD));
 }
 
 // The system converter turns 1A, 1C and 7F round; they are left out of the
-// comparisons and checked on their own above.
+// comparisons and checked on their own above. (A short text in code page 932 may be
+// valid UTF-8 as well, so these compare the code page's decoder, not decodeText.)
 bool isRotatedControl(int b) {
     return b == 0x1A || b == 0x1C || b == 0x7F;
 }
@@ -267,7 +272,7 @@ TEST(decodeText, CodePage932EqualsTheSystemConverterOnValidText) {
                     bytes += pairs[random() % pairs.size()];
             }
         }
-        ASSERT_EQ(decodeText(bytes), systemDecode(bytes)) << bytes.toHex(' ').data();
+        ASSERT_EQ(decodeCodePage932(bytes), systemDecode(bytes)) << bytes.toHex(' ').data();
     }
 }
 
@@ -281,7 +286,7 @@ TEST(decodeText, CodePage932EqualsTheSystemConverterOnAnyBytes) {
             bytes += static_cast<char>(isRotatedControl(b) ? 0x80 : b);
         }
         bytes += 'x';  // the converter drops a lead byte at the very end
-        ASSERT_EQ(decodeText(bytes), systemDecode(bytes)) << bytes.toHex(' ').data();
+        ASSERT_EQ(decodeCodePage932(bytes), systemDecode(bytes)) << bytes.toHex(' ').data();
     }
 }
 
