@@ -378,7 +378,7 @@ public:
         const qsizetype holdingsBefore = lineNumber - 2;
         if (!complete) {
             // A line without a field at a position: the text way names it, exactly.
-            const QString text = textio::decodeText(QByteArrayView(data, size));
+            const QString text = textio::decodeCodePage932(QByteArrayView(data, size));
             GridRow ignored;
             try {
                 takeBrokerFields(text, columns_, ignored);

@@ -301,11 +301,11 @@ TEST_F(BrokerImport, WritesHoldings) {
          QByteArray("h\r\n7203,\x83\x67\x83\x88\x83\x5e\x8e\xa9\x93\xae\x8e\xd4,100,\"2,500\",60"),
          kFirstFive,
          {toyotaRow}},
-        {"UTF-8 without mark is read as code page 932",
-         // 日本 in UTF-8 is E6 97 A5 E6 9C AC, which code page 932 reads as 譌 ･ 譛 ｬ
+        {"UTF-8 without mark is read as UTF-8",
+         // 日本 in UTF-8 is E6 97 A5 E6 9C AC, which code page 932 would read as 譌 ･ 譛 ｬ
          QByteArray("h\r\n1,\xE6\x97\xA5\xE6\x9C\xAC,2,3,4\r\n"),
          kFirstFive,
-         {holdingRow("1", "1", "譌･譛ｬ", "2", "3", "4")}},
+         {holdingRow("1", "1", "日本", "2", "3", "4")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -439,6 +439,7 @@ TEST_F(IniStoreTest, TheEncodingFoundIsKeptForWriting) {
         IniEncoding encoding;
     } cases[] = {
         {kUtf8Mark + text.toUtf8(), IniEncoding::Utf8},
+        {text.toUtf8(), IniEncoding::Utf8WithoutMark},
         {cp932Text, IniEncoding::CodePage932},
         {utf16le, IniEncoding::Utf16LE},
         {utf16be, IniEncoding::Utf16BE},
@@ -453,17 +454,18 @@ TEST_F(IniStoreTest, TheEncodingFoundIsKeptForWriting) {
     }
 }
 
-TEST_F(IniStoreTest, Utf8WithoutMarkIsReadAsCodePage932) {
-    const QByteArray utf8 = QStringLiteral("[SBI]\r\n銘柄No=3\r\n").toUtf8();
-    IniStore store = storeOf(utf8);
-    EXPECT_EQ(store.encoding(), IniEncoding::CodePage932);
-    EXPECT_EQ(store.readInteger("SBI", QStringLiteral("銘柄No"), 4), 4);
-    EXPECT_EQ(store.readSection("SBI").size(), 1);
-    store.writeInteger("SBI", QStringLiteral("銘柄No"), 4);
+// An editor that saves UTF-8 without a mark: the keys are found, and the file stays in
+// UTF-8 without a mark, the keys written since included. A file in code page 932 is no
+// valid UTF-8 and stays in code page 932 (TheEncodingFoundIsKeptForWriting).
+TEST_F(IniStoreTest, Utf8WithoutMarkIsReadAndWrittenBackAsUtf8WithoutMark) {
+    const QString text = QStringLiteral("[SBI]\r\n銘柄No=3\r\n");
+    IniStore store = storeOf(text.toUtf8());
+    EXPECT_EQ(store.encoding(), IniEncoding::Utf8WithoutMark);
+    EXPECT_EQ(store.readInteger("SBI", QStringLiteral("銘柄No"), 4), 3);
+    EXPECT_EQ(store.readSection("SBI"), QStringList{QStringLiteral("銘柄No")});
+    store.writeInteger("SBI", QStringLiteral("予想1株配当"), 40);
     store.updateFile();
-    const QByteArray written = readBytes(path());
-    EXPECT_TRUE(written.startsWith("[SBI]\r\n")) << written.toStdString();
-    EXPECT_TRUE(written.endsWith("\r\n" + kMeigaraNo + "=4\r\n\r\n")) << written.toStdString();
+    EXPECT_EQ(readBytes(path()), (text + QStringLiteral("予想1株配当=40\r\n\r\n")).toUtf8());
 }
 
 // A byte that code page 932 does not define reads as U+FFFD where it stands: it is no
