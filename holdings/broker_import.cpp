@@ -413,6 +413,8 @@ struct TakenPart {
 
 bool writeBrokerHoldingsUtf8(const QString& path, const BrokerColumns& columns,
                              Utf8HoldingsEncoder& encoder) {
+    if (textio::isUnmarkedUtf8File(path))
+        return false;
     const int workers = textio::defaultWorkerCount();
     std::vector<Utf8HoldingTaker> takers(static_cast<std::size_t>(workers),
                                          Utf8HoldingTaker(columns));

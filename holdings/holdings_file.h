@@ -59,9 +59,10 @@ private:
 // bytes are held in memory. Throws as SaveGridToCsv, and whatever write() throws.
 void replaceHoldingsFile(const QString& path, const std::function<void(const ByteSink&)>& write);
 
-// Reads and decodes the whole file (by its byte-order mark, code page 932 without one)
-// and splits it into lines before the grid changes; then sets RowCount to the number
-// of lines (row-count rule: FixedRows drops to 0 for a single line) and reads line i's
+// Reads and decodes the whole file as textio::decodeText decodes it (by its byte-order
+// mark; without one as UTF-8 when it is valid UTF-8 beyond ASCII, else in code page 932)
+// and splits it into lines before the grid changes; then sets RowCount to the number of
+// lines (row-count rule: FixedRows drops to 0 for a single line) and reads line i's
 // comma text into row i. Throws textio::UserError (cannotOpenError, or the malformed
 // UTF-8 message) and then leaves the grid exactly as it was.
 void LoadGridFromCsv(HoldingsGrid& grid, const QString& path);

@@ -1,11 +1,13 @@
 // The INI store on any file: what it read, written back and read again, gives the same
 // sections, keys and values.
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 
 #include "fuzz_support.h"
 #include "settings/ini_store.h"
 #include "textio/file_error.h"
+#include "textio/file_reading.h"
 #include "textio/text_decoding.h"
 
 namespace {
@@ -77,12 +79,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkFirstEntries(*read);
     read->updateFile();
     const settings::IniStore reread(path);
-    // What was read in code page 932 may, once its comments and the bytes that the code
-    // page does not define are gone, be written as valid UTF-8 beyond ASCII, which is then
-    // read as UTF-8; Japanese text in code page 932 practically never is.
+    // Without a mark, the text written decides how it is read again. What was read in
+    // code page 932 may, once its comments and the bytes that the code page does not
+    // define are gone, be written as valid UTF-8 beyond ASCII, which is then read as
+    // UTF-8 (Japanese text in code page 932 practically never is); what was read as UTF-8
+    // may keep ASCII alone, which reads the same in code page 932.
     const bool readBackAsUtf8 =
         writesCodePage932(read->encoding()) && reread.encoding() == IniEncoding::Utf8WithoutMark;
-    fuzz::require(reread.encoding() == read->encoding() || readBackAsUtf8, "the encoding is kept");
+    const QByteArray written = textio::readWholeFile(path);
+    const bool readBackAsAscii =
+        read->encoding() == IniEncoding::Utf8WithoutMark &&
+        reread.encoding() == IniEncoding::CodePage932 &&
+        std::all_of(written.begin(), written.end(), [](char b) { return uchar(b) < 0x80; });
+    fuzz::require(reread.encoding() == read->encoding() || readBackAsUtf8 || readBackAsAscii,
+                  "the encoding is kept");
     fuzz::require(contentOf(reread, [](const QString& t) { return t; }) ==
                       contentOf(*read, throughEncoding(read->encoding(), reread.encoding())),
                   "sections, keys and values come back");

@@ -1,6 +1,8 @@
-// Decoding any bytes: the mark's encoding agrees with Qt's converters, and reading a
-// file in chunks gives the lines that decoding it whole gives.
+// Decoding any bytes: the mark's encoding, or without one UTF-8 where the whole text is
+// UTF-8, agrees with Qt's converters, and reading a file in chunks gives the lines that
+// decoding it whole gives.
 #include <QStringDecoder>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -33,16 +35,34 @@ QString utf16Of(QByteArrayView body, bool bigEndian) {
     return text;
 }
 
+bool holdsNonAscii(QByteArrayView bytes) {
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [](char b) { return static_cast<uchar>(b) >= 0x80; });
+}
+
 // The mark decides, and the text after it is what Qt's own converters make of it; a
-// file with the UTF-8 mark decodes exactly when it is valid UTF-8.
+// file with the UTF-8 mark decodes exactly when it is valid UTF-8. Without a mark, a
+// text is UTF-8 exactly when it is valid UTF-8 with a byte beyond ASCII.
 void checkByMark(QByteArrayView bytes) {
     int markLength = -1;
-    const TextEncoding detected = textio::detectEncoding(bytes, &markLength);
+    TextEncoding detected = textio::detectEncoding(bytes, &markLength);
+    const bool unmarkedUtf8 =
+        detected == TextEncoding::CodePage932 && bytes.isValidUtf8() && holdsNonAscii(bytes);
+    if (unmarkedUtf8)
+        detected = TextEncoding::Utf8WithoutMark;
+    fuzz::require(textio::textEncoding(bytes) == detected, "the whole text's encoding");
+    fuzz::require(textio::isUnmarkedUtf8(bytes) == (bytes.isValidUtf8() && holdsNonAscii(bytes)),
+                  "valid UTF-8 beyond ASCII");
     TextEncoding reported{};
     const std::optional<QString> text = decoded(bytes, &reported);
     fuzz::require(!text || reported == detected, "decoding reports the detected encoding");
     const QByteArrayView body = bytes.sliced(markLength);
     switch (detected) {
+        case TextEncoding::Utf8WithoutMark:
+            fuzz::require(markLength == 0 && text.has_value(), "valid UTF-8 decodes");
+            fuzz::require(*text == QString::fromUtf8(QByteArray("a").append(body)).sliced(1),
+                          "UTF-8 without a mark as Qt decodes it");
+            break;
         case TextEncoding::Utf8WithMark:
             fuzz::require(markLength == 3, "the UTF-8 mark is three bytes");
             fuzz::require(text.has_value() == body.isValidUtf8(), "strict UTF-8");
@@ -58,7 +78,8 @@ void checkByMark(QByteArrayView bytes) {
                           "UTF-16 as Qt decodes it");
             break;
         case TextEncoding::CodePage932:
-            fuzz::require(markLength == 0 && text.has_value(), "code page 932 never fails");
+            fuzz::require(markLength == 0 && text == textio::decodeCodePage932(bytes),
+                          "code page 932 never fails");
             break;
     }
 }

@@ -545,12 +545,15 @@ TEST_F(BrokerImport, ACodePage932ExportReadAsBytesEqualsItReadAsText) {
             EXPECT_EQ(bytes, text);
         }
     }
-    // An export with a byte-order mark is left to the text way.
-    QByteArray written;
-    Utf8HoldingsEncoder encoder([&written](QByteArrayView piece) { written += piece; });
-    EXPECT_FALSE(
-        writeBrokerHoldingsUtf8(writeFile(utf8WithMark("h\r\n1,2,3,4,5")), kFirstFive, encoder));
-    EXPECT_EQ(written, "\xEF\xBB\xBF");  // the mark that the encoder begins with, and no row
+    // An export with a byte-order mark, or in UTF-8 without one, is left to the text way.
+    for (const QByteArray& file :
+         {utf8WithMark("h\r\n1,2,3,4,5"), QStringLiteral("h\r\n1,日本,3,4,5").toUtf8()}) {
+        QByteArray written;
+        Utf8HoldingsEncoder encoder([&written](QByteArrayView piece) { written += piece; });
+        EXPECT_FALSE(writeBrokerHoldingsUtf8(writeFile(file), kFirstFive, encoder));
+        encoder.finish();
+        EXPECT_EQ(written, "\xEF\xBB\xBF");  // the mark that the encoder begins with, no row
+    }
 }
 
 // A whole year of trades' worth of lines and more: every line lands in its own row, in
