@@ -424,7 +424,7 @@ TEST_F(HoldingsFileTest, SaveThatCannotCreateNamesPathAndReason) {
     const QString inMissingFolder = path("no such folder/Kabuledger.csv");
     EXPECT_EQ(
         failureOf([&] { SaveGridToCsv(sampleGrid(), inMissingFolder); }),
-        createFailure(inMissingFolder, QStringLiteral("指定されたファイルが見つかりません。")));
+        createFailure(inMissingFolder, QStringLiteral("指定されたパスが見つかりません。")));
     EXPECT_FALSE(QFile::exists(inMissingFolder));
 
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));

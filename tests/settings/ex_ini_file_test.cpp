@@ -702,7 +702,7 @@ TEST_F(ExIniFileTest, FailedWriteRaisesTheCreationErrorAndKeepsTheValueInMemory)
     const QString file = path("missing folder/s.ini");
     const QString error =
         QStringLiteral("ファイル \"") + file +
-        QStringLiteral("\" を作成できません。指定されたファイルが見つかりません。");
+        QStringLiteral("\" を作成できません。指定されたパスが見つかりません。");
     const BoundsWindow window({120, 80, 846, 559});
     const struct {
         const char* name;

@@ -610,7 +610,7 @@ TEST_F(IniStoreTest, WritingToAFolderOrAMissingFolderCannotCreate) {
         QString reason;
     } cases[] = {
         {path("folder"), QStringLiteral("指定されたパスはフォルダーです。")},
-        {path("no folder/x.ini"), QStringLiteral("指定されたファイルが見つかりません。")},
+        {path("no folder/x.ini"), QStringLiteral("指定されたパスが見つかりません。")},
     };
     for (const auto& c : cases) {
         IniStore store(c.file);
@@ -629,7 +629,7 @@ TEST_F(IniStoreTest, RelativePathsAreNamedInFullInMessages) {
     QDir::setCurrent(previous);
     EXPECT_EQ(failure,
               QStringLiteral("ファイル \"") + path("no folder/x.ini") +
-                  QStringLiteral("\" を作成できません。指定されたファイルが見つかりません。"));
+                  QStringLiteral("\" を作成できません。指定されたパスが見つかりません。"));
 }
 
 }  // namespace

@@ -620,6 +620,10 @@ TEST(FileError, MessagesCarryPathAndReason) {
         {cannotOpenError(path, ENOENT).message(),
          QStringLiteral("ファイル /home/u/Kabuledger %1.csv は開けません。 "
                         "指定されたファイルが見つかりません。 ")},
+        // Creating a file, a missing name is a folder on the way that does not exist.
+        {cannotCreateError(path, ENOENT).message(),
+         QStringLiteral("ファイル \"/home/u/Kabuledger %1.csv\" を作成できません。"
+                        "指定されたパスが見つかりません。")},
         {cannotCreateError(path, EACCES).message(),
          QStringLiteral("ファイル \"/home/u/Kabuledger %1.csv\" を作成できません。"
                         "アクセスが拒否されました。")},
