@@ -16,6 +16,7 @@
 #include "holdings/holdings_file.h"
 #include "holdings/row_editing.h"
 #include "textio/parallel_work.h"
+#include "textio/text_decoding.h"
 
 namespace ledger {
 
@@ -38,7 +39,10 @@ holdings::GridRow headerRowBeforeImport(const QString& holdingsPath, Notices& no
     try {
         return holdings::readHeaderRow(holdingsPath);
     } catch (const textio::UserError& error) {
-        notices.push_back(error);
+        // The message of a file that cannot be decoded names no file, and the import
+        // reads two: the details name this one, as they do for the settings file.
+        const bool decodeFailure = error.message() == textio::malformedUtf8Message();
+        notices.push_back(decodeFailure ? textio::UserError(error.message(), holdingsPath) : error);
         return {};
     }
 }

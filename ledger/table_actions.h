@@ -47,7 +47,8 @@ std::optional<textio::UserError> importIntoTable(
 // `out` gets exactly what the window saves after importing the same export into
 // the table of the holdings file at holdingsPath. Only the header's columns kColNumber
 // and kColFree outlive an import, so only that file's header row is read; a file that
-// cannot be read is a notice, and the import goes on as into a new table, as the
+// cannot be read is a notice (one that cannot be decoded with the file's path as its
+// detail), and the import goes on as into a new table, as the
 // window does after such a file at start. A line of the export without the needed
 // fields fails the import; with `partial` a later one ends it instead, and the
 // holdings above it are saved with the line's error as a notice. Nothing is written

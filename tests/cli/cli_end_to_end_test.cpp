@@ -167,6 +167,19 @@ TEST_F(CliTest, ImportSavesWhatTheWindowSavesAfterAnImport) {
     }
 }
 
+// A holdings file that cannot be decoded is a notice that names it (its message alone
+// names no file, and the import reads two); the import goes on as into a new table.
+TEST_F(CliTest, ImportOverAHoldingsFileThatCannotBeDecodedNamesItInTheNotice) {
+    copyFixture("export_cp932.csv", path("export.csv"));
+    writeBytes(holdings(), "\xEF\xBB\xBF#,memo\r\n1,\xFF\r\n");
+    const CliRun run = runCli({"import", path("export.csv"), "--file", holdings()});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err,
+              shownError(textio::UserError(textio::malformedUtf8Message())) + holdings() + u'\n');
+    EXPECT_EQ(holdingsLines(holdings()).at(1),
+              QStringLiteral("1,7203,トヨタ自動車,100,2500,60,,,,"));
+}
+
 // With --partial an unreadable later line is reported and the holdings before it are
 // saved; without it, or with no holding before the line, nothing is written.
 TEST_F(CliTest, PartialImportKeepsTheHoldingsBeforeAnUnreadableLine) {
