@@ -4,12 +4,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <vector>
 
 #include "file_error.h"
 #include "in_place_write.h"
+#include "replacement_file.h"
 #include "staged_flush.h"
 
 namespace textio {
@@ -45,10 +45,8 @@ void replaceFile(const QString& path, const ByteWriter& write, WriteFailure repo
     if (::access(nativePath.constData(), F_OK) == 0 && ::access(nativePath.constData(), W_OK) != 0)
         throw cannotCreateError(path, errno);
 
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const int createErrno = errno;
+    ReplacementFile file(path);
+    if (const int createErrno = file.open()) {
         if (!mayWriteInPlace(path, createErrno))
             throw cannotCreateError(path, createErrno);
         replaceInPlace(path, write, reportAs);
@@ -56,18 +54,15 @@ void replaceFile(const QString& path, const ByteWriter& write, WriteFailure repo
     }
     StagedFlush flush(file.handle());
     write([&](QByteArrayView bytes) {
-        errno = 0;
-        if (file.write(bytes.data(), bytes.size()) != bytes.size())
-            throw failureAfterOpening(path, errno, reportAs);
+        if (const int failure = file.write(bytes))
+            throw failureAfterOpening(path, failure, reportAs);
         if (const int failure = flush.written(bytes.size()))
             throw failureAfterOpening(path, failure, reportAs);
     });
-    // The save file flushes too, but says nothing of a failure.
     if (const int failure = flush.finish())
         throw failureAfterOpening(path, failure, reportAs);
-    errno = 0;
-    if (!file.commit())
-        throw failureAfterOpening(path, errno, reportAs);
+    if (const int failure = file.commit())
+        throw failureAfterOpening(path, failure, reportAs);
 }
 
 }  // namespace textio
