@@ -36,7 +36,9 @@ void replaceInPlace(const QString& path, const ByteWriter& write, WriteFailure r
 }  // namespace
 
 void replaceFile(const QString& path, const ByteWriter& write, WriteFailure reportAs) {
-    // The save file would only say that a folder is in the way, without a reason.
+    if (path.isEmpty())
+        throw cannotCreateError(path, 0);
+    // The new file would only fail to take a folder's place, after all was written.
     if (QFileInfo(path).isDir())
         throw cannotCreateError(path, EISDIR);
     // Renaming over a file needs only the folder's permission; a file that its owner

@@ -152,6 +152,15 @@ TEST_F(FileReplacementTest, TheNewFileTakesTheOldOnesPermissionsAndALinkIsFollow
     EXPECT_EQ(readBytes(fresh), kOld);
     EXPECT_EQ(modeOf(fresh), "644");
     EXPECT_EQ(filesInDir(), "Kabuledger.ini,new.ini,real.ini");
+
+    // An empty path names no file: nothing is written anywhere.
+    bool wrote = false;
+    EXPECT_EQ(failureOf([&] {
+                  replaceFile(
+                      {}, [&](const ByteSink&) { wrote = true; }, WriteFailure::WriteError);
+              }),
+              cannotCreateError({}, 0).message());
+    EXPECT_FALSE(wrote);
 }
 
 // A process killed while it writes the new file leaves the old file as it was, or no file
