@@ -350,6 +350,22 @@ TEST_F(HoldingsFileTest, LoadDecodesByTheMark) {
     }
 }
 
+// A byte that code page 932 does not define reads as U+FFFD, which is no blank: the cells
+// after it stay in their columns, and it comes back from a save and a load.
+TEST_F(HoldingsFileTest, AByteTheCodePageDoesNotDefineStaysInItsCell) {
+    writeBytes(path(), "h\r\n1,a\x80z,\xA0,\x81,\xFD\xFE\xFF,s,t,u,v,w\r\n");
+    HoldingsGrid grid;
+    LoadGridFromCsv(grid, path());
+    const GridRow expected =
+        rowOf({"1", QStringLiteral("a\uFFFDz"), QStringLiteral("\uFFFD"), QStringLiteral("\uFFFD"),
+               QStringLiteral("\uFFFD\uFFFD\uFFFD"), "s", "t", "u", "v", "w"});
+    EXPECT_EQ(grid.rowTexts(1), expected);
+    SaveGridToCsv(grid, path());
+    HoldingsGrid reloaded;
+    LoadGridFromCsv(reloaded, path());
+    EXPECT_EQ(reloaded.rowTexts(1), expected);
+}
+
 TEST_F(HoldingsFileTest, SaveLoadSaveIsStable) {
     const HoldingsGrid original = sampleGrid();
     SaveGridToCsv(original, path());
@@ -422,9 +438,8 @@ QString createFailure(const QString& path, const QString& reason) {
 
 TEST_F(HoldingsFileTest, SaveThatCannotCreateNamesPathAndReason) {
     const QString inMissingFolder = path("no such folder/Kabuledger.csv");
-    EXPECT_EQ(
-        failureOf([&] { SaveGridToCsv(sampleGrid(), inMissingFolder); }),
-        createFailure(inMissingFolder, QStringLiteral("指定されたパスが見つかりません。")));
+    EXPECT_EQ(failureOf([&] { SaveGridToCsv(sampleGrid(), inMissingFolder); }),
+              createFailure(inMissingFolder, QStringLiteral("指定されたパスが見つかりません。")));
     EXPECT_FALSE(QFile::exists(inMissingFolder));
 
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
