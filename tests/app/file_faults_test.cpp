@@ -320,7 +320,8 @@ private slots:
              "header\xFF\r\n" +
                  exportLineBytes({"7203", "\"" + badName + "\"", "100", "\"2,500\"", "60"}),
              {},
-             {"1", "7203", kReplacement + u',' + QString(5, kReplacement) + u'\x7F', "100", "2500", "60"}},
+             {"1", "7203", kReplacement + u',' + QString(5, kReplacement) + u'\x7F', "100", "2500",
+              "60"}},
             {"a line of tens of megabytes",
              "header\r\n" + exportLineBytes({"7203", huge, "100", "2500", "60"}) + "\r\n",
              {},

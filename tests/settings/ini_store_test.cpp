@@ -627,9 +627,8 @@ TEST_F(IniStoreTest, RelativePathsAreNamedInFullInMessages) {
     IniStore store(QStringLiteral("no folder/../no folder/x.ini"));
     const QString failure = failureOf([&] { store.updateFile(); });
     QDir::setCurrent(previous);
-    EXPECT_EQ(failure,
-              QStringLiteral("ファイル \"") + path("no folder/x.ini") +
-                  QStringLiteral("\" を作成できません。指定されたパスが見つかりません。"));
+    EXPECT_EQ(failure, QStringLiteral("ファイル \"") + path("no folder/x.ini") +
+                           QStringLiteral("\" を作成できません。指定されたパスが見つかりません。"));
 }
 
 }  // namespace
