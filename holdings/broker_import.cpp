@@ -137,7 +137,7 @@ public:
         const qsizetype holdingsBefore = lineNumber - 2;
         if (!complete) {
             // A line without a field at a position: the text way names it, exactly.
-            const QString text = textio::decodeText(QByteArrayView(data, size));
+            const QString text = textio::decodeCodePage932(QByteArrayView(data, size));
             GridRow ignored;
             try {
                 takeBrokerFields(text, columns_, ignored);
@@ -172,6 +172,8 @@ struct TakenPart {
 
 bool writeBrokerHoldingsUtf8(const QString& path, const BrokerColumns& columns,
                              Utf8HoldingsEncoder& encoder) {
+    if (textio::isUnmarkedUtf8File(path))
+        return false;
     const int workers = textio::defaultWorkerCount();
     std::vector<Utf8HoldingTaker> takers(static_cast<std::size_t>(workers),
                                          Utf8HoldingTaker(columns));

@@ -36,7 +36,8 @@ struct BrokerColumns {
 // a line without fields; `row` may then be partly written.
 void takeBrokerFields(QStringView line, const BrokerColumns& columns, GridRow& row);
 
-// Reads a Positional export and hands each holding, in file order, to onHolding as the
+// Reads a Positional export, decoded as textio::decodeText decodes the whole file (UTF-8
+// without a mark included), and hands each holding, in file order, to onHolding as the
 // row it becomes: its number (1, 2, ...) in kColNumber, the fields at the five positions
 // in kColCode to kColDividendPerShare (commas removed from the price only), the columns
 // after them empty. The first line is skipped unread. onHolding may move the texts out
@@ -52,8 +53,9 @@ void forEachBrokerHolding(const QString& path, const BrokerColumns& columns,
 // encoder in file order: each as the line of the row it becomes, in UTF-8, with columns
 // after kColDividendPerShare empty. The lines of each chunk of the export are taken on
 // every processor at once. Returns false, having written nothing, for an export that
-// begins with a byte-order mark; that one goes through forEachBrokerHolding. Throws as
-// forEachBrokerHolding, after the holdings before the failing line were written.
+// begins with a byte-order mark or is UTF-8 without one (textio::isUnmarkedUtf8File);
+// that one goes through forEachBrokerHolding. Throws as forEachBrokerHolding, after the
+// holdings before the failing line were written.
 bool writeBrokerHoldingsUtf8(const QString& path, const BrokerColumns& columns,
                              Utf8HoldingsEncoder& encoder);
 

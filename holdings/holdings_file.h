@@ -18,12 +18,12 @@ inline constexpr char16_t kHoldingsFileName[] = u"Kabuledger.csv";
 
 // Writes rows 0..RowCount-1, each as the comma text of its 10 cells followed by CR LF,
 // in UTF-8 after the mark EF BB BF. The file is replaced only once the whole text is
-// written (a temporary file in the same folder, then a rename), so on any failure the
-// previous file stays whole. In a folder that takes no new file, the user's own file is
-// written in place instead (textio::replaceFile): a full disk still leaves it whole, an
-// I/O error while writing may not. Throws textio::UserError: cannotCreateError(path,
-// errno) when the file cannot be created or opened, writeError(errno) when writing,
-// making room or replacing fails.
+// written (a new file in the same folder, then a rename: textio::replaceFile), so on any
+// failure, and a kill of the process, the previous file stays whole. In a folder that
+// takes no new file, the user's own file is written in place instead: a full disk still
+// leaves it whole, an I/O error or a kill while writing may not. Throws
+// textio::UserError: cannotCreateError(path, errno) when the file cannot be created or
+// opened, writeError(errno) when writing, making room or replacing fails.
 void SaveGridToCsv(const HoldingsGrid& grid, const QString& path);
 
 // Where the bytes of a holdings file go, piece by piece, in order.
@@ -59,9 +59,10 @@ private:
 // bytes are held in memory. Throws as SaveGridToCsv, and whatever write() throws.
 void replaceHoldingsFile(const QString& path, const std::function<void(const ByteSink&)>& write);
 
-// Reads and decodes the whole file (by its byte-order mark, code page 932 without one)
-// and splits it into lines before the grid changes; then sets RowCount to the number
-// of lines (row-count rule: FixedRows drops to 0 for a single line) and reads line i's
+// Reads and decodes the whole file as textio::decodeText decodes it (by its byte-order
+// mark; without one as UTF-8 when it is valid UTF-8 beyond ASCII, else in code page 932)
+// and splits it into lines before the grid changes; then sets RowCount to the number of
+// lines (row-count rule: FixedRows drops to 0 for a single line) and reads line i's
 // comma text into row i. Throws textio::UserError (cannotOpenError, or the malformed
 // UTF-8 message) and then leaves the grid exactly as it was.
 void LoadGridFromCsv(HoldingsGrid& grid, const QString& path);

@@ -9,6 +9,7 @@
 #include "code_page_932_fields.h"
 #include "grid_columns.h"
 #include "section_walker.h"
+#include "textio/code_page_932.h"
 #include "textio/file_reading.h"
 #include "textio/parallel_work.h"
 #include "textio/text_decoding.h"
@@ -191,9 +192,10 @@ std::optional<BrokerLineError> findHoldings(std::span<const std::string_view> li
             if (walker.isHolding(fields, filled))
                 holdings.push_back({i, walker.fields()});
         } catch (const textio::UserError& error) {
-            return BrokerLineError(error, firstNumber + i,
-                                   textio::decodeText(QByteArrayView(line.data(), line.size())),
-                                   holdingsBefore + static_cast<qsizetype>(holdings.size()));
+            return BrokerLineError(
+                error, firstNumber + i,
+                textio::decodeCodePage932(QByteArrayView(line.data(), line.size())),
+                holdingsBefore + static_cast<qsizetype>(holdings.size()));
         }
     }
     return std::nullopt;
@@ -203,6 +205,8 @@ std::optional<BrokerLineError> findHoldings(std::span<const std::string_view> li
 
 bool writeSectionedHoldingsUtf8(const QString& path, ExportLayout layout, const KeptDividends& kept,
                                 Utf8HoldingsEncoder& encoder) {
+    if (textio::isUnmarkedUtf8File(path))
+        return false;
     const int workers = textio::defaultWorkerCount();
     std::vector<Utf8SectionedTaker> takers(static_cast<std::size_t>(workers),
                                            Utf8SectionedTaker(kept));
@@ -239,7 +243,7 @@ bool writeSectionedHoldingsUtf8(const QString& path, ExportLayout layout, const 
                 } catch (const textio::UserError& error) {
                     taken.error = BrokerLineError(
                         error, firstNumber + holdings[h].index,
-                        textio::decodeText(QByteArrayView(line.data(), line.size())),
+                        textio::decodeCodePage932(QByteArrayView(line.data(), line.size())),
                         holdingsBefore + h);
                     return;
                 }

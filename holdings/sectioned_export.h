@@ -42,8 +42,9 @@ void forEachSectionedHolding(const QString& path, ExportLayout layout, const Kep
 // file order: each as the line of the row it becomes, in UTF-8. The lines of each chunk
 // are sorted into sections on one thread, and the holdings among them taken on every
 // processor at once. Returns false, having written nothing, for a download that begins
-// with a byte-order mark; that one goes through forEachSectionedHolding. Throws as
-// forEachSectionedHolding, after the holdings before the failing line were written.
+// with a byte-order mark or is UTF-8 without one (textio::isUnmarkedUtf8File); that one
+// goes through forEachSectionedHolding. Throws as forEachSectionedHolding, after the
+// holdings before the failing line were written.
 bool writeSectionedHoldingsUtf8(const QString& path, ExportLayout layout, const KeptDividends& kept,
                                 Utf8HoldingsEncoder& encoder);
 

@@ -12,15 +12,10 @@
 #include "textio/line_splitting.h"
 #include "textio/parallel_work.h"
 #include "textio/text_decoding.h"
+#include "textio/unmarked_utf8.h"
 #include "textio/utf8_encoding.h"
 
 namespace holdings {
-
-namespace {
-
-constexpr qsizetype kMarkLength = 3;
-
-}  // namespace
 
 namespace {
 
@@ -46,29 +41,49 @@ std::vector<qsizetype> partStarts(const char* data, qsizetype size, int parts) {
 std::optional<Utf8HoldingsText> Utf8HoldingsText::read(const QString& path) {
     Utf8HoldingsText file;
     file.bytes_ = textio::readWholeFile(path);
-    if (textio::detectEncoding(file.bytes_) != textio::TextEncoding::Utf8WithMark)
+    int markLength = 0;
+    const textio::TextEncoding marked = textio::detectEncoding(file.bytes_, &markLength);
+    const bool withMark = marked == textio::TextEncoding::Utf8WithMark;
+    if (!withMark && marked != textio::TextEncoding::CodePage932)
         return std::nullopt;
 
-    const char* const body = file.bytes_.constData() + kMarkLength;
-    const qsizetype size = file.bytes_.size() - kMarkLength;
+    const char* const body = file.bytes_.constData() + markLength;
+    const qsizetype size = file.bytes_.size() - markLength;
     const int parts = textio::workerCountFor(size, kParallelBytes);
     const std::vector<qsizetype> starts = partStarts(body, size, parts);
     const auto forEachLineOf = [&](int part, auto&& onLine) {
         const qsizetype from = starts[part];
         textio::forEachByteLine(body + from, starts[part + 1] - from,
                                 [&](qsizetype begin, qsizetype end) {
-                                    onLine(kMarkLength + from + begin, kMarkLength + from + end);
+                                    onLine(markLength + from + begin, markLength + from + end);
                                 });
     };
     // First each part is checked and its lines counted, then the lines are put in
-    // their places, all parts at once both times.
+    // their places, all parts at once both times. Without a mark the file is UTF-8 only
+    // when every part is valid and one holds a byte beyond ASCII; a file in code page 932
+    // shows in each part at its first such byte that it is none.
     std::vector<qsizetype> firstLines(static_cast<std::size_t>(parts) + 1, 0);
+    std::vector<textio::Utf8Survey> surveys(static_cast<std::size_t>(parts));
     textio::forEachRangeInParallel(parts, parts, [&](int part, qsizetype, qsizetype) {
-        textio::checkUtf8(QByteArrayView(body + starts[part], starts[part + 1] - starts[part]));
+        const QByteArrayView bytes(body + starts[part], starts[part + 1] - starts[part]);
+        if (withMark) {
+            textio::checkUtf8(bytes);
+        } else {
+            surveys[part] = textio::surveyUtf8(bytes);
+            if (!surveys[part].valid)
+                return;  // no UTF-8: its lines are not wanted
+        }
         qsizetype count = 0;
         forEachLineOf(part, [&count](qsizetype, qsizetype) { ++count; });
         firstLines[part + 1] = count;
     });
+    if (!withMark) {
+        const auto valid = [](const textio::Utf8Survey& s) { return s.valid; };
+        const auto nonAscii = [](const textio::Utf8Survey& s) { return s.nonAscii; };
+        if (!std::all_of(surveys.begin(), surveys.end(), valid) ||
+            std::none_of(surveys.begin(), surveys.end(), nonAscii))
+            return std::nullopt;
+    }
     std::partial_sum(firstLines.begin(), firstLines.end(), firstLines.begin());
     file.lineCount_ = static_cast<int>(firstLines.back());
     file.starts_ = textio::makeLargeArray<qsizetype>(static_cast<std::size_t>(file.lineCount_));

@@ -22,14 +22,15 @@
 // written out again, give the bytes that the table's save gives.
 namespace holdings {
 
-// A holdings file whose text is UTF-8 after the mark, held as its bytes, with the start
-// of every line.
+// A holdings file whose text is UTF-8, after the mark or without one, held as its bytes,
+// with the start of every line.
 class Utf8HoldingsText {
 public:
-    // Reads the whole file. Returns nothing when it does not begin with the UTF-8 mark
-    // (a file in another encoding is loaded the general way). Throws textio::UserError
-    // as LoadGridFromCsv does: CannotOpenError, or the malformed UTF-8 message when a
-    // sequence anywhere in the file is malformed.
+    // Reads the whole file. Returns nothing for a file that is not read as UTF-8: one
+    // with a UTF-16 mark, or one without a mark that is no valid UTF-8 beyond ASCII
+    // (textio::isUnmarkedUtf8); such a file is loaded the general way. Throws
+    // textio::UserError as LoadGridFromCsv does: CannotOpenError, or the malformed UTF-8
+    // message when a sequence anywhere in a file with the UTF-8 mark is malformed.
     static std::optional<Utf8HoldingsText> read(const QString& path);
 
     // As many lines as a load gives rows from them: cut at CR LF, CR or LF, a break at

@@ -17,6 +17,7 @@
 #include "holdings/row_editing.h"
 #include "holdings/sectioned_export.h"
 #include "textio/parallel_work.h"
+#include "textio/text_decoding.h"
 
 namespace ledger {
 
@@ -68,7 +69,10 @@ ReplacedTable tableBeforeImport(const QString& holdingsPath, bool withDividends,
     try {
         return readReplacedTable(holdingsPath, withDividends);
     } catch (const textio::UserError& error) {
-        notices.push_back(error);
+        // The message of a file that cannot be decoded names no file, and the import
+        // reads two: the details name this one, as they do for the settings file.
+        const bool decodeFailure = error.message() == textio::malformedUtf8Message();
+        notices.push_back(decodeFailure ? textio::UserError(error.message(), holdingsPath) : error);
         return {};
     }
 }

@@ -107,6 +107,8 @@ IniEncoding iniEncodingOf(textio::TextEncoding encoding) {
     switch (encoding) {
         case textio::TextEncoding::Utf8WithMark:
             return IniEncoding::Utf8;
+        case textio::TextEncoding::Utf8WithoutMark:
+            return IniEncoding::Utf8WithoutMark;
         case textio::TextEncoding::Utf16LE:
             return IniEncoding::Utf16LE;
         case textio::TextEncoding::Utf16BE:
@@ -436,6 +438,8 @@ QByteArray IniStore::encodedFile() const {
     switch (encoding_) {
         case IniEncoding::Utf8:
             return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+        case IniEncoding::Utf8WithoutMark:
+            return text.toUtf8();
         case IniEncoding::Utf16LE:
             return encodeUtf16(text, QStringConverter::Utf16LE, "\xFF\xFE");
         case IniEncoding::Utf16BE:

@@ -14,20 +14,22 @@ namespace settings {
 
 // The encoding remembered from reading, used again for writing.
 enum class IniEncoding {
-    None,         // no file was read: written as code page 932 without a mark
-    Utf8,         // EF BB BF, kept when written
-    Utf16LE,      // FF FE
-    Utf16BE,      // FE FF
-    CodePage932,  // no mark: the Japanese ANSI code page both ways
+    None,             // no file was read: written as code page 932 without a mark
+    Utf8,             // EF BB BF, kept when written
+    Utf8WithoutMark,  // no mark, and UTF-8 (textio::isUnmarkedUtf8): written without one
+    Utf16LE,          // FF FE
+    Utf16BE,          // FE FF
+    CodePage932,      // no mark otherwise: the Japanese ANSI code page both ways
 };
 
 class IniStore {
 public:
     // Reads the file at `path` when one exists (an empty path, a missing file or a
-    // folder gives an empty store). Throws textio::UserError cannotOpenError(path, errno)
-    // when the file exists but cannot be read (the message names the path made absolute),
-    // and textio::UserError malformedUtf8Message(), with the absolute path as its detail,
-    // when a file with the UTF-8 mark holds a malformed sequence.
+    // folder gives an empty store), decoded as textio::decodeText decodes it. Throws
+    // textio::UserError cannotOpenError(path, errno) when the file exists but cannot be
+    // read (the message names the path made absolute), and textio::UserError
+    // malformedUtf8Message(), with the absolute path as its detail, when a file with the
+    // UTF-8 mark holds a malformed sequence.
     explicit IniStore(const QString& path);
 
     const QString& path() const;
@@ -87,13 +89,13 @@ public:
     void deleteKey(const QString& section, const QString& ident);
 
     // Writes the whole file: for each section "[name]", its entries, an empty line;
-    // CR LF after every line; in the remembered encoding with its mark (code page 932
-    // without a mark when none was remembered). The file is replaced only once it is
-    // whole, so a failure leaves the old file intact; in a folder that takes no new file
-    // the user's own file is written in place (textio::replaceFile), where a full disk
-    // still leaves it intact. Throws textio::UserError cannotCreateError(path, errno) when
-    // it cannot be written (the message names the path made absolute); memory keeps the
-    // values.
+    // CR LF after every line; in the remembered encoding with its mark, if it had one
+    // (code page 932 without a mark when none was remembered). The file is replaced only
+    // once it is whole, so a failure leaves the old file intact; in a folder that takes no
+    // new file the user's own file is written in place (textio::replaceFile), where a full
+    // disk still leaves it intact. Throws textio::UserError cannotCreateError(path, errno)
+    // when it cannot be written (the message names the path made absolute); memory keeps
+    // the values.
     void updateFile() const;
 
 private:

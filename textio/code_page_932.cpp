@@ -18,6 +18,12 @@ namespace {
 constexpr QByteArrayView kConverterSubstitute("\xFC\xFC", 2);
 
 constexpr char16_t kReplacement = 0xFFFD;
+// What the system converter gives for a byte that the code page does not define.
+constexpr char16_t kConverterUndefined = 0x1A;
+
+char16_t definedOrReplacement(char16_t decoded) {
+    return decoded == kConverterUndefined ? kReplacement : decoded;
+}
 
 struct Tables {
     std::array<bool, 256> isLead{};
@@ -42,18 +48,19 @@ Tables buildTables() {
     for (int b = 0x80; b < 0x100; ++b) {
         const QString alone = decodeWithSystem(decoder, {static_cast<char>(b)});
         if (alone.size() == 1) {
-            t.single[b] = alone[0].unicode();
+            t.single[b] = definedOrReplacement(alone[0].unicode());
             continue;
         }
         // Nothing came out: the byte waits for a second one.
         t.isLead[b] = true;
         const QString withBlank = decodeWithSystem(decoder, {static_cast<char>(b), ' '});
-        t.single[b] = withBlank.size() == 2 ? withBlank[0].unicode() : kReplacement;
+        t.single[b] =
+            withBlank.size() == 2 ? definedOrReplacement(withBlank[0].unicode()) : kReplacement;
         for (int next = 0; next < 0x100; ++next) {
             const QString pair =
                 decodeWithSystem(decoder, {static_cast<char>(b), static_cast<char>(next)});
             if (pair.size() == 1)
-                t.pairs[b * 256 + next] = pair[0].unicode();
+                t.pairs[b * 256 + next] = definedOrReplacement(pair[0].unicode());
         }
     }
     return t;
@@ -118,6 +125,14 @@ DecodedPart decodeCodePage932Part(QByteArrayView bytes, bool atEnd, char16_t* ou
         }
     }
     return {i, o - out};
+}
+
+QString decodeCodePage932(QByteArrayView bytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    const DecodedPart part =
+        decodeCodePage932Part(bytes, true, reinterpret_cast<char16_t*>(text.data()));
+    text.resize(part.written);
+    return text;
 }
 
 QByteArray encodeCodePage932(QStringView text) {

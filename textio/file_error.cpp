@@ -5,6 +5,15 @@
 
 namespace textio {
 
+namespace {
+
+// The system's text for a path that does not lead to a folder.
+QString pathNotFoundText() {
+    return QStringLiteral("指定されたパスが見つかりません。");
+}
+
+}  // namespace
+
 QString systemErrorText(int errnoValue) {
     switch (errnoValue) {
         case 0:
@@ -12,7 +21,7 @@ QString systemErrorText(int errnoValue) {
         case ENOENT:
             return QStringLiteral("指定されたファイルが見つかりません。");
         case ENOTDIR:
-            return QStringLiteral("指定されたパスが見つかりません。");
+            return pathNotFoundText();
         case EACCES:
             return QStringLiteral("アクセスが拒否されました。");
         case EPERM:
@@ -59,8 +68,9 @@ UserError cannotOpenError(const QString& path, int errnoValue) {
 }
 
 UserError cannotCreateError(const QString& path, int errnoValue) {
-    return UserError(QStringLiteral("ファイル \"%1\" を作成できません。%2")
-                         .arg(path, systemErrorText(errnoValue)));
+    // A file being created is never itself what is missing: the folder it goes into is.
+    const QString reason = errnoValue == ENOENT ? pathNotFoundText() : systemErrorText(errnoValue);
+    return UserError(QStringLiteral("ファイル \"%1\" を作成できません。%2").arg(path, reason));
 }
 
 UserError writeError(int errnoValue) {

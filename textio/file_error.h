@@ -13,7 +13,9 @@ QString systemErrorText(int errnoValue);
 
 // "ファイル %s は開けません。 %s " with the full path and the reason.
 UserError cannotOpenError(const QString& path, int errnoValue);
-// "ファイル "%s" を作成できません。%s" with the full path and the reason.
+// "ファイル "%s" を作成できません。%s" with the full path and the reason; ENOENT, a
+// folder on the way that does not exist, gives the text of a missing path,
+// "指定されたパスが見つかりません。".
 UserError cannotCreateError(const QString& path, int errnoValue);
 // "ストリームへの書き込みエラー", followed by ": " and the reason when there is one
 // (errnoValue != 0).

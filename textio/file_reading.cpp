@@ -17,6 +17,7 @@
 #include "line_splitting.h"
 #include "parallel_work.h"
 #include "text_decoding.h"
+#include "unmarked_utf8.h"
 
 namespace textio {
 
@@ -27,6 +28,8 @@ constexpr qsizetype kDefaultChunkBytes = 4 * 1024 * 1024;
 constexpr qsizetype kMinChunkBytes = 4;
 // From this size a whole file is read in parts at once.
 constexpr qsizetype kParallelReadBytes = 4 * 1024 * 1024;
+// A file without a mark is checked for UTF-8 this many bytes at a time.
+constexpr qsizetype kCheckChunkBytes = 256 * 1024;
 
 // POSIX calls rather than QFile: they give the errno of the very call that failed.
 class ReadOnlyFile {
@@ -46,6 +49,12 @@ public:
         if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
             return 0;
         return static_cast<qsizetype>(st.st_size);
+    }
+
+    // Whether the file may be read at any offset, and read again.
+    bool isRegular() const {
+        struct stat st {};
+        return ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
     }
 
     // Reads until size bytes are in or the file ends; returns the count read. Reads from
@@ -90,7 +99,34 @@ private:
     int fd_ = -1;
 };
 
+// Whether the file, whose first bytes carry no mark, is read as UTF-8: isUnmarkedUtf8
+// of all its bytes, for a regular file. Reads from the start, leaving the file's
+// position as it is.
+bool holdsUnmarkedUtf8(ReadOnlyFile& file) {
+    if (!file.isRegular())
+        return false;
+    QByteArray buffer(std::min(kCheckChunkBytes, file.sizeHint() + 1), Qt::Uninitialized);
+    UnmarkedUtf8Check check;
+    for (qsizetype offset = 0;;) {
+        const qsizetype got = file.readFully(buffer.data(), buffer.size(), offset);
+        if (!check.feed(QByteArrayView(buffer.constData(), got)) || got < buffer.size())
+            break;
+        offset += got;
+    }
+    return check.finish();
+}
+
 }  // namespace
+
+bool isUnmarkedUtf8File(const QString& path) {
+    ReadOnlyFile file(path);
+    if (!file.isRegular())
+        return false;
+    char start[3];
+    const qsizetype got = file.readFully(start, sizeof start, 0);
+    return detectEncoding(QByteArrayView(start, got)) == TextEncoding::CodePage932 &&
+           holdsUnmarkedUtf8(file);
+}
 
 QByteArray readWholeFile(const QString& path) {
     ReadOnlyFile file(path);
@@ -207,6 +243,10 @@ void readTextLinesWhile(const QString& path, qsizetype chunkBytes,
         int markLength = 0;
         if (first) {
             encoding = detectEncoding(QByteArrayView(raw.constData(), available), &markLength);
+            // Only the whole file tells whether a file without a mark is UTF-8, and that
+            // is known before any of it is decoded.
+            if (encoding == TextEncoding::CodePage932 && holdsUnmarkedUtf8(file))
+                encoding = TextEncoding::Utf8WithoutMark;
             first = false;
         }
         const QByteArrayView bytes(raw.constData() + markLength, available - markLength);

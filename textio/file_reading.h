@@ -15,11 +15,19 @@ namespace textio {
 // be opened or read.
 QByteArray readWholeFile(const QString& path);
 
+// Whether the file carries no mark and is read as UTF-8: isUnmarkedUtf8 of all its
+// bytes, found without holding them. The file is gone through only as far as it may still
+// be UTF-8, which a file in code page 932 stops being at its first character beyond
+// ASCII. Only a regular file is looked into: a stream (a pipe) cannot be read twice and
+// is never taken for UTF-8 without a mark. Throws UserError as readWholeFile does.
+bool isUnmarkedUtf8File(const QString& path);
+
 // Reads, decodes and splits a whole file, calling onLine(lineNumber, line) for each line
-// (numbers from 1). Reads the file in chunks so that a large file is never held both as
-// bytes and as text; a malformed UTF-8 sequence anywhere fails before or while lines are
-// delivered (callers that must change nothing on failure collect the lines first).
-// Throws UserError as readWholeFile and decodeText do.
+// (numbers from 1), decoded as decodeText decodes the whole file (a stream without a
+// mark in code page 932, see isUnmarkedUtf8File). Reads the file in chunks so that a large
+// file is never held both as bytes and as text; a malformed UTF-8 sequence anywhere fails
+// before or while lines are delivered (callers that must change nothing on failure
+// collect the lines first). Throws UserError as readWholeFile and decodeText do.
 void readTextLines(const QString& path,
                    const std::function<void(qsizetype lineNumber, QStringView line)>& onLine);
 // As above, reading chunkBytes bytes at a time (at least 4); memory stays within a few

@@ -4,12 +4,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <vector>
 
 #include "file_error.h"
 #include "in_place_write.h"
+#include "replacement_file.h"
 #include "staged_flush.h"
 
 namespace textio {
@@ -36,7 +36,9 @@ void replaceInPlace(const QString& path, const ByteWriter& write, WriteFailure r
 }  // namespace
 
 void replaceFile(const QString& path, const ByteWriter& write, WriteFailure reportAs) {
-    // The save file would only say that a folder is in the way, without a reason.
+    if (path.isEmpty())
+        throw cannotCreateError(path, 0);
+    // The new file would only fail to take a folder's place, after all was written.
     if (QFileInfo(path).isDir())
         throw cannotCreateError(path, EISDIR);
     // Renaming over a file needs only the folder's permission; a file that its owner
@@ -45,10 +47,8 @@ void replaceFile(const QString& path, const ByteWriter& write, WriteFailure repo
     if (::access(nativePath.constData(), F_OK) == 0 && ::access(nativePath.constData(), W_OK) != 0)
         throw cannotCreateError(path, errno);
 
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const int createErrno = errno;
+    ReplacementFile file(path);
+    if (const int createErrno = file.open()) {
         if (!mayWriteInPlace(path, createErrno))
             throw cannotCreateError(path, createErrno);
         replaceInPlace(path, write, reportAs);
@@ -56,18 +56,15 @@ void replaceFile(const QString& path, const ByteWriter& write, WriteFailure repo
     }
     StagedFlush flush(file.handle());
     write([&](QByteArrayView bytes) {
-        errno = 0;
-        if (file.write(bytes.data(), bytes.size()) != bytes.size())
-            throw failureAfterOpening(path, errno, reportAs);
+        if (const int failure = file.write(bytes))
+            throw failureAfterOpening(path, failure, reportAs);
         if (const int failure = flush.written(bytes.size()))
             throw failureAfterOpening(path, failure, reportAs);
     });
-    // The save file flushes too, but says nothing of a failure.
     if (const int failure = flush.finish())
         throw failureAfterOpening(path, failure, reportAs);
-    errno = 0;
-    if (!file.commit())
-        throw failureAfterOpening(path, errno, reportAs);
+    if (const int failure = file.commit())
+        throw failureAfterOpening(path, failure, reportAs);
 }
 
 }  // namespace textio

@@ -21,10 +21,13 @@ enum class WriteFailure {
 };
 
 // Replaces the file at path with the bytes that write() hands to its sink, or creates it.
-// The bytes go to a temporary file in the same folder as they come, so memory stays
-// bounded by what write() holds; the temporary file takes the file's place only once
-// write() has returned, so a failure at any point leaves an existing file whole, and a
-// replaced file keeps its permissions.
+// The bytes go to a new file in the same folder as they come (ReplacementFile), so memory
+// stays bounded by what write() holds; the new file takes the file's place only once
+// write() has returned and the file is on the disk, so a failure at any point leaves an
+// existing file whole, and a replaced file keeps its permissions. The new file has no
+// name until then, and gets the file's name in a step that a kill of this process does
+// not stop: a process killed at any moment leaves the old file or the new one and nothing
+// beside it (but on a file system without unnamed files, see replacement_file.h).
 // Where the folder takes no new file but the file is the user's own, this is done in
 // place (see mayWriteInPlace and writeInPlace in in_place_write.h): write() is then run
 // first and all its bytes are held in memory, since the new length must be known before

@@ -21,20 +21,6 @@ bool startsWith(QByteArrayView bytes, std::initializer_list<uchar> mark) {
     return true;
 }
 
-// The length of the longest prefix that does not end inside a UTF-8 sequence.
-qsizetype completeUtf8Length(QByteArrayView bytes) {
-    const qsizetype n = bytes.size();
-    for (qsizetype start = n - 1; start >= 0 && start >= n - 4; --start) {
-        const auto b = static_cast<uchar>(bytes[start]);
-        if ((b & 0xC0) == 0x80)
-            continue;  // a continuation byte: the sequence starts further back
-        const qsizetype needed = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-        return n - start < needed ? start : n;
-    }
-    // Only continuation bytes at the end: malformed, and reported when decoded.
-    return n;
-}
-
 DecodedPart decodeUtf8(QByteArrayView bytes, bool atEnd, char16_t* out) {
     const qsizetype complete = atEnd ? bytes.size() : completeUtf8Length(bytes);
     // Stateless: a sequence cut off by the end is an error, not held back. An initial
@@ -92,6 +78,7 @@ TextEncoding detectEncoding(QByteArrayView bytes, int* markLength) {
 DecodedPart decodePart(TextEncoding encoding, QByteArrayView bytes, bool atEnd, char16_t* out) {
     switch (encoding) {
         case TextEncoding::Utf8WithMark:
+        case TextEncoding::Utf8WithoutMark:
             return decodeUtf8(bytes, atEnd, out);
         case TextEncoding::Utf16LE:
             return decodeUtf16(bytes, false, atEnd, out);
@@ -103,9 +90,16 @@ DecodedPart decodePart(TextEncoding encoding, QByteArrayView bytes, bool atEnd, 
     return decodeCodePage932Part(bytes, atEnd, out);
 }
 
+TextEncoding textEncoding(QByteArrayView bytes, int* markLength) {
+    const TextEncoding marked = detectEncoding(bytes, markLength);
+    if (marked == TextEncoding::CodePage932 && isUnmarkedUtf8(bytes))
+        return TextEncoding::Utf8WithoutMark;
+    return marked;
+}
+
 QString decodeText(QByteArrayView bytes, TextEncoding* encoding) {
     int markLength = 0;
-    const TextEncoding detected = detectEncoding(bytes, &markLength);
+    const TextEncoding detected = textEncoding(bytes, &markLength);
     if (encoding)
         *encoding = detected;
     const QByteArrayView body = bytes.sliced(markLength);

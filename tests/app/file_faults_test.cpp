@@ -20,7 +20,7 @@ namespace {
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 constexpr qsizetype kHugeLineBytes = 30 * 1024 * 1024;
 // What a byte that is no character of code page 932 becomes.
-constexpr QChar kSub(0x1A);
+constexpr QChar kReplacement(0xFFFD);
 
 // A table saved by the program and settings written by it: what must survive a fault.
 const QByteArray kOldTable =
@@ -231,13 +231,14 @@ private slots:
              3,
              {" ", QStringLiteral("銘柄No"), ""},
              {"1", "7203", ""}},
-            // Each byte that is no character of the code page reads as SUB (U+001A), which
-            // separates fields like a blank.
+            // Each byte that is no character of the code page reads as U+FFFD, which stays
+            // inside its cell: no cell moves.
             {"invalid code page 932 bytes",
              QByteArray("a,\x81,\xA0\x80\xFD,\xFF\x81\x7F,b\r\nx\xFFy,z\r\n"),
              2,
-             {"a", " ", " ", "\x7F", "b"},
-             {"x", "y", "z"}},
+             {"a", QString(kReplacement), QString(3, kReplacement),
+              QString(2, kReplacement) + u'\x7F', "b"},
+             {QStringLiteral("x\uFFFDy"), "z"}},
             {"a line of tens of megabytes",
              kUtf8Mark + "a," + huge + ",b\r\n1,2\r\n",
              2,
@@ -319,7 +320,8 @@ private slots:
              "header\xFF\r\n" +
                  exportLineBytes({"7203", "\"" + badName + "\"", "100", "\"2,500\"", "60"}),
              {},
-             {"1", "7203", kSub + u',' + QString(5, kSub) + u'\x7F', "100", "2500", "60"}},
+             {"1", "7203", kReplacement + u',' + QString(5, kReplacement) + u'\x7F', "100", "2500",
+              "60"}},
             {"a line of tens of megabytes",
              "header\r\n" + exportLineBytes({"7203", huge, "100", "2500", "60"}) + "\r\n",
              {},

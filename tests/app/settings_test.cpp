@@ -77,6 +77,23 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("銘柄No=10\r\n")), qPrintable(text));
     }
 
+    // As a Linux editor saves it: the mapping is read, and the close writes the file back
+    // in UTF-8 without a mark, the keys it adds included.
+    void aSettingsFileInUtf8WithoutAMarkKeepsItsMappingAndEncoding() {
+        writeBytes(settingsPath(), QStringLiteral("[SBI]\r\n銘柄No=1\r\n銘柄=0\r\n").toUtf8());
+        openWindow();
+        QCOMPARE(form()->no, 1);
+        QCOMPARE(form()->name, 0);
+        setOuterBounds(QRect(120, 80, 846, 559));
+        closeWindow();
+        QCOMPARE(
+            readBytes(settingsPath()),
+            QStringLiteral("[SBI]\r\n銘柄No=1\r\n銘柄=0\r\n保有株数=8\r\n取得単価=10\r\n"
+                           "予想1株配当=35\r\n\r\n[FORM]\r\nPOSITION.X=120\r\nPOSITION.Y=80\r\n"
+                           "SIZE.XSize=846\r\nSIZE.YSize=559\r\n\r\n")
+                .toUtf8());
+    }
+
     void aHandEditedMappingDecidesWhatTheImportReads() {
         writeBytes(settingsPath(),
                    textio::encodeCodePage932(QStringLiteral("[SBI]\r\n銘柄No=1\r\n銘柄=0\r\n")));

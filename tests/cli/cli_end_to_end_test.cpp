@@ -205,6 +205,19 @@ TEST_F(CliTest, ImportSavesWhatTheWindowSavesAfterAnImport) {
     }
 }
 
+// A holdings file that cannot be decoded is a notice that names it (its message alone
+// names no file, and the import reads two); the import goes on as into a new table.
+TEST_F(CliTest, ImportOverAHoldingsFileThatCannotBeDecodedNamesItInTheNotice) {
+    copyFixture("export_cp932.csv", path("export.csv"));
+    writeBytes(holdings(), "\xEF\xBB\xBF#,memo\r\n1,\xFF\r\n");
+    const CliRun run = runCli({"import", path("export.csv"), "--file", holdings()});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err,
+              shownError(textio::UserError(textio::malformedUtf8Message())) + holdings() + u'\n');
+    EXPECT_EQ(holdingsLines(holdings()).at(1),
+              QStringLiteral("1,7203,トヨタ自動車,100,2500,60,,,,"));
+}
+
 // With --partial an unreadable later line is reported and the holdings before it are
 // saved; without it, or with no holding before the line, nothing is written.
 TEST_F(CliTest, PartialImportKeepsTheHoldingsBeforeAnUnreadableLine) {
@@ -298,6 +311,30 @@ TEST_F(CliTest, ShowCsvPrintsTheLoadedRowsCommaText) {
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(run.out, expected);
     }
+}
+
+// Files that a Linux editor or spreadsheet saved in UTF-8 without a mark: the settings
+// file's mapping, the export's names and the holdings file's names are read as UTF-8.
+TEST_F(CliTest, FilesInUtf8WithoutAMarkAreReadAsUtf8) {
+    // Code and name swapped.
+    writeBytes(path("utf8.ini"), QStringLiteral("[SBI]\r\n銘柄No=5\r\n銘柄=4\r\n").toUtf8());
+    copyFixture("export_cp932.csv", path("cp932.csv"));
+    writeBytes(path("export.csv"), textio::decodeText(readBytes(path("cp932.csv"))).toUtf8());
+    CliRun run = runCli(
+        {"import", path("export.csv"), "--ini", path("utf8.ini"), "--out", path("imported.csv")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(
+        holdingsLines(path("imported.csv")).mid(1, 2),
+        (QStringList{"1,トヨタ自動車,7203,100,2500,60,,,,", "2,日本電信電話,9432,1000,150,5,,,,"}));
+
+    writeBytes(holdings(), QStringLiteral("h\r\n1,7203,トヨタ自動車,100,2500,60\r\n").toUtf8());
+    run = runCli({"show", "--format", "csv", "--file", holdings()});
+    EXPECT_EQ(run.out, QStringLiteral("h,,,,,,,,,\n1,7203,トヨタ自動車,100,2500,60,,,,\n"));
+    run = runCli({"calc", "--file", holdings()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("合計配当金額 = 6,000\n"));
+    EXPECT_EQ(holdingsLines(holdings()).at(1),
+              QStringLiteral("1,7203,トヨタ自動車,100,2500,60,6000,2.40,100.0,"));
 }
 
 // The window's mapping of export fields, read from the settings file beside the

@@ -250,8 +250,10 @@ void collectLines(QStringList& rows,
     collect();
 }
 
-// A code page 932 export read as bytes gives the rows that reading it as text gives.
-void checkBytesEqualText(const QString& path, const holdings::BrokerColumns& columns) {
+// A code page 932 export read as bytes gives the rows that reading it as text gives; any
+// other is left to the text way, with nothing written.
+void checkBytesEqualText(const QString& path, QByteArrayView input,
+                         const holdings::BrokerColumns& columns) {
     holdings::Utf8Cells cells;
     bool tookBytes = false;
     const Walk bytes = walkOf([&](QStringList& rows) {
@@ -259,8 +261,14 @@ void checkBytesEqualText(const QString& path, const holdings::BrokerColumns& col
             tookBytes = holdings::writeBrokerHoldingsUtf8(path, columns, encoder);
         });
     });
-    if (!tookBytes && bytes.failure.isEmpty())
-        return;  // an export with a byte-order mark: the text way alone
+    const bool codePage932 = textio::textEncoding(input) == textio::TextEncoding::CodePage932;
+    fuzz::require(tookBytes || !bytes.failure.isEmpty() || !codePage932,
+                  "an export in code page 932 is taken as bytes");
+    if (!tookBytes && bytes.failure.isEmpty()) {
+        fuzz::require(bytes.rows.isEmpty(), "an export left to the text way gives no row");
+        return;  // an export with a byte-order mark, or in UTF-8 without one
+    }
+    fuzz::require(codePage932, "only an export in code page 932 is taken as bytes");
     const Walk text = walkOf([&](QStringList& rows) {
         collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
             holdings::forEachBrokerHolding(path, columns, [&](holdings::GridRow& row) {
@@ -307,8 +315,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkImport(grid, path, bytes, holdings::BrokerColumns{});
     // Again on the result, with positions that short lines hold.
     checkImport(grid, path, bytes, holdings::BrokerColumns{0, 1, 2, 3, 4});
-    checkBytesEqualText(path, holdings::BrokerColumns{});
-    checkBytesEqualText(path, holdings::BrokerColumns{0, 1, 2, 3, 4});
+    checkBytesEqualText(path, bytes, holdings::BrokerColumns{});
+    checkBytesEqualText(path, bytes, holdings::BrokerColumns{0, 1, 2, 3, 4});
     static const holdings::HoldingsGrid table = filledGrid();
     static const holdings::KeptDividends kept(table);
     checkSectionedBytesEqualText(path, kept);

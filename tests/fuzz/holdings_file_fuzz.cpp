@@ -129,6 +129,7 @@ QStringList linesWrittenBy(const std::function<void(holdings::Utf8HoldingsEncode
 // sorting it that way give the rows, the caption and the message of the table's way.
 void checkBytesEqualTable(const QString& path) {
     const std::optional<holdings::Utf8HoldingsText> file = holdings::Utf8HoldingsText::read(path);
+    fuzz::require(file.has_value(), "a file in UTF-8 is read as bytes");
     holdings::HoldingsGrid table;
     holdings::LoadGridFromCsv(table, path);
     QStringList lines;
@@ -182,6 +183,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes = fuzz::bytesOf(data, size);
     static const QString path = fuzz::scratchPath(QStringLiteral("Kabuledger.csv"));
     checkLoad(bytes, path);
+    // The input itself where it is read as bytes, as UTF-8 without a mark mostly (one
+    // with the mark must also decode).
+    if (textio::textEncoding(bytes) == textio::TextEncoding::Utf8WithoutMark ||
+        (textio::detectEncoding(bytes) == textio::TextEncoding::Utf8WithMark &&
+         bytes.isValidUtf8()))
+        checkBytesEqualTable(path);
     // UTF-8 cannot carry a lone surrogate; what the file holds must be whole characters.
     checkRoundTrip(QString::fromUtf8(fuzz::textOf(bytes).toUtf8()), path);
     // The file the round trip saved last, in UTF-8 as the program writes it.

@@ -1,23 +1,35 @@
 // The INI store on any file: what it read, written back and read again, gives the same
 // sections, keys and values.
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 
 #include "fuzz_support.h"
 #include "settings/ini_store.h"
 #include "textio/file_error.h"
+#include "textio/file_reading.h"
 #include "textio/text_decoding.h"
 
 namespace {
 
 using settings::IniEncoding;
 
-// What a text becomes once written in the file's encoding and read again: code page 932
-// writes "?" for what it cannot hold, the other encodings keep every character.
-std::function<QString(const QString&)> throughEncoding(IniEncoding encoding) {
-    if (encoding != IniEncoding::CodePage932 && encoding != IniEncoding::None)
+bool writesCodePage932(IniEncoding encoding) {
+    return encoding == IniEncoding::CodePage932 || encoding == IniEncoding::None;
+}
+
+// What a text becomes once written in the file's encoding and read again as `reread`:
+// code page 932 writes "?" for what it cannot hold, the other encodings keep every
+// character.
+std::function<QString(const QString&)> throughEncoding(IniEncoding written, IniEncoding reread) {
+    if (!writesCodePage932(written))
         return [](const QString& text) { return text; };
-    return [](const QString& text) { return textio::decodeText(textio::encodeCodePage932(text)); };
+    if (reread == IniEncoding::Utf8WithoutMark)
+        return
+            [](const QString& text) { return QString::fromUtf8(textio::encodeCodePage932(text)); };
+    return [](const QString& text) {
+        return textio::decodeCodePage932(textio::encodeCodePage932(text));
+    };
 }
 
 // Every section's name, keys and stored entries, in order, each through `convert`.
@@ -67,9 +79,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkFirstEntries(*read);
     read->updateFile();
     const settings::IniStore reread(path);
-    fuzz::require(reread.encoding() == read->encoding(), "the encoding is kept");
+    // Without a mark, the text written decides how it is read again. What was read in
+    // code page 932 may, once its comments and the bytes that the code page does not
+    // define are gone, be written as valid UTF-8 beyond ASCII, which is then read as
+    // UTF-8 (Japanese text in code page 932 practically never is); what was read as UTF-8
+    // may keep ASCII alone, which reads the same in code page 932.
+    const bool readBackAsUtf8 =
+        writesCodePage932(read->encoding()) && reread.encoding() == IniEncoding::Utf8WithoutMark;
+    const QByteArray written = textio::readWholeFile(path);
+    const bool readBackAsAscii =
+        read->encoding() == IniEncoding::Utf8WithoutMark &&
+        reread.encoding() == IniEncoding::CodePage932 &&
+        std::all_of(written.begin(), written.end(), [](char b) { return uchar(b) < 0x80; });
+    fuzz::require(reread.encoding() == read->encoding() || readBackAsUtf8 || readBackAsAscii,
+                  "the encoding is kept");
     fuzz::require(contentOf(reread, [](const QString& t) { return t; }) ==
-                      contentOf(*read, throughEncoding(read->encoding())),
+                      contentOf(*read, throughEncoding(read->encoding(), reread.encoding())),
                   "sections, keys and values come back");
     return 0;
 }

@@ -1,6 +1,8 @@
-// Decoding any bytes: the mark's encoding agrees with Qt's converters, and reading a
-// file in chunks gives the lines that decoding it whole gives.
+// Decoding any bytes: the mark's encoding, or without one UTF-8 where the whole text is
+// UTF-8, agrees with Qt's converters, and reading a file in chunks gives the lines that
+// decoding it whole gives.
 #include <QStringDecoder>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -33,16 +35,34 @@ QString utf16Of(QByteArrayView body, bool bigEndian) {
     return text;
 }
 
+bool holdsNonAscii(QByteArrayView bytes) {
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [](char b) { return static_cast<uchar>(b) >= 0x80; });
+}
+
 // The mark decides, and the text after it is what Qt's own converters make of it; a
-// file with the UTF-8 mark decodes exactly when it is valid UTF-8.
+// file with the UTF-8 mark decodes exactly when it is valid UTF-8. Without a mark, a
+// text is UTF-8 exactly when it is valid UTF-8 with a byte beyond ASCII.
 void checkByMark(QByteArrayView bytes) {
     int markLength = -1;
-    const TextEncoding detected = textio::detectEncoding(bytes, &markLength);
+    TextEncoding detected = textio::detectEncoding(bytes, &markLength);
+    const bool unmarkedUtf8 =
+        detected == TextEncoding::CodePage932 && bytes.isValidUtf8() && holdsNonAscii(bytes);
+    if (unmarkedUtf8)
+        detected = TextEncoding::Utf8WithoutMark;
+    fuzz::require(textio::textEncoding(bytes) == detected, "the whole text's encoding");
+    fuzz::require(textio::isUnmarkedUtf8(bytes) == (bytes.isValidUtf8() && holdsNonAscii(bytes)),
+                  "valid UTF-8 beyond ASCII");
     TextEncoding reported{};
     const std::optional<QString> text = decoded(bytes, &reported);
     fuzz::require(!text || reported == detected, "decoding reports the detected encoding");
     const QByteArrayView body = bytes.sliced(markLength);
     switch (detected) {
+        case TextEncoding::Utf8WithoutMark:
+            fuzz::require(markLength == 0 && text.has_value(), "valid UTF-8 decodes");
+            fuzz::require(*text == QString::fromUtf8(QByteArray("a").append(body)).sliced(1),
+                          "UTF-8 without a mark as Qt decodes it");
+            break;
         case TextEncoding::Utf8WithMark:
             fuzz::require(markLength == 3, "the UTF-8 mark is three bytes");
             fuzz::require(text.has_value() == body.isValidUtf8(), "strict UTF-8");
@@ -58,13 +78,15 @@ void checkByMark(QByteArrayView bytes) {
                           "UTF-16 as Qt decodes it");
             break;
         case TextEncoding::CodePage932:
-            fuzz::require(markLength == 0 && text.has_value(), "code page 932 never fails");
+            fuzz::require(markLength == 0 && text == textio::decodeCodePage932(bytes),
+                          "code page 932 never fails");
             break;
     }
 }
 
 // Qt's converter turns the controls 1A, 1C and 7F round and drops a lead byte at the
-// very end; away from those the two decoders agree on any bytes.
+// very end; away from those the two decoders agree on any bytes, but that a byte the
+// code page does not define gives U+FFFD where Qt's gives U+001A.
 void checkCodePage932(QByteArrayView bytes) {
     QByteArray comparable = "x";  // never a mark
     for (char b : bytes) {
@@ -72,13 +94,14 @@ void checkCodePage932(QByteArrayView bytes) {
         comparable += rotated ? static_cast<char>(0x80) : b;
     }
     comparable += 'x';
-    const std::optional<QString> text = decoded(comparable);
+    const QString text = textio::decodeCodePage932(comparable);
     QStringDecoder system("CP932", QStringConverter::Flag::Stateless);
-    fuzz::require(text == system.decode(comparable), "code page 932 as Qt decodes it");
-    // Every character the decoder gives encodes back, but U+FFFD for an unassigned
-    // pair, which the code page does not hold.
-    const QString held = QString(*text).replace(QChar(0xFFFD), u'?');
-    fuzz::require(decoded(textio::encodeCodePage932(*text)) == held,
+    fuzz::require(text == QString(system.decode(comparable)).replace(QChar(0x1A), QChar(0xFFFD)),
+                  "code page 932 as Qt decodes it");
+    // Every character the decoder gives encodes back, but U+FFFD for an undefined byte
+    // or an unassigned pair, which the code page does not hold.
+    const QString held = QString(text).replace(QChar(0xFFFD), u'?');
+    fuzz::require(textio::decodeCodePage932(textio::encodeCodePage932(text)) == held,
                   "decoded text encodes back to the same text");
 }
 

@@ -301,11 +301,11 @@ TEST_F(BrokerImport, WritesHoldings) {
          QByteArray("h\r\n7203,\x83\x67\x83\x88\x83\x5e\x8e\xa9\x93\xae\x8e\xd4,100,\"2,500\",60"),
          kFirstFive,
          {toyotaRow}},
-        {"UTF-8 without mark is read as code page 932",
-         // 日本 in UTF-8 is E6 97 A5 E6 9C AC, which code page 932 reads as 譌 ･ 譛 ｬ
+        {"UTF-8 without mark is read as UTF-8",
+         // 日本 in UTF-8 is E6 97 A5 E6 9C AC, which code page 932 would read as 譌 ･ 譛 ｬ
          QByteArray("h\r\n1,\xE6\x97\xA5\xE6\x9C\xAC,2,3,4\r\n"),
          kFirstFive,
-         {holdingRow("1", "1", "譌･譛ｬ", "2", "3", "4")}},
+         {holdingRow("1", "1", "日本", "2", "3", "4")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -545,12 +545,15 @@ TEST_F(BrokerImport, ACodePage932ExportReadAsBytesEqualsItReadAsText) {
             EXPECT_EQ(bytes, text);
         }
     }
-    // An export with a byte-order mark is left to the text way.
-    QByteArray written;
-    Utf8HoldingsEncoder encoder([&written](QByteArrayView piece) { written += piece; });
-    EXPECT_FALSE(
-        writeBrokerHoldingsUtf8(writeFile(utf8WithMark("h\r\n1,2,3,4,5")), kFirstFive, encoder));
-    EXPECT_EQ(written, "\xEF\xBB\xBF");  // the mark that the encoder begins with, and no row
+    // An export with a byte-order mark, or in UTF-8 without one, is left to the text way.
+    for (const QByteArray& file :
+         {utf8WithMark("h\r\n1,2,3,4,5"), QStringLiteral("h\r\n1,日本,3,4,5").toUtf8()}) {
+        QByteArray written;
+        Utf8HoldingsEncoder encoder([&written](QByteArrayView piece) { written += piece; });
+        EXPECT_FALSE(writeBrokerHoldingsUtf8(writeFile(file), kFirstFive, encoder));
+        encoder.finish();
+        EXPECT_EQ(written, "\xEF\xBB\xBF");  // the mark that the encoder begins with, no row
+    }
 }
 
 // A whole year of trades' worth of lines and more: every line lands in its own row, in

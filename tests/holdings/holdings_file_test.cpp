@@ -278,6 +278,45 @@ TEST_F(HoldingsFileTest, TheFileReadAsBytesGivesItsLinesAndTheLoadedRows) {
     }
 }
 
+// A file saved in UTF-8 without a mark is read as its bytes too, as the same lines and
+// rows that loading it gives; a file in code page 932, or of ASCII alone, is not. Large
+// files are checked in parts at once: one character beyond ASCII, or one byte that is no
+// UTF-8, in the last part alone decides.
+TEST_F(HoldingsFileTest, AFileInUtf8WithoutAMarkIsReadAsBytesAndOneInCodePage932IsNot) {
+    const QString text = QStringLiteral(",銘柄No,銘柄\r\n1,7203,トヨタ自動車\r\n2,6758,ｿﾆｰG\r\n");
+    QByteArray ascii;
+    for (int i = 0; i < 200000; ++i)
+        ascii += "1,7203,Toyota,100,2500,60\r\n";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool asBytes;
+    } cases[] = {
+        {"UTF-8", text.toUtf8(), true},
+        {"UTF-8 beyond ASCII in the last part only", ascii + text.toUtf8(), true},
+        {"code page 932", textio::encodeCodePage932(text), false},
+        {"ASCII alone", ascii, false},
+        {"UTF-8 but one byte in the last part", text.toUtf8() + ascii + "\xFF", false},
+        {"UTF-16", QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE)(text), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(path(), c.bytes);
+        const std::optional<Utf8HoldingsText> file = Utf8HoldingsText::read(path());
+        ASSERT_EQ(file.has_value(), c.asBytes);
+        if (!file)
+            continue;  // loaded the general way (LoadDecodesByTheMark)
+        HoldingsGrid grid;
+        LoadGridFromCsv(grid, path());
+        std::vector<std::string> lines;
+        for (int i = 0; i < file->lineCount(); ++i)
+            lines.emplace_back(file->line(i));
+        EXPECT_EQ(lines, linesCutAtBreaks(c.bytes));
+        ASSERT_EQ(grid.RowCount(), file->lineCount());
+        EXPECT_EQ(grid.rowTexts(grid.RowCount() - 1), rowOf({"2", "6758", QStringLiteral("ｿﾆｰG")}));
+    }
+}
+
 TEST_F(HoldingsFileTest, AnEmptyFileLeavesOneRowThatKeepsItsTexts) {
     for (const QByteArray& bytes : {QByteArray(), kUtf8Mark}) {
         HoldingsGrid grid = sampleGrid();
@@ -294,6 +333,7 @@ TEST_F(HoldingsFileTest, LoadDecodesByTheMark) {
     const QString text = QStringLiteral("銘柄,ｱｲ\u3000,\"a b\"\r\n①,\u2015,x\r\n");
     const std::vector<std::pair<const char*, QByteArray>> files = {
         {"UTF-8", kUtf8Mark + text.toUtf8()},
+        {"UTF-8 without a mark", text.toUtf8()},
         {"UTF-16LE", QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE)(text)},
         {"UTF-16BE", QByteArray("\xFE\xFF") + QStringEncoder(QStringConverter::Utf16BE)(text)},
         {"code page 932", textio::encodeCodePage932(text)},
@@ -308,6 +348,22 @@ TEST_F(HoldingsFileTest, LoadDecodesByTheMark) {
         EXPECT_EQ(grid.rowTexts(0), first) << name;
         EXPECT_EQ(grid.rowTexts(1), second) << name;
     }
+}
+
+// A byte that code page 932 does not define reads as U+FFFD, which is no blank: the cells
+// after it stay in their columns, and it comes back from a save and a load.
+TEST_F(HoldingsFileTest, AByteTheCodePageDoesNotDefineStaysInItsCell) {
+    writeBytes(path(), "h\r\n1,a\x80z,\xA0,\x81,\xFD\xFE\xFF,s,t,u,v,w\r\n");
+    HoldingsGrid grid;
+    LoadGridFromCsv(grid, path());
+    const GridRow expected =
+        rowOf({"1", QStringLiteral("a\uFFFDz"), QStringLiteral("\uFFFD"), QStringLiteral("\uFFFD"),
+               QStringLiteral("\uFFFD\uFFFD\uFFFD"), "s", "t", "u", "v", "w"});
+    EXPECT_EQ(grid.rowTexts(1), expected);
+    SaveGridToCsv(grid, path());
+    HoldingsGrid reloaded;
+    LoadGridFromCsv(reloaded, path());
+    EXPECT_EQ(reloaded.rowTexts(1), expected);
 }
 
 TEST_F(HoldingsFileTest, SaveLoadSaveIsStable) {
@@ -382,9 +438,8 @@ QString createFailure(const QString& path, const QString& reason) {
 
 TEST_F(HoldingsFileTest, SaveThatCannotCreateNamesPathAndReason) {
     const QString inMissingFolder = path("no such folder/Kabuledger.csv");
-    EXPECT_EQ(
-        failureOf([&] { SaveGridToCsv(sampleGrid(), inMissingFolder); }),
-        createFailure(inMissingFolder, QStringLiteral("指定されたファイルが見つかりません。")));
+    EXPECT_EQ(failureOf([&] { SaveGridToCsv(sampleGrid(), inMissingFolder); }),
+              createFailure(inMissingFolder, QStringLiteral("指定されたパスが見つかりません。")));
     EXPECT_FALSE(QFile::exists(inMissingFolder));
 
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));

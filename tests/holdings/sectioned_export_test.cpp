@@ -430,13 +430,18 @@ TEST_F(SectionedImport, ADownloadInCodePage932ReadAsBytesEqualsItReadAsText) {
         });
         EXPECT_EQ(bytes, text);
     }
-    // A download with a byte-order mark is left to the text way.
-    QByteArray written;
-    Utf8HoldingsEncoder encoder([&written](QByteArrayView piece) { written += piece; });
-    EXPECT_FALSE(writeSectionedHoldingsUtf8(
-        writeFile("\xEF\xBB\xBF" + QStringLiteral("保有証券一覧\r\n").toUtf8()),
-        ExportLayout::HoldingsList, kept, encoder));
-    EXPECT_EQ(written, "\xEF\xBB\xBF");  // the mark that the encoder begins with, and no row
+    // A download in UTF-8, with a byte-order mark or without, is left to the text way.
+    const QByteArray utf8 = sampleHoldingsList().join(QStringLiteral("\r\n")).toUtf8();
+    for (const QByteArray& file : {"\xEF\xBB\xBF" + utf8, utf8}) {
+        QByteArray written;
+        Utf8HoldingsEncoder encoder([&written](QByteArrayView piece) { written += piece; });
+        const QString path = writeFile(file);
+        EXPECT_FALSE(writeSectionedHoldingsUtf8(path, ExportLayout::HoldingsList, kept, encoder));
+        EXPECT_EQ(written, "\xEF\xBB\xBF");  // the mark that the encoder begins with, and no row
+        HoldingsGrid grid;
+        importBrokerExport(grid, path, BrokerColumns{});
+        EXPECT_EQ(grid.rowTexts(1), holding(1, "130A", "架空新興", "300", "100"));
+    }
 }
 
 }  // namespace

@@ -62,6 +62,9 @@ const std::vector<QByteArray>& holdingsFiles() {
         kMark + "h\r\n,,,2,\"1,0\",0,5\r\n,,,1,1,7,x\r\n",
         // No mark: code page 932, loaded the general way.
         textio::encodeCodePage932(u"h\r\n1,7203,トヨタ,100,2500,60\r\n2,1,x,3,4,5\r\n"),
+        // No mark, saved by an editor in UTF-8: read as bytes like a file with the mark.
+        ",銘柄No,銘柄,保有株数,取得単価,予想1株配当\r\n1,7203,トヨタ自動車,100,\"2,500\",60\r\n"
+        "2,6758,ｿﾆｰG,10,12000,80\r\n",
     };
     return files;
 }

@@ -700,9 +700,8 @@ TEST_F(ExIniFileTest, WithoutAutoUpdateOnlyUpdateFileSaves) {
 // first key, since each key is written out before the next is set.
 TEST_F(ExIniFileTest, FailedWriteRaisesTheCreationErrorAndKeepsTheValueInMemory) {
     const QString file = path("missing folder/s.ini");
-    const QString error =
-        QStringLiteral("ファイル \"") + file +
-        QStringLiteral("\" を作成できません。指定されたファイルが見つかりません。");
+    const QString error = QStringLiteral("ファイル \"") + file +
+                          QStringLiteral("\" を作成できません。指定されたパスが見つかりません。");
     const BoundsWindow window({120, 80, 846, 559});
     const struct {
         const char* name;

@@ -439,6 +439,7 @@ TEST_F(IniStoreTest, TheEncodingFoundIsKeptForWriting) {
         IniEncoding encoding;
     } cases[] = {
         {kUtf8Mark + text.toUtf8(), IniEncoding::Utf8},
+        {text.toUtf8(), IniEncoding::Utf8WithoutMark},
         {cp932Text, IniEncoding::CodePage932},
         {utf16le, IniEncoding::Utf16LE},
         {utf16be, IniEncoding::Utf16BE},
@@ -453,17 +454,32 @@ TEST_F(IniStoreTest, TheEncodingFoundIsKeptForWriting) {
     }
 }
 
-TEST_F(IniStoreTest, Utf8WithoutMarkIsReadAsCodePage932) {
-    const QByteArray utf8 = QStringLiteral("[SBI]\r\n銘柄No=3\r\n").toUtf8();
-    IniStore store = storeOf(utf8);
-    EXPECT_EQ(store.encoding(), IniEncoding::CodePage932);
-    EXPECT_EQ(store.readInteger("SBI", QStringLiteral("銘柄No"), 4), 4);
-    EXPECT_EQ(store.readSection("SBI").size(), 1);
-    store.writeInteger("SBI", QStringLiteral("銘柄No"), 4);
+// An editor that saves UTF-8 without a mark: the keys are found, and the file stays in
+// UTF-8 without a mark, the keys written since included. A file in code page 932 is no
+// valid UTF-8 and stays in code page 932 (TheEncodingFoundIsKeptForWriting).
+TEST_F(IniStoreTest, Utf8WithoutMarkIsReadAndWrittenBackAsUtf8WithoutMark) {
+    const QString text = QStringLiteral("[SBI]\r\n銘柄No=3\r\n");
+    IniStore store = storeOf(text.toUtf8());
+    EXPECT_EQ(store.encoding(), IniEncoding::Utf8WithoutMark);
+    EXPECT_EQ(store.readInteger("SBI", QStringLiteral("銘柄No"), 4), 3);
+    EXPECT_EQ(store.readSection("SBI"), QStringList{QStringLiteral("銘柄No")});
+    store.writeInteger("SBI", QStringLiteral("予想1株配当"), 40);
     store.updateFile();
-    const QByteArray written = readBytes(path());
-    EXPECT_TRUE(written.startsWith("[SBI]\r\n")) << written.toStdString();
-    EXPECT_TRUE(written.endsWith("\r\n" + kMeigaraNo + "=4\r\n\r\n")) << written.toStdString();
+    EXPECT_EQ(readBytes(path()), (text + QStringLiteral("予想1株配当=40\r\n\r\n")).toUtf8());
+}
+
+// A byte that code page 932 does not define reads as U+FFFD where it stands: it is no
+// blank to trim, so a value keeps it at its end and a header with one stays a header. The
+// code page cannot hold U+FFFD, so the file gets "?" for it when written.
+TEST_F(IniStoreTest, BytesTheCodePageDoesNotDefineReadAsReplacementCharacters) {
+    IniStore store = storeOf("[S\xFF]\r\nmemo=a\xA0" + kMeigara + "\x80\r\nk\x81=\xFD\r\n");
+    EXPECT_EQ(store.readSections(), QStringList{QStringLiteral("S\uFFFD")});
+    EXPECT_EQ(store.readString(QStringLiteral("S\uFFFD"), "memo", ""),
+              QStringLiteral("a\uFFFD銘柄\uFFFD"));
+    EXPECT_EQ(store.readString(QStringLiteral("S\uFFFD"), QStringLiteral("k\uFFFD"), ""),
+              QStringLiteral("\uFFFD"));
+    store.updateFile();
+    EXPECT_EQ(readBytes(path()), "[S?]\r\nmemo=a?" + kMeigara + "?\r\nk?=?\r\n\r\n");
 }
 
 TEST_F(IniStoreTest, FirstRunFileIsCodePage932WithEmptyLinesAfterSections) {
@@ -594,7 +610,7 @@ TEST_F(IniStoreTest, WritingToAFolderOrAMissingFolderCannotCreate) {
         QString reason;
     } cases[] = {
         {path("folder"), QStringLiteral("指定されたパスはフォルダーです。")},
-        {path("no folder/x.ini"), QStringLiteral("指定されたファイルが見つかりません。")},
+        {path("no folder/x.ini"), QStringLiteral("指定されたパスが見つかりません。")},
     };
     for (const auto& c : cases) {
         IniStore store(c.file);
@@ -611,9 +627,8 @@ TEST_F(IniStoreTest, RelativePathsAreNamedInFullInMessages) {
     IniStore store(QStringLiteral("no folder/../no folder/x.ini"));
     const QString failure = failureOf([&] { store.updateFile(); });
     QDir::setCurrent(previous);
-    EXPECT_EQ(failure,
-              QStringLiteral("ファイル \"") + path("no folder/x.ini") +
-                  QStringLiteral("\" を作成できません。指定されたファイルが見つかりません。"));
+    EXPECT_EQ(failure, QStringLiteral("ファイル \"") + path("no folder/x.ini") +
+                           QStringLiteral("\" を作成できません。指定されたパスが見つかりません。"));
 }
 
 }  // namespace

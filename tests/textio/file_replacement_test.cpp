@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <csignal>
 
 #include "child_process.h"
 #include "failure_text.h"
@@ -119,6 +123,76 @@ TEST_F(FileReplacementTest,
                                                           : "new file";
         EXPECT_EQ(result + u'|' + contents + u'|' + which + u'|' + filesInDir(), c.expected)
             << c.what;
+    }
+}
+
+QString modeOf(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0
+               ? QString::number(status.st_mode & 07777, 8)
+               : QStringLiteral("none");
+}
+
+// A replaced file keeps its permissions, a new one gets those of any new file; a link
+// stays a link, and the file it names is the one replaced.
+TEST_F(FileReplacementTest, TheNewFileTakesTheOldOnesPermissionsAndALinkIsFollowed) {
+    const QString real = dir_.filePath(QStringLiteral("real.ini"));
+    writeBytes(real, kOld);
+    ASSERT_TRUE(setMode(real, 0640));
+    ASSERT_TRUE(QFile::link(QStringLiteral("real.ini"), path()));
+    replaceFile(path(), inPieces(kLong), WriteFailure::WriteError);
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(readBytes(real), kLong);
+    EXPECT_EQ(modeOf(real), "640");
+
+    const QString fresh = dir_.filePath(QStringLiteral("new.ini"));
+    const mode_t mask = ::umask(022);
+    replaceFile(fresh, inPieces(kOld), WriteFailure::WriteError);
+    ::umask(mask);
+    EXPECT_EQ(readBytes(fresh), kOld);
+    EXPECT_EQ(modeOf(fresh), "644");
+    EXPECT_EQ(filesInDir(), "Kabuledger.ini,new.ini,real.ini");
+
+    // An empty path names no file: nothing is written anywhere.
+    bool wrote = false;
+    EXPECT_EQ(failureOf([&] {
+                  replaceFile(
+                      {}, [&](const ByteSink&) { wrote = true; }, WriteFailure::WriteError);
+              }),
+              cannotCreateError({}, 0).message());
+    EXPECT_FALSE(wrote);
+}
+
+// A process killed while it writes the new file leaves the old file as it was, or no file
+// where there was none, and nothing beside it: the new file has no name yet.
+TEST_F(FileReplacementTest, AKillWhileTheNewFileIsWrittenLeavesNothingBesideTheOldOne) {
+    for (const bool oldFile : {true, false}) {
+        QFile::remove(path());
+        if (oldFile)
+            writeBytes(path(), kOld);
+        int written[2];
+        ASSERT_EQ(::pipe(written), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(written[0]);
+            replaceFile(
+                path(),
+                [&](const ByteSink& sink) {
+                    sink(kLong);
+                    [[maybe_unused]] const ssize_t said = ::write(written[1], "w", 1);
+                    ::pause();  // until killed
+                },
+                WriteFailure::WriteError);
+            ::_exit(0);
+        }
+        ::close(written[1]);
+        char c = 0;
+        ASSERT_EQ(::read(written[0], &c, 1), 1);
+        ::close(written[0]);
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+        EXPECT_EQ(readBytes(path()), oldFile ? kOld : QByteArray("<cannot read>"));
+        EXPECT_EQ(filesInDir(), oldFile ? "Kabuledger.ini" : "");
     }
 }
 

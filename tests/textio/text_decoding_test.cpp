@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -80,11 +81,21 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
+class TextFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    QTemporaryDir dir_;
+};
+
 // ---------------------------------------------------------------------------------
 struct DetectCase {
     QByteArray bytes;
     TextEncoding encoding;
     int markLength;
+    // What the whole text is decoded as, where that is not what its mark says.
+    std::optional<TextEncoding> asWholeText = std::nullopt;
 };
 
 TEST(detectEncoding, TestsTheMarksInOrder) {
@@ -94,13 +105,15 @@ TEST(detectEncoding, TestsTheMarksInOrder) {
         {kUtf8Mark, TextEncoding::Utf8WithMark, 3},
         {kUtf8Mark + "a", TextEncoding::Utf8WithMark, 3},
         {bytesOf({0xEF, 0xBB}), TextEncoding::CodePage932, 0},
-        {bytesOf({0xEF, 0xBB, 0xBE}), TextEncoding::CodePage932, 0},
+        // No mark, but U+FEFE in UTF-8.
+        {bytesOf({0xEF, 0xBB, 0xBE}), TextEncoding::CodePage932, 0, TextEncoding::Utf8WithoutMark},
         {bytesOf({0xFF, 0xFE}), TextEncoding::Utf16LE, 2},
         {bytesOf({0xFF, 0xFE, 0x41, 0x00}), TextEncoding::Utf16LE, 2},
         {bytesOf({0xFE, 0xFF, 0x00, 0x41}), TextEncoding::Utf16BE, 2},
         {bytesOf({0xFF}), TextEncoding::CodePage932, 0},
         {bytesOf({0xFE}), TextEncoding::CodePage932, 0},
-        {bytesOf({0x00, 0xEF, 0xBB, 0xBF}), TextEncoding::CodePage932, 0},
+        {bytesOf({0x00, 0xEF, 0xBB, 0xBF}), TextEncoding::CodePage932, 0,
+         TextEncoding::Utf8WithoutMark},
     };
     for (const auto& c : cases) {
         int markLength = -1;
@@ -109,8 +122,91 @@ TEST(detectEncoding, TestsTheMarksInOrder) {
         TextEncoding viaDecode{};
         if (c.encoding != TextEncoding::Utf8WithMark || decodeFailure(c.bytes).isEmpty()) {
             decodeText(c.bytes, &viaDecode);
-            EXPECT_EQ(viaDecode, c.encoding) << c.bytes.toHex().data();
+            EXPECT_EQ(viaDecode, c.asWholeText.value_or(c.encoding)) << c.bytes.toHex().data();
         }
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// The program's own files in code page 932 and the exports that the tests use.
+std::vector<std::pair<QString, QByteArray>> codePage932Files() {
+    std::vector<std::pair<QString, QByteArray>> files = {
+        // The settings file as the program writes it, and as a user may edit it.
+        {"settings file",
+         encodeCodePage932(QStringLiteral(
+             "[FORM]\r\nPOSITION.X=120\r\nPOSITION.Y=80\r\nSIZE.XSize=1024\r\nSIZE.YSize="
+             "640\r\n\r\n[SBI]\r\n銘柄No=4\r\n銘柄=5\r\n保有株数=8\r\n取得単価=10\r\n予想1株"
+             "配当=35\r\n\r\n"))},
+        {"settings file with a comment",
+         encodeCodePage932(QStringLiteral("; 証券会社の列\r\n[SBI]\r\n銘柄=6\r\n"))},
+        // Exports: the broker's captions, names in full-width and half-width characters.
+        {"export", encodeCodePage932(QStringLiteral(
+                       "口座,区分,市場,日付,銘柄コード,銘柄名称,預り,特定,保有株数\r\n"
+                       "総合,株式,東証,2026/12/01,7203,トヨタ自動車,--,--,100\r\n"
+                       "総合,株式,東証,2026/12/01,8306,三菱ＵＦＪ,--,--,300\r\n"))},
+        {"half-width names", encodeCodePage932(QStringLiteral("h\r\n6758,ｿﾆｰｸﾞﾙｰﾌﾟ,10\r\n"))},
+        {"holdings file without a mark",
+         encodeCodePage932(
+             QStringLiteral(",銘柄No,銘柄,保有株数\r\n1,9432,日本電信電話,1000\r\n"))},
+        {"a byte the code page does not define", QByteArray("a\x80,\xA0\r\n")},
+    };
+    for (const char* name :
+         {"cli/fixtures/export_cp932.csv", "fuzz/corpus/broker_import/export_cp932.csv",
+          "fuzz/corpus/broker_import/bad_line.csv", "fuzz/corpus/holdings_file/cp932.csv",
+          "fuzz/corpus/ini_store/settings_cp932.ini", "fuzz/corpus/text_decoding/cp932.txt"}) {
+        QFile file(QStringLiteral(KABULEDGER_TESTS_DIR "/") + QString::fromUtf8(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        files.emplace_back(QString::fromUtf8(name), file.readAll());
+    }
+    return files;
+}
+
+TEST_F(TextFileTest, WithoutAMarkOnlyValidUtf8BeyondAsciiIsReadAsUtf8) {
+    struct Case {
+        QString what;
+        QByteArray bytes;
+        TextEncoding encoding;
+    };
+    std::vector<Case> cases = {
+        {"settings file in UTF-8",
+         QStringLiteral("[SBI]\r\n銘柄No=4\r\n銘柄=5\r\n予想1株配当=35\r\n").toUtf8(),
+         TextEncoding::Utf8WithoutMark},
+        {"export in UTF-8",
+         QStringLiteral("h\r\n総合,7203,トヨタ自動車,100,\"2,500\"\r\n").toUtf8(),
+         TextEncoding::Utf8WithoutMark},
+        {"one accented letter at the end", "abc\xC3\xA9", TextEncoding::Utf8WithoutMark},
+        {"a character beyond the BMP", "\xF0\x9F\x98\x80", TextEncoding::Utf8WithoutMark},
+        {"a replacement character", "a\xEF\xBF\xBD", TextEncoding::Utf8WithoutMark},
+        {"empty", "", TextEncoding::CodePage932},
+        {"ASCII alone", "[SBI]\r\nx=4\r\n", TextEncoding::CodePage932},
+        {"UTF-8 cut at the end", "\xE9\x8A\x98\xE6\x9F", TextEncoding::CodePage932},
+        {"UTF-8 with one malformed byte", "\xE9\x8A\x98\xFF\xE6\x9F\x84",
+         TextEncoding::CodePage932},
+        {"an overlong form", "a\xC0\xAF", TextEncoding::CodePage932},
+        {"a surrogate", "\xED\xA0\x80", TextEncoding::CodePage932},
+    };
+    for (auto& [what, bytes] : codePage932Files())
+        cases.push_back({what, bytes, TextEncoding::CodePage932});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        EXPECT_EQ(isUnmarkedUtf8(c.bytes), c.encoding == TextEncoding::Utf8WithoutMark);
+        TextEncoding decodedAs{};
+        const QString text = decodeText(c.bytes, &decodedAs);
+        EXPECT_EQ(decodedAs, c.encoding);
+        EXPECT_EQ(text, c.encoding == TextEncoding::Utf8WithoutMark ? QString::fromUtf8(c.bytes)
+                                                                    : decodeCodePage932(c.bytes));
+        // Readers that never hold the whole text decide the same.
+        for (qsizetype piece : {1, 2, 3, 5, 1 << 20}) {
+            UnmarkedUtf8Check check;
+            for (qsizetype at = 0; at < c.bytes.size() && check.feed(c.bytes.mid(at, piece));)
+                at += piece;
+            EXPECT_EQ(check.finish(), c.encoding == TextEncoding::Utf8WithoutMark) << piece;
+        }
+        writeFile(path("t.txt"), c.bytes);
+        EXPECT_EQ(isUnmarkedUtf8File(path("t.txt")), c.encoding == TextEncoding::Utf8WithoutMark);
+        for (int chunk : {4, 7, 1 << 20})
+            EXPECT_EQ(readLines(path("t.txt"), chunk), linesOf(text)) << chunk;
     }
 }
 
@@ -205,14 +301,16 @@ TEST(decodeText, CodePage932) {
         {"\xED\x40", u16({0x7E8A})},                      // NEC-selected IBM extension
         {"\xFA\x40\xFA\x55", u16({0x2170, 0xFFE4})},      // IBM extensions
         {"\xF0\x40", u16({0xE000})},                      // user-defined area
-        // Bytes that are no character.
+        // Bytes that the code page does not define: the replacement character, never a
+        // control character that a reader would take for a blank.
         {"\x80"
          "a\xA0\xFD\xFE\xFF",
-         u16({0x1A, u'a', 0x1A, 0x1A, 0x1A, 0x1A})},
-        {"\x81\x20", u16({0x1A, u' '})},  // a lead byte before a byte that cannot follow
-        {"\x81\x0D\x0A", u16({0x1A, u'\r', u'\n'})},
-        {"\x85\x40", u16({0xFFFD})},   // an unassigned pair
-        {"a\x81", u16({u'a', 0x1A})},  // a lead byte at the very end
+         u16({0xFFFD, u'a', 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD})},
+        {"\x81\x20", u16({0xFFFD, u' '})},  // a lead byte before a byte that cannot follow
+        {"\x81\x0D\x0A", u16({0xFFFD, u'\r', u'\n'})},
+        {"\x9F,\xFC\x7F", u16({0xFFFD, u',', 0xFFFD, 0x7F})},
+        {"\x85\x40", u16({0xFFFD})},     // an unassigned pair
+        {"a\x81", u16({u'a', 0xFFFD})},  // a lead byte at the very end
     });
 }
 
@@ -232,13 +330,16 @@ std::vector<QByteArray> validPairs() {
     return pairs;
 }
 
+// What the system converter gives, but U+FFFD where it gives U+001A for a byte that the
+// code page does not define.
 QString systemDecode(const QByteArray& bytes) {
     QStringDecoder decoder("CP932", QStringConverter::Flag::Stateless);
-    return decoder.decode(bytes);
+    return QString(decoder.decode(bytes)).replace(QChar(0x1A), QChar(0xFFFD));
 }
 
 // The system converter turns 1A, 1C and 7F round; they are left out of the
-// comparisons and checked on their own above.
+// comparisons and checked on their own above. (A short text in code page 932 may be
+// valid UTF-8 as well, so these compare the code page's decoder, not decodeText.)
 bool isRotatedControl(int b) {
     return b == 0x1A || b == 0x1C || b == 0x7F;
 }
@@ -267,7 +368,7 @@ TEST(decodeText, CodePage932EqualsTheSystemConverterOnValidText) {
                     bytes += pairs[random() % pairs.size()];
             }
         }
-        ASSERT_EQ(decodeText(bytes), systemDecode(bytes)) << bytes.toHex(' ').data();
+        ASSERT_EQ(decodeCodePage932(bytes), systemDecode(bytes)) << bytes.toHex(' ').data();
     }
 }
 
@@ -281,7 +382,7 @@ TEST(decodeText, CodePage932EqualsTheSystemConverterOnAnyBytes) {
             bytes += static_cast<char>(isRotatedControl(b) ? 0x80 : b);
         }
         bytes += 'x';  // the converter drops a lead byte at the very end
-        ASSERT_EQ(decodeText(bytes), systemDecode(bytes)) << bytes.toHex(' ').data();
+        ASSERT_EQ(decodeCodePage932(bytes), systemDecode(bytes)) << bytes.toHex(' ').data();
     }
 }
 
@@ -380,14 +481,6 @@ TEST(forEachLine, StopsWhenTheCallbackSaysSo) {
     });
     EXPECT_EQ(seen, (std::vector<QString>{"a", "b"}));
 }
-
-class TextFileTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
-    QString path(const QString& name) const { return dir_.filePath(name); }
-
-    QTemporaryDir dir_;
-};
 
 TEST_F(TextFileTest, ReadTextLinesCutsLikeForEachLineWhateverTheChunkSize) {
     for (const auto& c : lineCases()) {
@@ -548,6 +641,10 @@ TEST(FileError, MessagesCarryPathAndReason) {
         {cannotOpenError(path, ENOENT).message(),
          QStringLiteral("ファイル /home/u/Kabuledger %1.csv は開けません。 "
                         "指定されたファイルが見つかりません。 ")},
+        // Creating a file, a missing name is a folder on the way that does not exist.
+        {cannotCreateError(path, ENOENT).message(),
+         QStringLiteral("ファイル \"/home/u/Kabuledger %1.csv\" を作成できません。"
+                        "指定されたパスが見つかりません。")},
         {cannotCreateError(path, EACCES).message(),
          QStringLiteral("ファイル \"/home/u/Kabuledger %1.csv\" を作成できません。"
                         "アクセスが拒否されました。")},
