@@ -1,13 +1,6 @@
 #include "commands.h"
 
-#include <vector>
-
-#include "holdings/comma_text.h"
-#include "holdings/holdings_file.h"
-#include "holdings/utf8_holdings.h"
 #include "ledger/program_settings.h"
-#include "textio/file_reading.h"
-#include "textio/parallel_work.h"
 
 namespace cli {
 
@@ -31,52 +24,6 @@ void calculate(const Request& request, const decimal::NumberFormat& format, Outp
     out.append('\n');
 }
 
-// show --format csv without the table: a load makes each line of the file the row that
-// reading its comma text gives, and the csv form of a row is its comma text, so each
-// line is turned into that text on its own. Nothing is printed unless the whole file
-// reads. Returns false for a file without lines, whose table is the one empty row that
-// the row-count rule leaves: that the table itself prints.
-bool printCommaTextLines(const Request& request, OutputSink& out) {
-    if (const std::optional<holdings::Utf8HoldingsText> file =
-            holdings::Utf8HoldingsText::read(request.holdingsPath)) {
-        // Lines are turned into text on every processor, a block at a time.
-        constexpr qsizetype kLinesPerBlock = 4096;
-        const int workers = textio::defaultWorkerCount();
-        std::vector<holdings::Utf8Cells> cells(static_cast<std::size_t>(workers));
-        textio::writeInOrder(
-            file->lineCount(), kLinesPerBlock, workers,
-            [&](int worker, qsizetype begin, qsizetype end, std::string& block) {
-                holdings::Utf8Cells& row = cells[static_cast<std::size_t>(worker)];
-                for (qsizetype i = begin; i < end; ++i) {
-                    row.read(file->line(static_cast<int>(i)));
-                    row.appendCommaText(block);
-                    block.push_back('\n');
-                }
-            },
-            [&out](std::string_view block) {
-                out.append(QByteArrayView(block.data(), static_cast<qsizetype>(block.size())));
-            });
-        return file->lineCount() > 0;
-    }
-    constexpr qsizetype kBlockUnits = 512 * 1024;
-    std::vector<QByteArray> blocks;
-    QString text;
-    bool anyLine = false;
-    textio::readTextLines(request.holdingsPath, [&](qsizetype, QStringView line) {
-        anyLine = true;
-        text += holdings::formatCommaText(holdings::rowFromCommaText(line));
-        text += u'\n';
-        if (text.size() >= kBlockUnits) {
-            blocks.push_back(text.toUtf8());
-            text.resize(0);
-        }
-    });
-    blocks.push_back(text.toUtf8());
-    for (const QByteArray& block : blocks)
-        out.append(QByteArrayView(block));
-    return anyLine;
-}
-
 }  // namespace
 
 ledger::Notices runCommand(const Request& request, const decimal::NumberFormat& format,
@@ -93,8 +40,10 @@ ledger::Notices runCommand(const Request& request, const decimal::NumberFormat& 
             ledger::sortFile(request.holdingsPath, request.out, request.sortColumn, format);
             break;
         case Command::Show:
-            if (request.format != ShowFormat::Csv || !printCommaTextLines(request, out)) {
-                holdings::LoadGridFromCsv(table, request.holdingsPath);
+            if (request.format != ShowFormat::Csv ||
+                !ledger::writeTableCommaText(request.holdingsPath,
+                                             [&out](QByteArrayView utf8) { out.append(utf8); })) {
+                ledger::loadTable(table, request.holdingsPath);
                 writeTable(table, request.format, out);
             }
             break;

@@ -14,6 +14,7 @@
 #include "column_captions.h"
 #include "comma_text.h"
 #include "grid_columns.h"
+#include "row_numbers.h"
 #include "sectioned_export.h"
 #include "strict_fields.h"
 #include "textio/file_error.h"
@@ -67,7 +68,7 @@ void forEachBrokerHolding(const QString& path, const BrokerColumns& columns,
         if (lineNumber == 1)
             return;
         GridRow row;
-        row[kColNumber] = QString::number(holdings + 1);
+        row[kColNumber] = rowNumberText(RowNumberCounter<char16_t>(holdings + 1)).toString();
         try {
             takeBrokerFields(line, columns, row);
         } catch (const textio::UserError& error) {
@@ -145,8 +146,8 @@ public:
                 throw BrokerLineError(error, lineNumber, text, holdingsBefore);
             }
         }
-        number_ = std::to_string(holdingsBefore + 1);
-        row_.setCell(kColNumber, number_);
+        number_ = RowNumberCounter<char>(static_cast<int>(holdingsBefore + 1));
+        row_.setCell(kColNumber, number_.text());
         for (const auto& [position, col] : wanted_.fields)
             row_.setCell(col, texts_[col]);
         Utf8HoldingsEncoder::appendLine(row_, out);
@@ -156,7 +157,7 @@ private:
     const BrokerColumns& columns_;
     const WantedFields wanted_;
     Utf8Cells row_;
-    std::string number_;
+    RowNumberCounter<char> number_;
     std::array<std::string, kGridColumnCount> texts_;
     std::vector<char16_t> units_;
 };
@@ -216,6 +217,21 @@ bool writeBrokerHoldingsUtf8(const QString& path, const BrokerColumns& columns,
         return true;
     });
     return codePage932;
+}
+
+void writeExportHoldings(const QString& path, ExportLayout layout, const BrokerColumns& columns,
+                         const KeptDividends& kept, Utf8HoldingsEncoder& encoder) {
+    Utf8Cells cells;
+    const auto appendRow = [&](GridRow& row) {
+        cells.assign(row);
+        encoder.appendRow(cells);
+    };
+    if (layout == ExportLayout::Positional) {
+        if (!writeBrokerHoldingsUtf8(path, columns, encoder))
+            forEachBrokerHolding(path, columns, appendRow);
+    } else if (!writeSectionedHoldingsUtf8(path, layout, kept, encoder)) {
+        forEachSectionedHolding(path, layout, kept, appendRow);
+    }
 }
 
 BrokerImportResult importBrokerExport(HoldingsGrid& grid, const QString& path,

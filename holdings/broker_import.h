@@ -7,8 +7,10 @@
 #include <optional>
 
 #include "broker_line_error.h"
+#include "export_layout.h"
 #include "holdings_file.h"
 #include "holdings_grid.h"
+#include "kept_dividends.h"
 #include "strict_fields.h"
 #include "textio/file_error.h"
 #include "utf8_holdings.h"
@@ -58,6 +60,15 @@ void forEachBrokerHolding(const QString& path, const BrokerColumns& columns,
 // holdings before the failing line were written.
 bool writeBrokerHoldingsUtf8(const QString& path, const BrokerColumns& columns,
                              Utf8HoldingsEncoder& encoder);
+
+// The holdings of the export at path, in its `layout` (readExportLayout), written to the
+// encoder as the lines of the rows they become: a Positional export by `columns`, a
+// download in sections with the dividends of `kept`. One in code page 932 is read as
+// bytes on every processor (writeBrokerHoldingsUtf8, writeSectionedHoldingsUtf8), any
+// other the general way. Throws as forEachBrokerHolding and forEachSectionedHolding,
+// after the holdings before the failing line were written.
+void writeExportHoldings(const QString& path, ExportLayout layout, const BrokerColumns& columns,
+                         const KeptDividends& kept, Utf8HoldingsEncoder& encoder);
 
 // What an import made of the table.
 struct BrokerImportResult {

@@ -1,9 +1,12 @@
 #include "holdings_file.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "comma_text.h"
 #include "textio/file_reading.h"
 #include "textio/parallel_work.h"
 #include "textio/text_decoding.h"
@@ -52,6 +55,15 @@ void replaceHoldingsFile(const QString& path, const std::function<void(const Byt
     textio::replaceFile(path, write, textio::WriteFailure::WriteError);
 }
 
+void writeHoldingsFile(const QString& path,
+                       const std::function<void(Utf8HoldingsEncoder& encoder)>& write) {
+    replaceHoldingsFile(path, [&write](const ByteSink& sink) {
+        Utf8HoldingsEncoder encoder(sink);
+        write(encoder);
+        encoder.finish();
+    });
+}
+
 void SaveGridToCsv(const HoldingsGrid& grid, const QString& path) {
     replaceHoldingsFile(path, [&grid](const ByteSink& sink) {
         sink(kUtf8Mark);
@@ -82,6 +94,47 @@ void LoadGridFromCsv(HoldingsGrid& grid, const QString& path) {
     // adoptRows may fail for memory before it changes anything; setRowCount cannot.
     grid.adoptRows(0, std::move(rows));
     grid.setRowCount(lineCount);
+}
+
+bool writeLoadedCommaText(const QString& path, const std::function<void(QByteArrayView)>& sink) {
+    if (const std::optional<Utf8HoldingsText> file = Utf8HoldingsText::read(path)) {
+        // Lines are turned into text on every processor, a block at a time.
+        constexpr qsizetype kLinesPerBlock = 4096;
+        const int workers = textio::defaultWorkerCount();
+        std::vector<Utf8Cells> cells(static_cast<std::size_t>(workers));
+        textio::writeInOrder(
+            file->lineCount(), kLinesPerBlock, workers,
+            [&](int worker, qsizetype begin, qsizetype end, std::string& block) {
+                Utf8Cells& row = cells[static_cast<std::size_t>(worker)];
+                for (qsizetype i = begin; i < end; ++i) {
+                    row.read(file->line(static_cast<int>(i)));
+                    row.appendCommaText(block);
+                    block.push_back('\n');
+                }
+            },
+            [&sink](std::string_view block) {
+                sink(QByteArrayView(block.data(), static_cast<qsizetype>(block.size())));
+            });
+        return file->lineCount() > 0;
+    }
+    // Another encoding: the lines decoded, and the text held until the whole file has read.
+    constexpr qsizetype kBlockUnits = 512 * 1024;
+    std::vector<QByteArray> blocks;
+    QString text;
+    bool anyLine = false;
+    textio::readTextLines(path, [&](qsizetype, QStringView line) {
+        anyLine = true;
+        text += formatCommaText(rowFromCommaText(line));
+        text += u'\n';
+        if (text.size() >= kBlockUnits) {
+            blocks.push_back(text.toUtf8());
+            text.resize(0);
+        }
+    });
+    blocks.push_back(text.toUtf8());
+    for (const QByteArray& block : blocks)
+        sink(QByteArrayView(block));
+    return anyLine;
 }
 
 GridRow readHeaderRow(const QString& path) {

@@ -59,6 +59,12 @@ private:
 // bytes are held in memory. Throws as SaveGridToCsv, and whatever write() throws.
 void replaceHoldingsFile(const QString& path, const std::function<void(const ByteSink&)>& write);
 
+// Replaces the file at path with the holdings file that write() makes, through an
+// encoder (replaceHoldingsFile): the mark, then every row write() hands the encoder.
+// Throws as replaceHoldingsFile.
+void writeHoldingsFile(const QString& path,
+                       const std::function<void(Utf8HoldingsEncoder& encoder)>& write);
+
 // Reads and decodes the whole file as textio::decodeText decodes it (by its byte-order
 // mark; without one as UTF-8 when it is valid UTF-8 beyond ASCII, else in code page 932)
 // and splits it into lines before the grid changes; then sets RowCount to the number of
@@ -66,6 +72,15 @@ void replaceHoldingsFile(const QString& path, const std::function<void(const Byt
 // comma text into row i. Throws textio::UserError (cannotOpenError, or the malformed
 // UTF-8 message) and then leaves the grid exactly as it was.
 void LoadGridFromCsv(HoldingsGrid& grid, const QString& path);
+
+// Hands `sink` the comma text (formatCommaText) of every row that LoadGridFromCsv(grid,
+// path) gives, in order, each followed by LF, in UTF-8 and in blocks, without building
+// the table: a load makes each line the row that reading its comma text gives, so each
+// line is turned into that text on its own. Nothing is handed over unless the whole file
+// reads. Returns false for a file without lines, whose table is the one empty row that
+// the row-count rule leaves: that one the caller takes from the table. Throws as
+// LoadGridFromCsv.
+bool writeLoadedCommaText(const QString& path, const std::function<void(QByteArrayView)>& sink);
 
 // Row 0 as LoadGridFromCsv(grid, path) would leave it: the row of the file's first line,
 // or an empty row for a file without lines. The whole file is read and checked, so it

@@ -51,12 +51,12 @@ void RenumberRows(HoldingsGrid& grid) {
     const int end = std::max(grid.RowCount(), first);
     const int parts = textio::workerCountFor(end - first, kRowsToShare);
     grid.rewriteRows(first, end, parts, [](int, int firstRow, std::span<PackedRow> rows) {
-        RowNumberCounter number(firstRow);
+        RowNumberCounter<char16_t> number(firstRow);
         for (std::size_t i = 0; i < rows.size(); ++i, number.increment()) {
             if (i + HoldingsGrid::kPrefetchAhead < rows.size())
                 rows[i + HoldingsGrid::kPrefetchAhead].prefetch();
-            if (rows[i].cell(kColNumber) != number.text())
-                rows[i].setCell(kColNumber, number.text());
+            if (rows[i].cell(kColNumber) != rowNumberText(number))
+                rows[i].setCell(kColNumber, rowNumberText(number));
         }
     });
 }

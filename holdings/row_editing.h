@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "holdings_grid.h"
+#include "row_numbers.h"
 
 // Row operations shared by the toolbar handlers: insertion, deletion, numbering
 // and fitting the columns.
@@ -33,38 +34,6 @@ void deleteRows(HoldingsGrid& grid, int t, int count);
 // Writes 1, 2, ... into kColNumber of rows 1 to RowCount - 1. Row 0 and hidden rows
 // are never touched. A large table is numbered on every processor at once.
 void RenumberRows(HoldingsGrid& grid);
-
-// Counts the row numbers 1, 2, 3, ... as decimal text, as RenumberRows writes them, so
-// that going through a million rows formats no number and allocates nothing.
-class RowNumberCounter {
-public:
-    // Starts at `number`. REQUIRES: number >= 1.
-    explicit RowNumberCounter(int number = 1) {
-        for (; number > 0; number /= 10)
-            digits_[first_--] = static_cast<char16_t>(u'0' + number % 10);
-        ++first_;
-    }
-
-    QStringView text() const {
-        return QStringView(digits_.data() + first_, digits_.data() + digits_.size());
-    }
-
-    void increment() {
-        for (std::size_t i = digits_.size(); i-- > first_;) {
-            if (digits_[i] != u'9') {
-                ++digits_[i];
-                return;
-            }
-            digits_[i] = u'0';
-        }
-        digits_[--first_] = u'1';
-    }
-
-private:
-    // Room for every positive int.
-    std::array<char16_t, 10> digits_{};
-    std::size_t first_ = digits_.size() - 1;
-};
 
 // Measures a text in the grid's cell font, in pixels.
 using TextWidthFn = std::function<int(QStringView)>;

@@ -8,6 +8,7 @@
 
 #include "code_page_932_fields.h"
 #include "grid_columns.h"
+#include "row_numbers.h"
 #include "section_walker.h"
 #include "textio/code_page_932.h"
 #include "textio/file_reading.h"
@@ -33,7 +34,8 @@ bool isBlank(QChar c) {
 GridRow holdingRow(const LineFields<char16_t>& fields, const StockFields& stock, qsizetype number,
                    const KeptDividends& kept) {
     GridRow row;
-    row[kColNumber] = QString::number(number);
+    row[kColNumber] =
+        rowNumberText(RowNumberCounter<char16_t>(static_cast<int>(number))).toString();
     row[kColCode] = fields.text(stock.code);
     if (stock.codeHoldsName()) {
         const QString both = std::move(row[kColCode]);
@@ -120,8 +122,8 @@ public:
         } else {
             name = text(stock.name, false, name_);
         }
-        number_ = std::to_string(number);
-        cells_.setCell(kColNumber, number_);
+        number_ = RowNumberCounter<char>(static_cast<int>(number));
+        cells_.setCell(kColNumber, number_.text());
         cells_.setCell(kColCode, code);
         cells_.setCell(kColName, name);
         cells_.setCell(kColShares, text(stock.shares, true, shares_));
@@ -157,7 +159,8 @@ private:
     const KeptDividends& kept_;
     LineFields<char> fields_;
     Utf8Cells cells_;
-    std::string number_, code_, name_, shares_, price_, dividend_;
+    RowNumberCounter<char> number_;
+    std::string code_, name_, shares_, price_, dividend_;
     std::vector<char16_t> units_;
     QString codeUnits_;
 };

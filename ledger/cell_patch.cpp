@@ -124,11 +124,11 @@ CellPatch CellPatchLog::take() {
 CellPatch numberExceptions(const holdings::HoldingsGrid& grid, int rowCount) {
     CellPatch exceptions;
     exceptions.add(0, holdings::kColNumber, grid.Cells(holdings::kColNumber, 0));
-    holdings::RowNumberCounter number;
+    holdings::RowNumberCounter<char16_t> number;
     for (int r = 1; r < rowCount; ++r, number.increment()) {
         grid.prefetchRow(r + holdings::HoldingsGrid::kPrefetchAhead);
         const QStringView text = grid.Cells(holdings::kColNumber, r);
-        if (text != number.text())
+        if (text != holdings::rowNumberText(number))
             exceptions.add(r, holdings::kColNumber, text);
     }
     exceptions.shrinkToFit();

@@ -1,22 +1,16 @@
 #include "table_actions.h"
 
-#include <QByteArray>
 #include <QFileInfo>
 #include <algorithm>
-#include <charconv>
 #include <functional>
-#include <iterator>
 #include <limits>
-#include <string>
 
 #include "holdings/column_captions.h"
 #include "holdings/column_sort.h"
-#include "holdings/comma_text.h"
 #include "holdings/dividend_calc.h"
 #include "holdings/holdings_file.h"
 #include "holdings/row_editing.h"
-#include "holdings/sectioned_export.h"
-#include "textio/parallel_work.h"
+#include "holdings/sorted_holdings_file.h"
 #include "textio/text_decoding.h"
 
 namespace ledger {
@@ -106,72 +100,6 @@ std::optional<textio::UserError> importIntoTable(holdings::HoldingsGrid& grid,
 
 namespace {
 
-// Hands the rows of a Positional export to the encoder: a code page 932 export as bytes,
-// any other the general way.
-void writePositionalHoldings(const FileImport& import, holdings::Utf8HoldingsEncoder& encoder) {
-    if (holdings::writeBrokerHoldingsUtf8(import.exportPath, import.columns, encoder))
-        return;
-    holdings::Utf8Cells cells;
-    holdings::forEachBrokerHolding(import.exportPath, import.columns, [&](holdings::GridRow& row) {
-        cells.assign(row);
-        encoder.appendRow(cells);
-    });
-}
-
-// The same for a download in sections.
-void writeSectionedHoldings(const FileImport& import, holdings::ExportLayout layout,
-                            const holdings::KeptDividends& dividends,
-                            holdings::Utf8HoldingsEncoder& encoder) {
-    if (holdings::writeSectionedHoldingsUtf8(import.exportPath, layout, dividends, encoder))
-        return;
-    holdings::Utf8Cells cells;
-    holdings::forEachSectionedHolding(import.exportPath, layout, dividends,
-                                      [&](holdings::GridRow& row) {
-                                          cells.assign(row);
-                                          encoder.appendRow(cells);
-                                      });
-}
-
-}  // namespace
-
-Notices importIntoFile(const FileImport& import) {
-    Notices notices;
-    const holdings::ExportLayout layout = holdings::readExportLayout(import.exportPath);
-    const bool positional = layout == holdings::ExportLayout::Positional;
-    ReplacedTable replaced = tableBeforeImport(import.holdingsPath, !positional, notices);
-    holdings::writeColumnCaptions(replaced.header);
-    // The rows go to the new file as they are read: a failure part way discards it, and
-    // the file is replaced only once the import has ended.
-    prepareFolder(import.out);
-    holdings::replaceHoldingsFile(import.out.path, [&](const holdings::ByteSink& sink) {
-        holdings::Utf8HoldingsEncoder encoder(sink);
-        holdings::Utf8Cells cells;
-        cells.assign(replaced.header);
-        encoder.appendRow(cells);
-        try {
-            if (positional) {
-                writePositionalHoldings(import, encoder);
-            } else {
-                writeSectionedHoldings(import, layout, replaced.dividends, encoder);
-            }
-        } catch (const holdings::BrokerLineError& error) {
-            // What the window keeps of such an export, it saves.
-            if (!import.partial || error.holdingsBefore() == 0)
-                throw;
-            notices.push_back(error);
-        }
-        encoder.finish();
-    });
-    return notices;
-}
-
-QString calculateTable(holdings::HoldingsGrid& grid, const decimal::NumberFormat& format,
-                       holdings::CellChangeLog* log) {
-    return holdings::calculateDividends(grid, format, log);
-}
-
-namespace {
-
 // A holdings file that is not in UTF-8 with its mark is loaded into a table as the
 // window loads it, changed there and saved.
 void changeTableOfFile(const QString& holdingsPath, const FileLocation& out,
@@ -182,18 +110,54 @@ void changeTableOfFile(const QString& holdingsPath, const FileLocation& out,
     saveTable(grid, out);
 }
 
-// Replaces the holdings file `out` with the rows that `write` hands the encoder.
+// Replaces the holdings file `out` with the rows that `write` hands the encoder, its
+// folder made first where needed.
 void writeHoldingsFile(const FileLocation& out,
                        const std::function<void(holdings::Utf8HoldingsEncoder&)>& write) {
     prepareFolder(out);
-    holdings::replaceHoldingsFile(out.path, [&write](const holdings::ByteSink& sink) {
-        holdings::Utf8HoldingsEncoder encoder(sink);
-        write(encoder);
-        encoder.finish();
-    });
+    holdings::writeHoldingsFile(out.path, write);
 }
 
 }  // namespace
+
+Notices importIntoFile(const FileImport& import) {
+    Notices notices;
+    const holdings::ExportLayout layout = holdings::readExportLayout(import.exportPath);
+    const bool withDividends = layout != holdings::ExportLayout::Positional;
+    ReplacedTable replaced = tableBeforeImport(import.holdingsPath, withDividends, notices);
+    holdings::writeColumnCaptions(replaced.header);
+    // The rows go to the new file as they are read: a failure part way discards it, and
+    // the file is replaced only once the import has ended.
+    writeHoldingsFile(import.out, [&](holdings::Utf8HoldingsEncoder& encoder) {
+        holdings::Utf8Cells header;
+        header.assign(replaced.header);
+        encoder.appendRow(header);
+        try {
+            holdings::writeExportHoldings(import.exportPath, layout, import.columns,
+                                          replaced.dividends, encoder);
+        } catch (const holdings::BrokerLineError& error) {
+            // What the window keeps of such an export, it saves.
+            if (!import.partial || error.holdingsBefore() == 0)
+                throw;
+            notices.push_back(error);
+        }
+    });
+    return notices;
+}
+
+void loadTable(holdings::HoldingsGrid& grid, const QString& holdingsPath) {
+    holdings::LoadGridFromCsv(grid, holdingsPath);
+}
+
+bool writeTableCommaText(const QString& holdingsPath,
+                         const std::function<void(QByteArrayView utf8)>& sink) {
+    return holdings::writeLoadedCommaText(holdingsPath, sink);
+}
+
+QString calculateTable(holdings::HoldingsGrid& grid, const decimal::NumberFormat& format,
+                       holdings::CellChangeLog* log) {
+    return holdings::calculateDividends(grid, format, log);
+}
 
 QString calculateFile(const QString& holdingsPath, const FileLocation& out,
                       const decimal::NumberFormat& format) {
@@ -222,47 +186,8 @@ void sortFile(const QString& holdingsPath, const FileLocation& out, holdings::Gr
         });
         return;
     }
-    std::vector<std::uint8_t> restAsRead;
-    const std::vector<int> lines = holdings::sortedLineOrder(*file, column, format, &restAsRead);
     writeHoldingsFile(out, [&](holdings::Utf8HoldingsEncoder& encoder) {
-        // The lines are written out on every processor, a block of rows at a time.
-        struct Scratch {
-            holdings::Utf8Cells cells;
-            char number[16];
-        };
-        constexpr qsizetype kRowsPerBlock = 4096;
-        const qsizetype count = static_cast<qsizetype>(lines.size());
-        const int workers = textio::workerCountFor(count, kRowsPerBlock);
-        std::vector<Scratch> scratch(static_cast<std::size_t>(workers));
-        constexpr int kAhead = holdings::HoldingsGrid::kPrefetchAhead;
-        textio::writeInOrder(
-            count, kRowsPerBlock, workers,
-            [&](int worker, qsizetype begin, qsizetype end, std::string& block) {
-                Scratch& s = scratch[static_cast<std::size_t>(worker)];
-                for (qsizetype r = begin; r < end; ++r) {
-                    // Where a line lies is fetched first, then the line itself.
-                    if (r + 2 * kAhead < count)
-                        file->prefetchLineSpan(lines[r + 2 * kAhead]);
-                    if (r + kAhead < count)
-                        file->prefetchLine(lines[r + kAhead]);
-                    const int line = lines[r];
-                    const std::string_view text = line < file->lineCount() ? file->line(line) : "";
-                    // Numbered anew as RenumberRows numbers the table: every row but row 0.
-                    const char* last = std::to_chars(s.number, std::end(s.number), r).ptr;
-                    const std::string_view number(s.number, last - s.number);
-                    if (r > 0 && !text.empty() && restAsRead[line]) {
-                        block.append(number);
-                        block.append(text.substr(text.find(',')));
-                        block.append("\r\n", 2);
-                        continue;
-                    }
-                    s.cells.read(text);
-                    if (r > 0)
-                        s.cells.setCell(holdings::kColNumber, number);
-                    holdings::Utf8HoldingsEncoder::appendLine(s.cells, block);
-                }
-            },
-            [&encoder](std::string_view block) { encoder.appendLines(block); });
+        holdings::writeSortedHoldings(*file, column, format, encoder);
     });
 }
 

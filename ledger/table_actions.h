@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -62,6 +64,13 @@ struct FileImport {
     bool partial = false;
 };
 Notices importIntoFile(const FileImport& import);
+
+// Showing the table that the holdings file loads as: into `grid` (LoadGridFromCsv), or,
+// for comma text, line by line without the table (holdings::writeLoadedCommaText, whose
+// contract this is). Throw as LoadGridFromCsv.
+void loadTable(holdings::HoldingsGrid& grid, const QString& holdingsPath);
+bool writeTableCommaText(const QString& holdingsPath,
+                         const std::function<void(QByteArrayView utf8)>& sink);
 
 // Calculating: expected dividends, yields and shares of the total (calculateDividends),
 // numbers read and written in `format`. Returns the total bar's caption. Throws the
