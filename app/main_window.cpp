@@ -28,6 +28,7 @@
 #include "holdings/row_editing.h"
 #include "ledger/file_locations.h"
 #include "ledger/program_settings.h"
+#include "ledger/program_version.h"
 #include "ledger/undoable_table.h"
 #include "save_question.h"
 #include "string_grid_view.h"
@@ -64,7 +65,7 @@ QString droppedFile(const QMimeData* mime) {
 TForm1::TForm1(const QString& dataDir, QWidget* parent) : QWidget(parent), dataDir_(dataDir) {
     ensureAppResources();
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Kabuledger            Ver1.5"));
+    setWindowTitle(QStringLiteral("Kabuledger            Ver") + ledger::programVersion());
     setWindowIcon(QIcon(QStringLiteral(":/icons/kabuledger.svg")));
     setFont(windowFont());
     createControls();

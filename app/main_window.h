@@ -44,12 +44,13 @@ public:
 
     // Full path of the holdings file; set by FormCreate.
     QString csvfilename;
-    // Zero-based field positions in a line of the broker's export file.
-    int no = 4;
-    int name = 5;
-    int kabusu = 8;
-    int tanka = 10;
-    int haitou = 35;
+    // Zero-based field positions in a line of the broker's export file, by default the
+    // mapping's own defaults.
+    int no = holdings::BrokerColumns{}.no;
+    int name = holdings::BrokerColumns{}.name;
+    int kabusu = holdings::BrokerColumns{}.kabusu;
+    int tanka = holdings::BrokerColumns{}.tanka;
+    int haitou = holdings::BrokerColumns{}.haitou;
 
 public slots:
     // Creation sequence: applies the stored settings, fixes csvfilename; loads the holdings file

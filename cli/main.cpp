@@ -11,6 +11,7 @@
 #include "commands.h"
 #include "decimal/number_format.h"
 #include "ledger/file_locations.h"
+#include "ledger/program_version.h"
 #include "ledger/qt_translations.h"
 #include "textio/file_error.h"
 #include "textio/memory_reuse.h"
@@ -57,7 +58,7 @@ int main(int argc, char* argv[]) {
     textio::keepFreedMemoryForReuse();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kabuledger-cli"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(KABULEDGER_VERSION));
+    QCoreApplication::setApplicationVersion(ledger::programVersion());
     ledger::installQtTranslations(app);
 
     const cli::ParsedCommandLine parsed = cli::parseCommandLine(

@@ -13,8 +13,9 @@
 //   [FORM]  POSITION.X, POSITION.Y    the main window's left and top edge, in pixels
 //           SIZE.XSize, SIZE.YSize    its width and height (outer bounds, frame included)
 //   [SBI]   銘柄No, 銘柄, 保有株数,    the broker export's field positions of code, name,
-//           取得単価, 予想1株配当       shares, price and dividend (defaults 4, 5, 8, 10,
-//                                     35): the keys are those columns' captions
+//           取得単価, 予想1株配当       shares, price and dividend (defaults: those of
+//                                     holdings::BrokerColumns): the keys are those
+//                                     columns' captions
 //
 // Values are plain integers; a missing key or one that is no integer gives the default
 // (for the window: where it stands now). Names match without regard to letter case,

@@ -5,6 +5,8 @@
 #include <QTime>
 #include <cmath>
 
+#include "decimal/number_format.h"
+
 namespace settings {
 
 namespace {
@@ -29,11 +31,6 @@ const QLocale& cLocale() {
 }
 
 // One character, as the settings file has always had it; "." when the locale has none.
-QChar decimalSeparatorOf(const QLocale& locale) {
-    const QString point = locale.decimalPoint();
-    return point.size() == 1 ? point.front() : QChar(u'.');
-}
-
 // A two-digit year reads back in the twentieth century, so it would not survive.
 QString withFourDigitYear(QString format) {
     static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
@@ -104,7 +101,7 @@ RegionalFormat::RegionalFormat(const QLocale& locale)
     : locale_(locale),
       dateFormat_(withFourDigitYear(locale.dateFormat(QLocale::ShortFormat))),
       timeFormat_(withSeconds(locale.timeFormat(QLocale::ShortFormat))),
-      decimalSeparator_(decimalSeparatorOf(locale)) {}
+      decimalSeparator_(decimal::numberFormatFromLocale(locale).DecimalSeparator) {}
 
 QString RegionalFormat::formatFloat(double value) const {
     // Fifteen digits read best; the few values that need more get all they need.

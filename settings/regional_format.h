@@ -13,10 +13,10 @@ namespace settings {
 
 class RegionalFormat {
 public:
-    // The conventions of `locale`: its decimal separator (one character; "." when it
-    // has none such), its short date format with the year in four digits (so that every
-    // year survives a round trip), and its short time format with seconds added after
-    // the minutes when it has none.
+    // The conventions of `locale`: its decimal separator (as the table's numbers take it,
+    // decimal::numberFormatFromLocale), its short date format with the year in four digits (so that
+    // every year survives a round trip), and its short time format with seconds added after the
+    // minutes when it has none.
     explicit RegionalFormat(const QLocale& locale = QLocale::system());
 
     QChar decimalSeparator() const { return decimalSeparator_; }
