@@ -198,10 +198,28 @@ std::vector<int> sortTableByColumn(holdings::HoldingsGrid& grid, holdings::GridC
     return order;
 }
 
+history::StepShape insertRowsAtSelectionShape(const holdings::HoldingsGrid& grid) {
+    history::StepShape shape;
+    shape.rows = history::RowChange::Inserted;
+    shape.at = grid.Row();
+    shape.count = grid.Selection().rowCount();
+    shape.renumbers = true;
+    return shape;
+}
+
 void insertRowsAtSelection(holdings::HoldingsGrid& grid) {
     holdings::insertRows(grid, grid.Selection().rowCount());
     collapseSelection(grid);
     holdings::RenumberRows(grid);
+}
+
+history::StepShape deleteSelectedRowsShape(const holdings::HoldingsGrid& grid) {
+    history::StepShape shape;
+    shape.rows = history::RowChange::Removed;
+    shape.at = grid.Selection().Top;
+    shape.count = grid.Selection().rowCount();
+    shape.renumbers = true;
+    return shape;
 }
 
 void deleteSelectedRows(holdings::HoldingsGrid& grid) {
@@ -234,6 +252,24 @@ PasteArea pasteArea(const holdings::HoldingsGrid& grid, const TabTable& rows) {
         static_cast<int>(std::min<std::size_t>(rows.size(), std::numeric_limits<int>::max() - top));
     return {{left, top, left + width - 1, top + height - 1},
             std::max(0, top + height - grid.RowCount())};
+}
+
+history::StepShape pasteIntoTableShape(const holdings::HoldingsGrid& grid, const TabTable& rows) {
+    history::StepShape shape;
+    if (rows.empty())
+        return shape;
+    const PasteArea area = pasteArea(grid, rows);
+    for (int c = area.cells.Left; c <= area.cells.Right; ++c)
+        shape.columns.set(static_cast<std::size_t>(c));
+    shape.firstRow = area.cells.Top;
+    shape.endRow = area.cells.Bottom + 1;
+    if (area.rowsAdded > 0) {
+        shape.rows = history::RowChange::Inserted;
+        shape.at = grid.RowCount();
+        shape.count = area.rowsAdded;
+        shape.renumbers = true;
+    }
+    return shape;
 }
 
 void pasteIntoTable(holdings::HoldingsGrid& grid, const TabTable& rows) {

@@ -8,6 +8,7 @@
 
 #include "decimal/number_format.h"
 #include "file_locations.h"
+#include "history/step_shape.h"
 #include "holdings/broker_import.h"
 #include "holdings/cell_changes.h"
 #include "holdings/grid_columns.h"
@@ -100,12 +101,15 @@ std::vector<int> sortTableByColumn(holdings::HoldingsGrid& grid, holdings::GridC
                                    const decimal::NumberFormat& format);
 
 // Inserting as many empty rows at the current row as the selection has rows; leaves a
-// one-cell selection at the current cell and numbers the rows anew.
+// one-cell selection at the current cell and numbers the rows anew. The shape says what
+// it changes, for its undo step.
 void insertRowsAtSelection(holdings::HoldingsGrid& grid);
+history::StepShape insertRowsAtSelectionShape(const holdings::HoldingsGrid& grid);
 
 // Deleting the selected rows (the caller has asked the user first); leaves a one-cell
-// selection at the current cell and numbers the rows anew.
+// selection at the current cell and numbers the rows anew. The shape as above.
 void deleteSelectedRows(holdings::HoldingsGrid& grid);
+history::StepShape deleteSelectedRowsShape(const holdings::HoldingsGrid& grid);
 
 // Copying: the selected cells as tab-separated text (formatTabText), for the clipboard.
 QString copySelection(const holdings::HoldingsGrid& grid);
@@ -127,5 +131,7 @@ PasteArea pasteArea(const holdings::HoldingsGrid& grid, const TabTable& rows);
 // selected, the current cell where it was (the anchor at the opposite corner). No rows:
 // nothing happens.
 void pasteIntoTable(holdings::HoldingsGrid& grid, const TabTable& rows);
+// What pasteIntoTable changes, for its undo step: the rectangle and the rows it adds.
+history::StepShape pasteIntoTableShape(const holdings::HoldingsGrid& grid, const TabTable& rows);
 
 }  // namespace ledger

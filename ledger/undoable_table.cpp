@@ -4,7 +4,7 @@
 
 namespace ledger {
 
-UndoableTable::UndoableTable(holdings::HoldingsGrid& grid, HistoryLimits limits)
+UndoableTable::UndoableTable(holdings::HoldingsGrid& grid, history::HistoryLimits limits)
     : grid_(grid), history_(grid, limits) {}
 
 bool UndoableTable::loadTableAtStart(const QString& holdingsPath) {
@@ -53,40 +53,19 @@ void UndoableTable::sortTableByColumn(holdings::GridColumn column,
 }
 
 void UndoableTable::insertRowsAtSelection() {
-    StepShape shape;
-    shape.rows = StepShape::Rows::Inserted;
-    shape.at = grid_.Row();
-    shape.count = grid_.Selection().rowCount();
-    shape.renumbers = true;
-    history_.record(shape, [&] { ledger::insertRowsAtSelection(grid_); });
+    history_.record(insertRowsAtSelectionShape(grid_),
+                    [&] { ledger::insertRowsAtSelection(grid_); });
 }
 
 void UndoableTable::deleteSelectedRows() {
-    StepShape shape;
-    shape.rows = StepShape::Rows::Removed;
-    shape.at = grid_.Selection().Top;
-    shape.count = grid_.Selection().rowCount();
-    shape.renumbers = true;
-    history_.record(shape, [&] { ledger::deleteSelectedRows(grid_); });
+    history_.record(deleteSelectedRowsShape(grid_), [&] { ledger::deleteSelectedRows(grid_); });
 }
 
 void UndoableTable::paste(const QString& tabText) {
     const TabTable rows = parseTabText(tabText);
     if (rows.empty())
         return;
-    const PasteArea area = pasteArea(grid_, rows);
-    StepShape shape;
-    for (int c = area.cells.Left; c <= area.cells.Right; ++c)
-        shape.columns.set(static_cast<std::size_t>(c));
-    shape.firstRow = area.cells.Top;
-    shape.endRow = area.cells.Bottom + 1;
-    if (area.rowsAdded > 0) {
-        shape.rows = StepShape::Rows::Inserted;
-        shape.at = grid_.RowCount();
-        shape.count = area.rowsAdded;
-        shape.renumbers = true;
-    }
-    history_.record(shape, [&] { pasteIntoTable(grid_, rows); });
+    history_.record(pasteIntoTableShape(grid_, rows), [&] { pasteIntoTable(grid_, rows); });
 }
 
 QString UndoableTable::copySelection() const {

@@ -5,10 +5,10 @@
 
 #include "decimal/number_format.h"
 #include "file_locations.h"
+#include "history/table_history.h"
 #include "holdings/broker_import.h"
 #include "holdings/grid_columns.h"
 #include "holdings/holdings_grid.h"
-#include "table_history.h"
 #include "textio/user_error.h"
 
 namespace ledger {
@@ -20,10 +20,10 @@ namespace ledger {
 // loaded or saved.
 class UndoableTable {
 public:
-    explicit UndoableTable(holdings::HoldingsGrid& grid, HistoryLimits limits = {});
+    explicit UndoableTable(holdings::HoldingsGrid& grid, ::history::HistoryLimits limits = {});
 
     holdings::HoldingsGrid& grid() { return grid_; }
-    TableHistory& history() { return history_; }
+    ::history::TableHistory& history() { return history_; }
 
     // Loading and saving: not steps; afterwards the table counts as saved (also when a
     // load at start failed: the table is then what the window starts with).
@@ -55,7 +55,7 @@ public:
 
 private:
     holdings::HoldingsGrid& grid_;
-    TableHistory history_;
+    ::history::TableHistory history_;
 };
 
 }  // namespace ledger

@@ -1,4 +1,4 @@
-#include "ledger/table_history.h"
+#include "history/table_history.h"
 
 #include <gtest/gtest.h>
 

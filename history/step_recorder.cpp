@@ -4,23 +4,23 @@
 #include <new>
 #include <stdexcept>
 
-namespace ledger {
+namespace history {
 
 namespace {
 
 using holdings::HoldingsGrid;
 
 // Whether the grid's row count is the one the captured row change leads to.
-bool rowCountAsShaped(const StepCapture& c, int rowCount) {
-    switch (c.rows) {
+bool rowCountAsShaped(const StepFrame& f, int rowCount) {
+    switch (f.rows) {
         case RowChange::Kept:
             return true;
         case RowChange::Inserted:
-            return rowCount == c.rowCount + c.count;
+            return rowCount == f.before.rowCount + f.count;
         case RowChange::Removed:
-            return rowCount == std::max(c.rowCount - c.count, c.fixedRows + 1);
+            return rowCount == std::max(f.before.rowCount - f.count, f.fixedRows + 1);
         case RowChange::Reordered:
-            return rowCount == c.rowCount;
+            return rowCount == f.before.rowCount;
         case RowChange::Replaced:
             return true;
     }
@@ -52,16 +52,17 @@ bool isIdentity(const std::vector<int>& order) {
 // became that are not empty now.
 void collectChangedCells(const HoldingsGrid& grid, StepCapture& c,
                          const std::vector<int>& positionOf, CellPatch& cells) {
-    const auto rowAfter = [&c, &positionOf](int p) {
-        switch (c.rows) {
+    const StepFrame& f = c.frame;
+    const auto rowAfter = [&f, &positionOf](int p) {
+        switch (f.rows) {
             case RowChange::Kept:
                 return p;
             case RowChange::Inserted:
-                return p < c.at ? p : p + c.count;
+                return p < f.at ? p : p + f.count;
             case RowChange::Removed:
-                return p < c.at ? p : (p < c.at + c.count ? -1 : p - c.count);
+                return p < f.at ? p : (p < f.at + f.count ? -1 : p - f.count);
             case RowChange::Reordered:
-                return p < c.at ? p : c.at + positionOf[p - c.at];
+                return p < f.at ? p : f.at + positionOf[p - f.at];
             case RowChange::Replaced:
                 return p;
         }
@@ -81,13 +82,13 @@ void collectChangedCells(const HoldingsGrid& grid, StepCapture& c,
         }
     }
     c.texts.clear();
-    int newFirst = c.rowCount;
+    int newFirst = f.before.rowCount;
     int newEnd = grid.RowCount();
-    if (c.rows == RowChange::Inserted) {
-        newFirst = c.at;
-        newEnd = c.at + c.count;
-    } else if (c.rows == RowChange::Removed) {
-        newFirst = c.rowCount - c.count;
+    if (f.rows == RowChange::Inserted) {
+        newFirst = f.at;
+        newEnd = f.at + f.count;
+    } else if (f.rows == RowChange::Removed) {
+        newFirst = f.before.rowCount - f.count;
     }
     for (int q = newFirst; q < newEnd; ++q) {
         for (holdings::GridColumn col : c.columns) {
@@ -99,11 +100,11 @@ void collectChangedCells(const HoldingsGrid& grid, StepCapture& c,
 }
 
 void captureCommon(const HoldingsGrid& grid, bool renumbers, StepCapture& c) {
-    c.fixedRows = grid.FixedRows();
-    c.rowCount = grid.RowCount();
-    c.anchor = grid.anchor();
-    c.current = grid.current();
-    c.renumbers = renumbers;
+    c.frame.fixedRows = grid.FixedRows();
+    c.frame.before.rowCount = grid.RowCount();
+    c.frame.before.anchor = grid.anchor();
+    c.frame.before.current = grid.current();
+    c.frame.renumbers = renumbers;
 }
 
 bool captureTexts(const HoldingsGrid& grid, StepCapture& c) {
@@ -114,10 +115,10 @@ bool captureTexts(const HoldingsGrid& grid, StepCapture& c) {
             for (holdings::GridColumn col : c.columns)
                 c.texts.append(grid.Cells(col, r));
         }
-        if (c.rows == RowChange::Removed)
-            c.keptRows.keep(grid, c.at, c.count);
-        if (c.renumbers)
-            c.numbers = numberExceptions(grid, c.rowCount);
+        if (c.frame.rows == RowChange::Removed)
+            c.keptRows.keep(grid, c.frame.at, c.frame.count);
+        if (c.frame.renumbers)
+            c.frame.before.numbers = numberExceptions(grid, c.frame.before.rowCount);
     } catch (const std::bad_alloc&) {
         return false;
     } catch (const std::length_error&) {
@@ -131,23 +132,27 @@ bool captureTexts(const HoldingsGrid& grid, StepCapture& c) {
 
 bool captureBefore(const HoldingsGrid& grid, const StepShape& shape, StepCapture& c) {
     captureCommon(grid, shape.renumbers, c);
-    c.firstRow = std::clamp(shape.firstRow, 0, c.rowCount);
-    c.endRow = std::clamp(shape.endRow, c.firstRow, c.rowCount);
-    c.at = std::clamp(shape.at, 0, c.rowCount);
+    StepFrame& f = c.frame;
+    const int rowCount = f.before.rowCount;
+    c.firstRow = std::clamp(shape.firstRow, 0, rowCount);
+    c.endRow = std::clamp(shape.endRow, c.firstRow, rowCount);
+    f.at = std::clamp(shape.at, 0, rowCount);
     switch (shape.rows) {
-        case StepShape::Rows::Kept:
+        case RowChange::Inserted:
+            f.count = std::max(shape.count, 0);
+            f.rows = RowChange::Inserted;
             break;
-        case StepShape::Rows::Inserted:
-            c.count = std::max(shape.count, 0);
-            c.rows = RowChange::Inserted;
+        case RowChange::Removed:
+            f.count = std::clamp(shape.count, 0, rowCount - f.at);
+            f.rows = RowChange::Removed;
             break;
-        case StepShape::Rows::Removed:
-            c.count = std::clamp(shape.count, 0, c.rowCount - c.at);
-            c.rows = RowChange::Removed;
+        default:
+            // A shape keeps the rows, inserts or removes them; other changes have calls of
+            // their own.
             break;
     }
-    if (c.count == 0)
-        c.rows = RowChange::Kept;
+    if (f.count == 0)
+        f.rows = RowChange::Kept;
     for (holdings::GridColumn col : holdings::kGridColumns) {
         if (shape.columns.test(col) && !(shape.renumbers && col == holdings::kColNumber))
             c.columns.push_back(col);
@@ -157,57 +162,50 @@ bool captureBefore(const HoldingsGrid& grid, const StepShape& shape, StepCapture
 
 bool captureBeforeReorder(const HoldingsGrid& grid, int first, bool renumbers, StepCapture& c) {
     captureCommon(grid, renumbers, c);
-    c.rows = RowChange::Reordered;
-    c.at = std::clamp(first, 0, c.rowCount);
+    c.frame.rows = RowChange::Reordered;
+    c.frame.at = std::clamp(first, 0, c.frame.before.rowCount);
     return captureTexts(grid, c);
 }
 
 void captureBeforeReplacing(const HoldingsGrid& grid, StepCapture& c) {
     captureCommon(grid, false, c);
-    c.rows = RowChange::Replaced;
-    c.at = 0;
-    c.count = c.rowCount;
+    c.frame.rows = RowChange::Replaced;
+    c.frame.at = 0;
+    c.frame.count = c.frame.before.rowCount;
     c.ok = true;
 }
 
 StepResult makeStep(const HoldingsGrid& grid, StepCapture& c, std::vector<int> order,
                     bool completed, std::unique_ptr<HistoryStep>& step) {
     const int rowCount = grid.RowCount();
-    if (!c.ok || grid.FixedRows() != c.fixedRows || !rowCountAsShaped(c, rowCount))
+    if (!c.ok || grid.FixedRows() != c.frame.fixedRows || !rowCountAsShaped(c.frame, rowCount))
         return StepResult::Unrecordable;
     std::vector<int> positionOf;
-    if (c.rows == RowChange::Reordered) {
+    if (c.frame.rows == RowChange::Reordered) {
         if (order.empty() || isIdentity(order)) {
-            c.rows = RowChange::Kept;
+            c.frame.rows = RowChange::Kept;
         } else {
             positionOf = positionsOf(order);
-            if (order.size() != static_cast<std::size_t>(rowCount - c.at) || positionOf.empty())
+            if (order.size() != static_cast<std::size_t>(rowCount - c.frame.at) ||
+                positionOf.empty())
                 return StepResult::Unrecordable;
         }
     }
     try {
         step = std::make_unique<HistoryStep>();
-        step->fixedRows = c.fixedRows;
-        step->rowCountBefore = c.rowCount;
-        step->rowCountAfter = rowCount;
-        step->anchorBefore = c.anchor;
-        step->currentBefore = c.current;
-        step->anchorAfter = grid.anchor();
-        step->currentAfter = grid.current();
-        step->rows = c.rows;
-        step->at = c.at;
-        step->count = c.count;
+        step->after.rowCount = rowCount;
+        step->after.anchor = grid.anchor();
+        step->after.current = grid.current();
         step->keptRows = std::move(c.keptRows);
-        if (c.rows == RowChange::Reordered)
+        if (c.frame.rows == RowChange::Reordered)
             step->order = std::move(order);
         step->cells = std::move(c.toldCells);
         collectChangedCells(grid, c, positionOf, step->cells);
-        step->renumbers = c.renumbers;
-        if (c.renumbers) {
-            step->numbersBefore = std::move(c.numbers);
+        if (c.frame.renumbers) {
             // A table just numbered holds only row 0's number cell as an exception.
-            step->numbersAfter = numberExceptions(grid, completed ? 1 : rowCount);
+            step->after.numbers = numberExceptions(grid, completed ? 1 : rowCount);
         }
+        step->frame = std::move(c.frame);
     } catch (const std::bad_alloc&) {
         step.reset();
         return StepResult::Unrecordable;
@@ -215,10 +213,11 @@ StepResult makeStep(const HoldingsGrid& grid, StepCapture& c, std::vector<int> o
         step.reset();
         return StepResult::Unrecordable;
     }
-    const bool unchanged = step->cells.empty() && step->rowCountBefore == step->rowCountAfter &&
-                           (step->rows == RowChange::Kept || (step->rows == RowChange::Replaced &&
-                                                              step->keptRows.matches(grid, 0))) &&
-                           (!step->renumbers || step->numbersBefore == step->numbersAfter);
+    const StepFrame& f = step->frame;
+    const bool unchanged = step->cells.empty() && f.before.rowCount == step->after.rowCount &&
+                           (f.rows == RowChange::Kept ||
+                            (f.rows == RowChange::Replaced && step->keptRows.matches(grid, 0))) &&
+                           (!f.renumbers || f.before.numbers == step->after.numbers);
     if (unchanged) {
         step.reset();
         return StepResult::Unchanged;
@@ -226,4 +225,4 @@ StepResult makeStep(const HoldingsGrid& grid, StepCapture& c, std::vector<int> o
     return StepResult::Made;
 }
 
-}  // namespace ledger
+}  // namespace history

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <utility>
 
-namespace ledger {
+namespace history {
 
 void KeptRows::keep(const holdings::HoldingsGrid& grid, int first, int count) {
     rows_.reserve(rows_.size() + static_cast<std::size_t>(count));
@@ -44,4 +44,4 @@ void KeptRows::putBack(holdings::HoldingsGrid& grid, int at) {
     grid.adoptRows(at, std::exchange(rows_, {}));
 }
 
-}  // namespace ledger
+}  // namespace history

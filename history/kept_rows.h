@@ -5,7 +5,7 @@
 
 #include "holdings/holdings_grid.h"
 
-namespace ledger {
+namespace history {
 
 // Rows taken out of the table by an undo step, kept as the table holds them: a copy of
 // each row's block, which goes back into the table as it is.
@@ -38,4 +38,4 @@ private:
     std::size_t blockBytes_ = 0;
 };
 
-}  // namespace ledger
+}  // namespace history

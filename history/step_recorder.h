@@ -12,17 +12,12 @@
 
 // Making the undo step of an action: what the table is before it, as far as the
 // action's shape needs, then the step that the table after it gives.
-namespace ledger {
+namespace history {
 
+// What an action's step needs of the table before it, taken before the action runs.
 struct StepCapture {
     bool ok = false;
-    int fixedRows = 0;
-    int rowCount = 0;
-    holdings::GridCoord anchor, current;
-    RowChange rows = RowChange::Kept;
-    int at = 0;
-    int count = 0;
-    bool renumbers = false;
+    StepFrame frame;
     int firstRow = 0;
     int endRow = 0;
     std::vector<holdings::GridColumn> columns;
@@ -30,7 +25,6 @@ struct StepCapture {
     CompactTexts texts;
     // Removed: the rows to be removed; Replaced: every row, as the action hands them over.
     KeptRows keptRows;
-    CellPatch numbers;
     // Cells the action told of itself, with their texts before it; the cells found
     // changed in `columns` come after them.
     CellPatch toldCells;
@@ -64,4 +58,4 @@ enum class StepResult {
 StepResult makeStep(const holdings::HoldingsGrid& grid, StepCapture& capture,
                     std::vector<int> order, bool completed, std::unique_ptr<HistoryStep>& step);
 
-}  // namespace ledger
+}  // namespace history

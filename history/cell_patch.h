@@ -11,7 +11,7 @@
 #include "holdings/holdings_grid.h"
 #include "textio/large_array.h"
 
-namespace ledger {
+namespace history {
 
 // Cells of the grid, each with a text of its own: in an undo step, the texts that the
 // state of the table not shown has where the shown one differs. Nine bytes a cell
@@ -86,4 +86,4 @@ CellPatch numberExceptions(const holdings::HoldingsGrid& grid, int rowCount);
 // Numbers the rows as RenumberRows does, then writes the exceptions over them.
 void restoreNumbers(holdings::HoldingsGrid& grid, const CellPatch& exceptions);
 
-}  // namespace ledger
+}  // namespace history

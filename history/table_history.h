@@ -14,10 +14,11 @@
 
 // Undo and redo over the holdings grid: every change a user makes to the table is one
 // step, which can be taken back and made again.
-namespace ledger {
+namespace history {
 
 struct HistoryStep;
 struct StepCapture;
+enum class Direction;
 
 // How much a history keeps. When a new step or an undo or redo takes the history past
 // either limit, the oldest steps are forgotten (the furthest redo steps when nothing is
@@ -118,8 +119,9 @@ private:
     // capture what its action hands over, on either way out.
     void recordWith(const std::function<void(StepCapture&)>& capture,
                     const std::function<std::vector<int>(StepCapture&)>& act);
-    void finish(StepCapture& capture, std::vector<int> order, bool completed,
-                const QString& totalBefore);
+    void finish(StepCapture& capture, std::vector<int> order, bool completed);
+    // Undo (Back) or redo (Forward).
+    bool applyNext(Direction to);
     void commitCellEdit();
     void rebaseCellEdit();
     void push(std::unique_ptr<HistoryStep> step);
@@ -145,4 +147,4 @@ private:
     bool busy_ = false;
 };
 
-}  // namespace ledger
+}  // namespace history

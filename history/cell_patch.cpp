@@ -6,7 +6,7 @@
 
 #include "holdings/row_editing.h"
 
-namespace ledger {
+namespace history {
 
 void CellPatch::add(int row, int col, QStringView text) {
     texts_.append(text);
@@ -140,4 +140,4 @@ void restoreNumbers(holdings::HoldingsGrid& grid, const CellPatch& exceptions) {
     exceptions.writeTo(grid);
 }
 
-}  // namespace ledger
+}  // namespace history

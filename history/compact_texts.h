@@ -8,7 +8,7 @@
 
 #include "textio/large_array.h"
 
-namespace ledger {
+namespace history {
 
 // A list of many short texts in one buffer: two bytes a UTF-16 code unit and four bytes
 // a text, where a QString apiece would cost a heap block and its header each. Meant for
@@ -51,4 +51,4 @@ private:
     textio::LargeVector<std::uint32_t> ends_;
 };
 
-}  // namespace ledger
+}  // namespace history

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace ledger {
+namespace history {
 
 void CompactTexts::append(QStringView text) {
     const std::size_t end = units_.size() + static_cast<std::size_t>(text.size());
@@ -49,4 +49,4 @@ void CompactTexts::clear() {
     decltype(ends_)().swap(ends_);
 }
 
-}  // namespace ledger
+}  // namespace history

@@ -8,7 +8,7 @@
 #include "history_step.h"
 #include "step_recorder.h"
 
-namespace ledger {
+namespace history {
 
 TableHistory::TableHistory(holdings::HoldingsGrid& grid, HistoryLimits limits)
     : grid_(grid), limits_(limits) {}
@@ -21,16 +21,16 @@ void TableHistory::recordWith(const std::function<void(StepCapture&)>& capture,
     const QScopedValueRollback busy(busy_, true);
     StepCapture before;
     capture(before);
-    const QString totalBefore = total_;
+    before.frame.before.total = total_;
     std::vector<int> order;
     try {
         order = act(before);
     } catch (...) {
-        finish(before, {}, false, totalBefore);
+        finish(before, {}, false);
         rebaseCellEdit();
         throw;
     }
-    finish(before, std::move(order), true, totalBefore);
+    finish(before, std::move(order), true);
     rebaseCellEdit();
 }
 
@@ -50,7 +50,7 @@ void TableHistory::recordReorder(int first, bool renumbers,
                        return action();
                    } catch (...) {
                        // A sort that fails has not reordered anything.
-                       before.rows = RowChange::Kept;
+                       before.frame.rows = RowChange::Kept;
                        throw;
                    }
                });
@@ -85,13 +85,11 @@ void TableHistory::recordReplacing(
                });
 }
 
-void TableHistory::finish(StepCapture& capture, std::vector<int> order, bool completed,
-                          const QString& totalBefore) {
+void TableHistory::finish(StepCapture& capture, std::vector<int> order, bool completed) {
     std::unique_ptr<HistoryStep> step;
     switch (makeStep(grid_, capture, std::move(order), completed, step)) {
         case StepResult::Made:
-            step->totalBefore = totalBefore;
-            step->totalAfter = total_;
+            step->after.total = total_;
             push(std::move(step));
             return;
         case StepResult::Unchanged:
@@ -132,12 +130,9 @@ void TableHistory::commitCellEdit() {
         return;
     auto step = std::make_unique<HistoryStep>();
     try {
-        step->fixedRows = grid_.FixedRows();
-        step->rowCountBefore = step->rowCountAfter = grid_.RowCount();
-        step->anchorBefore = edit_->anchor;
-        step->currentBefore = edit_->current;
-        step->anchorAfter = grid_.anchor();
-        step->currentAfter = grid_.current();
+        step->frame.fixedRows = grid_.FixedRows();
+        step->frame.before = {grid_.RowCount(), edit_->anchor, edit_->current, total_, {}};
+        step->after = {grid_.RowCount(), grid_.anchor(), grid_.current(), total_, {}};
         step->cells.add(edit_->cell.row, edit_->cell.col, edit_->baseline);
     } catch (const std::bad_alloc&) {
         edit_.reset();
@@ -145,7 +140,6 @@ void TableHistory::commitCellEdit() {
         return;
     }
     rebaseCellEdit();
-    step->totalBefore = step->totalAfter = total_;
     push(std::move(step));
 }
 
@@ -159,49 +153,36 @@ bool TableHistory::canRedo() const {
 }
 
 bool TableHistory::undo() {
-    commitCellEdit();
-    if (done_ == 0)
-        return false;
-    HistoryStep& step = *steps_[done_ - 1];
-    if (grid_.RowCount() != step.rowCountAfter || grid_.FixedRows() != step.fixedRows) {
-        forgetAfterUnrecordedChange();
-        return false;
-    }
-    const QScopedValueRollback busy(busy_, true);
-    try {
-        step.undo(grid_);
-    } catch (...) {
-        forgetAfterUnrecordedChange();
-        rebaseCellEdit();
-        throw;
-    }
-    rebaseCellEdit();
-    total_ = step.totalBefore;
-    --done_;
-    trim();
-    return true;
+    return applyNext(Direction::Back);
 }
 
 bool TableHistory::redo() {
+    return applyNext(Direction::Forward);
+}
+
+bool TableHistory::applyNext(Direction to) {
     commitCellEdit();
-    if (redoCount() == 0)
+    const bool back = to == Direction::Back;
+    if (back ? done_ == 0 : redoCount() == 0)
         return false;
-    HistoryStep& step = *steps_[done_];
-    if (grid_.RowCount() != step.rowCountBefore || grid_.FixedRows() != step.fixedRows) {
+    HistoryStep& step = *steps_[back ? done_ - 1 : done_];
+    // The grid must be in the state the step leads away from.
+    const TableSide& from = step.side(back ? Direction::Forward : Direction::Back);
+    if (grid_.RowCount() != from.rowCount || grid_.FixedRows() != step.frame.fixedRows) {
         forgetAfterUnrecordedChange();
         return false;
     }
     const QScopedValueRollback busy(busy_, true);
     try {
-        step.redo(grid_);
+        step.apply(grid_, to);
     } catch (...) {
         forgetAfterUnrecordedChange();
         rebaseCellEdit();
         throw;
     }
     rebaseCellEdit();
-    total_ = step.totalAfter;
-    ++done_;
+    total_ = step.side(to).total;
+    done_ += back ? -1 : 1;
     trim();
     return true;
 }
@@ -281,4 +262,4 @@ void TableHistory::dropBack() {
     done_ = std::min(done_, static_cast<int>(steps_.size()));
 }
 
-}  // namespace ledger
+}  // namespace history
