@@ -14,6 +14,7 @@
 #include "decimal/decimal_format.h"
 #include "decimal/decimal_parse.h"
 #include "decimal/text_trim.h"
+#include "dividend_arithmetic.h"
 #include "grid_columns.h"
 #include "holdings_file.h"
 #include "textio/large_array.h"
@@ -25,20 +26,6 @@ namespace holdings {
 namespace {
 
 const QString kFailurePrefix = QStringLiteral("空白行もしくは数字以外を取り除いてください:");
-const QString kTotalPrefix = QStringLiteral("合計配当金額 = ");
-
-// The values are kept as doubles, but every operation is carried out in extended
-// precision and rounded once when the result is stored.
-double product(double a, double b) {
-    return static_cast<double>(static_cast<long double>(a) * b);
-}
-double percentOf(double part, double whole) {
-    const long double quotient = static_cast<long double>(part) / whole;
-    return static_cast<double>(quotient * 100);
-}
-double sum(double a, double b) {
-    return static_cast<double>(static_cast<long double>(a) + b);
-}
 
 textio::UserError failure(QStringView perShare) {
     return textio::UserError(kFailurePrefix + perShare.toString(), {},
@@ -122,7 +109,7 @@ public:
         return decimal::formatDecimalFixedText(percentOf(readBacks_[row], total_), 1, format);
     }
     QString caption(const decimal::NumberFormat& format) const {
-        return kTotalPrefix + decimal::FormatDecimalGrouped(total_, format);
+        return totalCaption(total_, format);
     }
 
 private:
