@@ -5,7 +5,7 @@
 #include <QMessageBox>
 
 #include "app_resources.h"
-#include "error_box.h"
+#include "message_boxes.h"
 #include "plain_message_box.h"
 
 QString appStylePath(const QString& name) {

@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-#include "error_box.h"
+#include "message_boxes.h"
 #include "plain_message_box.h"
 
 SaveAnswer askToSaveChanges() {

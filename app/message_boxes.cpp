@@ -1,4 +1,4 @@
-#include "error_box.h"
+#include "message_boxes.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
