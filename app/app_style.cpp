@@ -2,11 +2,9 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QMessageBox>
 
 #include "app_resources.h"
 #include "message_boxes.h"
-#include "plain_message_box.h"
 
 QString appStylePath(const QString& name) {
     return QStringLiteral(":/styles/%1.qss").arg(name);

@@ -19,17 +19,14 @@
 #include <optional>
 
 #include "app_resources.h"
-#include "calc_message.h"
 #include "cell_text_width.h"
 #include "completer_popups.h"
-#include "delete_confirmation.h"
 #include "form_bounds.h"
 #include "holdings/row_editing.h"
 #include "ledger/file_locations.h"
 #include "ledger/program_settings.h"
 #include "ledger/undoable_table.h"
 #include "message_boxes.h"
-#include "save_question.h"
 #include "string_grid_view.h"
 #include "tool_bar.h"
 #include "window_shortcuts.h"
