@@ -22,6 +22,7 @@
 #include "cell_text_width.h"
 #include "completer_popups.h"
 #include "form_bounds.h"
+#include "grid_accessible.h"
 #include "holdings/row_editing.h"
 #include "ledger/file_locations.h"
 #include "ledger/program_settings.h"
@@ -106,6 +107,7 @@ void TForm1::createControls() {
     ToolButton1 = addToolSeparator(ToolBar1, "ToolButton1", kSeparatorLeft);
 
     StringGrid1 = new StringGridView(this);
+    attachGridAccessibility(*StringGrid1);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     connect(StringGrid1, &StringGridView::fixedCellClick, this, &TForm1::StringGrid1FixedCellClick);
     table_ = std::make_unique<ledger::UndoableTable>(StringGrid1->grid());

@@ -4,7 +4,6 @@
 #include <QBrush>
 #include <optional>
 
-#include "grid_accessible.h"
 #include "grid_layout.h"
 #include "holdings/holdings_grid.h"
 
@@ -18,7 +17,8 @@ class CellEditor;
 // listener and shown at the next turn of the event loop, however many changes came
 // before. A change made by anything but the open editor closes the editor. Painting,
 // scrolling and keyboard handling only ever visit the cells in view. Assistive tools
-// see the grid as a table of cells (grid_accessible.h).
+// see the grid as a table of cells once attachGridAccessibility() has run for it
+// (grid_accessible.h), which the window does for its grid.
 class StringGridView : public QAbstractScrollArea {
     Q_OBJECT
     // Background of header and number cells; a style sheet may set it through
@@ -65,6 +65,9 @@ signals:
     // Every change of the cell in between came from the editor.
     void editingStarted(int ACol, int ARow);
     void editingFinished();
+    // The changes of the model since the last time are shown now: emitted at the turn
+    // of the event loop that shows them, once however many there were.
+    void changesShown();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -114,5 +117,4 @@ private:
     std::optional<holdings::GridCoord> pressedFixedCell_;
     std::optional<ColumnDrag> columnDrag_;
     std::optional<QBrush> fixedCellBrush_;
-    GridAccessNotifier accessNotifier_;
 };
