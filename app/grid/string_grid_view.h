@@ -13,6 +13,16 @@ class CellEditor;
 // holdings::HoldingsGrid it owns, with mouse and keyboard selection, in-place editing,
 // column sizing in the header row and clicks on fixed cells.
 //
+// Why not a QTableView (README.md beside this file says more): the table's rules are
+// the model's, which the command line uses without widgets, not an item view's. Row 0
+// is data, drawn as a header while FixedRows is 1 and an ordinary row for good once the
+// row count has dropped to 1; the column edges are dragged inside it. Rows beyond the
+// row count keep their texts. The selection is the current cell and its anchor, and
+// the mouse never makes a range. A fixed cell is clicked by a press and a release on
+// it. The editor writes every keystroke into the cell and closes on any other change.
+// And at a million rows, each one block of ten texts, the view visits only the cells
+// in view.
+//
 // Every change of the model, whoever makes it, is picked up through the model's change
 // listener and shown at the next turn of the event loop, however many changes came
 // before. A change made by anything but the open editor closes the editor. Painting,
