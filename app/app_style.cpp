@@ -2,11 +2,9 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QMessageBox>
 
 #include "app_resources.h"
-#include "error_box.h"
-#include "plain_message_box.h"
+#include "message_boxes.h"
 
 QString appStylePath(const QString& name) {
     return QStringLiteral(":/styles/%1.qss").arg(name);

@@ -19,18 +19,16 @@
 #include <optional>
 
 #include "app_resources.h"
-#include "calc_message.h"
 #include "cell_text_width.h"
 #include "completer_popups.h"
-#include "delete_confirmation.h"
-#include "error_box.h"
 #include "form_bounds.h"
+#include "grid_accessible.h"
 #include "holdings/row_editing.h"
 #include "ledger/file_locations.h"
 #include "ledger/program_settings.h"
 #include "ledger/program_version.h"
 #include "ledger/undoable_table.h"
-#include "save_question.h"
+#include "message_boxes.h"
 #include "string_grid_view.h"
 #include "tool_bar.h"
 #include "window_shortcuts.h"
@@ -110,6 +108,7 @@ void TForm1::createControls() {
     ToolButton1 = addToolSeparator(ToolBar1, "ToolButton1", kSeparatorLeft);
 
     StringGrid1 = new StringGridView(this);
+    attachGridAccessibility(*StringGrid1);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     connect(StringGrid1, &StringGridView::fixedCellClick, this, &TForm1::StringGrid1FixedCellClick);
     table_ = std::make_unique<ledger::UndoableTable>(StringGrid1->grid());

@@ -3,8 +3,8 @@
 #include <QTest>
 
 #include "app_style.h"
-#include "error_box.h"
 #include "message_box_answer.h"
+#include "message_boxes.h"
 #include "string_grid_view.h"
 
 class AppStyleTest : public QObject {

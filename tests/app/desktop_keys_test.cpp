@@ -7,8 +7,8 @@
 #include <QUrl>
 
 #include "desktop_test_helpers.h"
-#include "error_box.h"
 #include "grid_test_helpers.h"
+#include "message_boxes.h"
 #include "window_fixture.h"
 
 namespace {

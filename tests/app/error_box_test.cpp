@@ -2,8 +2,8 @@
 #include <QTest>
 #include <stdexcept>
 
-#include "error_box.h"
 #include "message_box_answer.h"
+#include "message_boxes.h"
 
 class ErrorBoxTest : public QObject {
     Q_OBJECT

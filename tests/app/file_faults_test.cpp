@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "../textio/child_process.h"
-#include "error_box.h"
 #include "grid_test_helpers.h"
+#include "message_boxes.h"
 #include "textio/file_error.h"
 #include "textio/text_decoding.h"
 #include "window_fixture.h"

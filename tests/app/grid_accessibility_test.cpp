@@ -3,6 +3,7 @@
 #include <QToolButton>
 
 #include "desktop_test_helpers.h"
+#include "grid_accessible.h"
 #include "grid_test_helpers.h"
 #include "window_fixture.h"
 
@@ -151,6 +152,33 @@ private slots:
         QVERIFY(far);
         QVERIFY(far->state().offscreen);
         QVERIFY(far->rect().isEmpty());
+    }
+
+    // The window's grid drops the cells' interfaces between events when its row count
+    // changed or many were made, and keeps a few while the rows stay.
+    void cellInterfacesAreForgottenBetweenEvents() {
+        auto* grid = dynamic_cast<GridAccessible*>(gridInterface());
+        QVERIFY(grid);
+        this->grid().setRowCount(600);
+        QCoreApplication::processEvents();
+        QAccessibleTableInterface* t = table();
+        for (int r = 0; r < 500; ++r) {
+            for (int c = 0; c < t->columnCount(); ++c)
+                QVERIFY(t->cellAt(r, c));
+        }
+        QCOMPARE(grid->cellInterfaceCount(), 5000);
+        this->grid().moveCurrent({holdings::kColCode, 2}, false);
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->cellInterfaceCount(), 0);
+
+        QVERIFY(t->cellAt(1, holdings::kColName));
+        QVERIFY(t->cellAt(2, holdings::kColName));
+        this->grid().moveCurrent({holdings::kColCode, 3}, false);
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->cellInterfaceCount(), 2);
+        this->grid().setRowCount(601);
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->cellInterfaceCount(), 0);
     }
 };
 

@@ -8,8 +8,8 @@
 #include <cerrno>
 
 #include "desktop_test_helpers.h"
-#include "error_box.h"
 #include "grid_test_helpers.h"
+#include "message_boxes.h"
 #include "textio/file_error.h"
 #include "textio/text_decoding.h"
 #include "window_fixture.h"

@@ -2,8 +2,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "error_box.h"
 #include "grid_test_helpers.h"
+#include "message_boxes.h"
 #include "window_fixture.h"
 
 namespace {

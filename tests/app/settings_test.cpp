@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "../textio/child_process.h"
-#include "error_box.h"
+#include "message_boxes.h"
 #include "textio/file_error.h"
 #include "textio/text_decoding.h"
 #include "window_fixture.h"

@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "desktop_test_helpers.h"
-#include "error_box.h"
 #include "grid_test_helpers.h"
 #include "ledger/qt_translations.h"
+#include "message_boxes.h"
 #include "textio/file_error.h"
 #include "window_fixture.h"
 

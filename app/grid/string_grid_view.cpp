@@ -33,7 +33,6 @@ bool isTypedText(const QKeyEvent* event) {
 }  // namespace
 
 StringGridView::StringGridView(QWidget* parent) : QAbstractScrollArea(parent) {
-    installGridAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setMouseTracking(true);
@@ -130,7 +129,7 @@ void StringGridView::refresh() {
         horizontalScrollBar()->setValue(0);
     }
     viewport()->update();
-    accessNotifier_.update(*this);
+    emit changesShown();
 }
 
 void StringGridView::updateScrollBars() {

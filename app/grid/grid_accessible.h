@@ -14,9 +14,14 @@ class StringGridView;
 // cells report their text, whether they are selected, current (focused) or in view,
 // and their header cells.
 
-// Registers the grid's interfaces with QAccessible::installFactory; once per program,
-// later calls do nothing. The grid's constructor calls it.
-void installGridAccessibility();
+// Makes assistive tools see `view` as the table below and tells them what changes in
+// it: registers the grid's interfaces with QAccessible::installFactory (once per
+// program) and follows the view's changesShown() with a GridAccessNotifier of its own.
+// The view does not know of this file: the accessibility depends on the view, never
+// the other way round.
+// REQUIRES: called once per view, right after it is built, before anything asks for its
+// accessible interface (Qt keeps the first one it made).
+void attachGridAccessibility(StringGridView& view);
 
 // The grid itself: role Table, one child per cell (index row * ColCount + col), the
 // current cell as focus child. Selection through the interface is not offered (the grid
@@ -77,8 +82,8 @@ private:
 
 // Tells assistive tools, when any listens, what changed in the grid since the last
 // call: the row count (a table model reset), the current cell (focus) and the selection.
-// Meant for the view's refresh, which runs from the event loop; forgets the cells'
-// interfaces when the row count changed or more than 4,096 were made.
+// Meant for the view's changesShown(), which comes from the event loop; forgets the
+// cells' interfaces when the row count changed or more than 4,096 were made.
 class GridAccessNotifier {
 public:
     void update(StringGridView& view);

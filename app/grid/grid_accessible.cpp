@@ -129,14 +129,22 @@ QAccessibleInterface* gridAccessibleFactory(const QString& className, QObject* o
     return nullptr;
 }
 
-}  // namespace
-
+// Once per program; later calls do nothing.
 void installGridAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(gridAccessibleFactory);
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+}  // namespace
+
+void attachGridAccessibility(StringGridView& view) {
+    installGridAccessibility();
+    // The connection owns the notifier, so it lives exactly as long as the view.
+    QObject::connect(&view, &StringGridView::changesShown, &view,
+                     [&view, notifier = GridAccessNotifier()]() mutable { notifier.update(view); });
 }
 
 // --- The table -------------------------------------------------------------------

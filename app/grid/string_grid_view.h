@@ -4,7 +4,6 @@
 #include <QBrush>
 #include <optional>
 
-#include "grid_accessible.h"
 #include "grid_layout.h"
 #include "holdings/holdings_grid.h"
 
@@ -14,11 +13,22 @@ class CellEditor;
 // holdings::HoldingsGrid it owns, with mouse and keyboard selection, in-place editing,
 // column sizing in the header row and clicks on fixed cells.
 //
+// Why not a QTableView (README.md beside this file says more): the table's rules are
+// the model's, which the command line uses without widgets, not an item view's. Row 0
+// is data, drawn as a header while FixedRows is 1 and an ordinary row for good once the
+// row count has dropped to 1; the column edges are dragged inside it. Rows beyond the
+// row count keep their texts. The selection is the current cell and its anchor, and
+// the mouse never makes a range. A fixed cell is clicked by a press and a release on
+// it. The editor writes every keystroke into the cell and closes on any other change.
+// And at a million rows, each one block of ten texts, the view visits only the cells
+// in view.
+//
 // Every change of the model, whoever makes it, is picked up through the model's change
 // listener and shown at the next turn of the event loop, however many changes came
 // before. A change made by anything but the open editor closes the editor. Painting,
 // scrolling and keyboard handling only ever visit the cells in view. Assistive tools
-// see the grid as a table of cells (grid_accessible.h).
+// see the grid as a table of cells once attachGridAccessibility() has run for it
+// (grid_accessible.h), which the window does for its grid.
 class StringGridView : public QAbstractScrollArea {
     Q_OBJECT
     // Background of header and number cells; a style sheet may set it through
@@ -65,6 +75,9 @@ signals:
     // Every change of the cell in between came from the editor.
     void editingStarted(int ACol, int ARow);
     void editingFinished();
+    // The changes of the model since the last time are shown now: emitted at the turn
+    // of the event loop that shows them, once however many there were.
+    void changesShown();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -114,5 +127,4 @@ private:
     std::optional<holdings::GridCoord> pressedFixedCell_;
     std::optional<ColumnDrag> columnDrag_;
     std::optional<QBrush> fixedCellBrush_;
-    GridAccessNotifier accessNotifier_;
 };
