@@ -31,7 +31,7 @@
 #include "message_boxes.h"
 #include "string_grid_view.h"
 #include "tool_bar.h"
-#include "window_shortcuts.h"
+#include "user_actions.h"
 
 namespace {
 
@@ -67,7 +67,6 @@ TForm1::TForm1(const QString& dataDir, QWidget* parent) : QWidget(parent), dataD
     setWindowIcon(QIcon(QStringLiteral(":/icons/kabuledger.svg")));
     setFont(windowFont());
     createControls();
-    createShortcuts();
     setAcceptDrops(true);
     resize(kClientWidth, kClientHeight);
     // The window opens where it was designed, not where the window system would centre it.
@@ -80,32 +79,9 @@ TForm1::TForm1(const QString& dataDir, QWidget* parent) : QWidget(parent), dataD
 }
 
 void TForm1::createControls() {
-    struct ButtonWiring {
-        ToolButtonInfo info;
-        QToolButton* TForm1::*field;
-        void (TForm1::*handler)();
-    };
-    static const ButtonWiring kButtons[] = {
-        {{"SaveBtn", 0, u'\uE105', u"Kabuledger.csvとして保存"},
-         &TForm1::SaveBtn,
-         &TForm1::SaveBtnClick},
-        {{"DelBtn", 31, u'\uF166', u"行を削除"}, &TForm1::DelBtn, &TForm1::DelBtnClick},
-        {{"InsertBtn", 62, u'\uF164', u"行を追加"}, &TForm1::InsertBtn, &TForm1::InsertBtnClick},
-        {{"CalcBtn", 93, u'\uE1D0', u"配当金計算"}, &TForm1::CalcBtn, &TForm1::CalcBtnClick},
-        {{"ReadCsvBtn", 132, u'\uE19C', u"SBIからCSVインポート"},
-         &TForm1::ReadCsvBtn,
-         &TForm1::ReadCsvBtnClick},
-    };
-    constexpr int kSeparatorLeft = 124;
-
     // The tab order is the order of creation: toolbar, grid, total bar.
     ToolBar1 = createToolBar(this);
-    for (const ButtonWiring& b : kButtons) {
-        QToolButton* button = addToolButton(ToolBar1, b.info);
-        this->*b.field = button;
-        connect(button, &QToolButton::clicked, this, b.handler);
-    }
-    ToolButton1 = addToolSeparator(ToolBar1, "ToolButton1", kSeparatorLeft);
+    createActions();
 
     StringGrid1 = new StringGridView(this);
     attachGridAccessibility(*StringGrid1);
@@ -147,23 +123,26 @@ void TForm1::createControls() {
     column->addWidget(Panel1);
 }
 
-void TForm1::createShortcuts() {
-    const struct {
-        WindowShortcut shortcut;
-        void (TForm1::*handler)();
-    } kShortcuts[] = {
-        {WindowShortcut::Save, &TForm1::SaveBtnClick},
-        {WindowShortcut::Import, &TForm1::ReadCsvBtnClick},
-        {WindowShortcut::Calculate, &TForm1::CalcBtnClick},
-        {WindowShortcut::InsertRows, &TForm1::InsertBtnClick},
-        {WindowShortcut::DeleteRows, &TForm1::DelBtnClick},
-        {WindowShortcut::Undo, &TForm1::undoChange},
-        {WindowShortcut::Redo, &TForm1::redoChange},
-        {WindowShortcut::Copy, &TForm1::copyCells},
-        {WindowShortcut::Paste, &TForm1::pasteCells},
-    };
-    for (const auto& s : kShortcuts)
-        connect(addWindowShortcut(*this, s.shortcut), &QAction::triggered, this, s.handler);
+void TForm1::createActions() {
+    for (const UserAction& entry : userActions()) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(entry.name));
+        action->setShortcuts(entry.keys);
+        // Wherever the focus is in the window; a line edit that has it, such as the cell
+        // editor, claims its own editing keys (copy, paste, undo) first.
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, entry.handler);
+        const UserAction::Button& b = entry.button;
+        if (!b.name)
+            continue;
+        action->setText(QString(QChar(b.glyph)));
+        action->setIcon(glyphIcon(b.glyph));
+        action->setToolTip(QString::fromUtf16(b.hint));
+        if (b.separator)
+            this->*b.separatorField = addToolSeparator(ToolBar1, b.separator, b.separatorLeft);
+        this->*b.field = addToolButton(ToolBar1, b.name, b.left, action);
+    }
 }
 
 void TForm1::createSettings() {

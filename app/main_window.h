@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "decimal/number_format.h"
 #include "holdings/broker_import.h"
@@ -18,6 +19,7 @@ class QLabel;
 class QToolButton;
 class StringGridView;
 class FormBounds;
+struct UserAction;
 
 // The program's only window, "Form1": a toolbar of five buttons, the holdings grid and
 // the total bar. Each control's event runs one handler, and every handler shows any
@@ -31,6 +33,9 @@ class FormBounds;
 // export dropped on the window is imported.
 class TForm1 : public QWidget {
     Q_OBJECT
+    // The table of user actions names the buttons' fields and the handlers.
+    friend const std::vector<UserAction>& userActions();
+
 public:
     // Builds the window, reads the settings file and runs FormCreate. dataDir is the
     // program's folder, from which ledger::locateFiles places the holdings file
@@ -104,7 +109,7 @@ protected:
 
 private:
     void createControls();
-    void createShortcuts();
+    void createActions();
     bool saveTableShown();
     void showUndoneOrRedone();
     void importAndFit(const QString& exportPath);

@@ -1,5 +1,6 @@
 #include "tool_bar.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QToolButton>
 
@@ -43,20 +44,18 @@ QWidget* createToolBar(QWidget* parent) {
     return toolBar;
 }
 
-QToolButton* addToolButton(QWidget* toolBar, const ToolButtonInfo& info) {
+QToolButton* addToolButton(QWidget* toolBar, const char* objectName, int left, QAction* action) {
     auto* button = new QToolButton(toolBar);
-    button->setObjectName(QString::fromLatin1(info.objectName));
-    button->setGeometry(info.left, kToolButtonTop, kToolButtonWidth, kToolButtonHeight);
-    button->setText(QString(QChar(info.glyph)));
-    button->setIcon(glyphIcon(info.glyph));
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setGeometry(left, kToolButtonTop, kToolButtonWidth, kToolButtonHeight);
+    button->setDefaultAction(action);
     button->setIconSize(QSize(kToolGlyphSize, kToolGlyphSize));
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setAutoRaise(true);
     // Toolbar buttons are pressed with the mouse; the keyboard stays with the grid.
     button->setFocusPolicy(Qt::NoFocus);
-    button->setToolTip(QString::fromUtf16(info.hint));
     // The glyph says nothing to a screen reader; the hint does.
-    button->setAccessibleName(QString::fromUtf16(info.hint));
+    button->setAccessibleName(action->toolTip());
     return button;
 }
 

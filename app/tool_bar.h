@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QString>
 
+class QAction;
 class QToolButton;
 class QWidget;
 
@@ -15,23 +16,16 @@ inline constexpr int kToolButtonHeight = 32;
 inline constexpr int kToolSeparatorWidth = 8;
 inline constexpr int kToolGlyphSize = 24;
 
-struct ToolButtonInfo {
-    const char* objectName;
-    int left;        // left edge in the toolbar, in pixels
-    char16_t glyph;  // code point of the glyph the button shows
-    const char16_t* hint;
-};
-
 // The icon drawn for a glyph code point; a null icon for an unknown code point.
 QIcon glyphIcon(char16_t glyph);
 
 // Creates the toolbar widget, named "ToolBar1", as a child of parent.
 QWidget* createToolBar(QWidget* parent);
 
-// Adds a button to the toolbar: info.objectName, 31 x 32 pixels at info.left, its
-// text the glyph's code point, its icon glyphIcon(info.glyph), its tooltip and its
-// accessible name info.hint.
-QToolButton* addToolButton(QWidget* toolBar, const ToolButtonInfo& info);
+// Adds a button named `objectName` to the toolbar, 31 x 32 pixels at `left`, that takes
+// `action` (its glyph text, icon, tooltip and trigger: QToolButton::setDefaultAction),
+// with the action's tooltip as its accessible name.
+QToolButton* addToolButton(QWidget* toolBar, const char* objectName, int left, QAction* action);
 
 // Adds a separator 8 pixels wide at the given left edge.
 QWidget* addToolSeparator(QWidget* toolBar, const char* objectName, int left);
