@@ -21,16 +21,14 @@ class StringGridView;
 class FormBounds;
 struct UserAction;
 
-// The program's only window, "Form1": a toolbar of five buttons, the holdings grid and
-// the total bar. Each control's event runs one handler, and every handler shows any
+// The program's only window, "Form1": a toolbar, the holdings grid and the total bar.
+// Each user action runs one handler, from its button or its keys wherever the focus is
+// in the window (both from one table, user_actions.h), and every handler shows any
 // error escaping it in the default error box instead of letting it reach the event loop.
 //
-// Every change of the table is one step that Ctrl+Z undoes and Ctrl+Shift+Z or Ctrl+Y
-// makes again (ledger::UndoableTable). Keyboard shortcuts, wherever the focus is in the
-// window: Ctrl+S saves, Ctrl+O imports, F9 calculates, Ctrl++ inserts rows, Ctrl+-
-// deletes rows, Ctrl+C copies the selected cells and Ctrl+V pastes (while a cell is
-// being edited, Ctrl+C, Ctrl+V and Ctrl+Z act on the editor's text instead). A broker
-// export dropped on the window is imported.
+// Every change of the table is one step that undo takes back and redo makes again
+// (ledger::UndoableTable); while a cell is being edited, its editor claims its own
+// editing keys. A broker export dropped on the window is imported.
 class TForm1 : public QWidget {
     Q_OBJECT
     // The table of user actions names the buttons' fields and the handlers.
