@@ -21,12 +21,14 @@
 #include "app_resources.h"
 #include "cell_text_width.h"
 #include "completer_popups.h"
+#include "dividend_chart.h"
 #include "form_bounds.h"
 #include "grid_accessible.h"
 #include "holdings/row_editing.h"
 #include "ledger/file_locations.h"
 #include "ledger/program_settings.h"
 #include "ledger/program_version.h"
+#include "ledger/table_actions.h"
 #include "ledger/undoable_table.h"
 #include "message_boxes.h"
 #include "string_grid_view.h"
@@ -40,6 +42,8 @@ constexpr int kClientHeight = 520;
 constexpr int kFontPixelSize = 12;
 constexpr int kPanelHeight = 41;
 constexpr int kPanelFontPixelSize = 16;
+// How far the chart window opens from the main window's corner the first time.
+constexpr int kChartOffset = 60;
 
 QFont windowFont() {
     QFont font;
@@ -160,6 +164,8 @@ void TForm1::LoadSettings() {
 
 void TForm1::SaveSettings() {
     ledger::saveProgramSettings(Ini, files_.settings, *bounds_, {no, name, kabusu, tanka, haitou});
+    if (chartBounds_)
+        ledger::saveChartWindowSettings(Ini, files_.settings, *chartBounds_);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -170,6 +176,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     FormClose();
+    if (chartWindow_)
+        chartWindow_->close();
     event->accept();
 }
 
@@ -257,6 +265,25 @@ void TForm1::importAndFit(const QString& exportPath) {
 
 holdings::BrokerColumns TForm1::brokerColumns() const {
     return {no, name, kabusu, tanka, haitou};
+}
+
+void TForm1::ChartBtnClick() {
+    runGuarded(this, [this] {
+        if (!chartWindow_) {
+            chartWindow_ = new DividendChartWindow(this, [this] {
+                return ledger::breakdownDividends(StringGrid1->grid(), numberFormat_);
+            });
+            // Beside the main window, unless the settings file says where it was.
+            chartWindow_->move(frameGeometry().topLeft() + QPoint(kChartOffset, kChartOffset));
+            chartBounds_ = new FormBounds(*chartWindow_);
+            ledger::loadChartWindowSettings(Ini, *chartBounds_);
+            connect(StringGrid1, &StringGridView::changesShown, chartWindow_,
+                    &DividendChartWindow::tableChanged);
+        }
+        chartWindow_->show();
+        chartWindow_->raise();
+        chartWindow_->activateWindow();
+    });
 }
 
 void TForm1::StringGrid1FixedCellClick(int ACol, int /*ARow*/) {

@@ -19,6 +19,7 @@ class QLabel;
 class QToolButton;
 class StringGridView;
 class FormBounds;
+class DividendChartWindow;
 struct UserAction;
 
 // The program's only window, "Form1": a toolbar, the holdings grid and the total bar.
@@ -86,6 +87,9 @@ public slots:
     // cannot, leaves the table as it was; a later unreadable line ends the export there,
     // keeping the holdings before it, and is shown in the error box.
     void ReadCsvBtnClick();
+    // Opens the window "配当グラフ", where the expected dividends come from, or brings it
+    // to the front when it is open already; it follows the table from then on.
+    void ChartBtnClick();
     // Sorts the rows by the clicked cell's column, largest first, and renumbers them.
     void StringGrid1FixedCellClick(int ACol, int ARow);
     // Takes back the last change of the table, or makes again the last one taken back,
@@ -132,9 +136,14 @@ private:
     QToolButton* CalcBtn = nullptr;
     QWidget* ToolButton1 = nullptr;
     QToolButton* ReadCsvBtn = nullptr;
+    QWidget* ToolButton2 = nullptr;
+    QToolButton* ChartBtn = nullptr;
     StringGridView* StringGrid1 = nullptr;
     QLabel* Panel1 = nullptr;
     QFileDialog* OpenDialog1 = nullptr;
+    // The chart window, from the first time it is opened; closed with this one.
+    DividendChartWindow* chartWindow_ = nullptr;
+    FormBounds* chartBounds_ = nullptr;
     // StringGrid1's table with its undo history.
     std::unique_ptr<ledger::UndoableTable> table_;
 };

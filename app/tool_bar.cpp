@@ -18,7 +18,7 @@ struct GlyphResource {
 constexpr GlyphResource kGlyphs[] = {
     {u'\uE105', ":/glyphs/save.svg"},       {u'\uF166', ":/glyphs/delete_row.svg"},
     {u'\uF164', ":/glyphs/insert_row.svg"}, {u'\uE1D0', ":/glyphs/calculator.svg"},
-    {u'\uE19C', ":/glyphs/import.svg"},
+    {u'\uE19C', ":/glyphs/import.svg"},     {u'\uE9D2', ":/glyphs/chart.svg"},
 };
 
 // Buttons are centred in the toolbar's height.

@@ -35,6 +35,11 @@ const std::vector<UserAction>& userActions() {
          {QKeySequence(kCtrl | Qt::Key_O)},
          {"ReadCsvBtn", 132, u'\uE19C', u"SBIからCSVインポート", &TForm1::ReadCsvBtn, "ToolButton1",
           124, &TForm1::ToolButton1}},
+        {"ChartAction",
+         &TForm1::ChartBtnClick,
+         {QKeySequence(Qt::Key_F10)},
+         {"ChartBtn", 171, u'\uE9D2', u"配当グラフ", &TForm1::ChartBtn, "ToolButton2", 163,
+          &TForm1::ToolButton2}},
         // While a cell is being edited, its editor claims these keys for its own text.
         {"UndoAction", &TForm1::undoChange, {QKeySequence(kCtrl | Qt::Key_Z)}, {}},
         {"RedoAction",

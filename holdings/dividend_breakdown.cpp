@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
+#include "decimal/decimal_format.h"
 #include "decimal/decimal_parse.h"
 #include "dividend_arithmetic.h"
 
@@ -10,12 +12,26 @@ namespace holdings {
 
 namespace {
 
-QString labelOf(const HoldingsGrid& grid, int row) {
-    const QStringView code = grid.Cells(kColCode, row).trimmed();
-    const QStringView name = grid.Cells(kColName, row).trimmed();
-    if (code.isEmpty() || name.isEmpty())
-        return code.isEmpty() ? name.toString() : code.toString();
-    return code.toString() + u' ' + name.toString();
+DividendShare shareOf(QString label, QString shortLabel, double amount, double total,
+                      const decimal::NumberFormat& format) {
+    const double percent = percentOf(amount, total);
+    return {std::move(label),
+            std::move(shortLabel),
+            amount,
+            percent,
+            decimal::FormatDecimalGrouped(amount, format),
+            decimal::FormatDecimalFixed(percent, 1, format)};
+}
+
+DividendShare holdingShare(const HoldingsGrid& grid, int row, double amount, double total,
+                           const decimal::NumberFormat& format) {
+    const QString code = grid.Cells(kColCode, row).trimmed().toString();
+    const QString name = grid.Cells(kColName, row).trimmed().toString();
+    if (code.isEmpty() || name.isEmpty()) {
+        const QString alone = code.isEmpty() ? name : code;
+        return shareOf(alone, alone, amount, total, format);
+    }
+    return shareOf(code + u' ' + name, code, amount, total, format);
 }
 
 }  // namespace
@@ -39,7 +55,8 @@ DividendBreakdown breakdownDividends(const HoldingsGrid& grid, const decimal::Nu
     breakdown.holdings = static_cast<int>(rows.size());
     breakdown.caption = totalCaption(breakdown.total, format);
 
-    // The largest `shown` of the counted rows, by their place among them.
+    // The largest `shown` of the counted rows, by their place among them; equal amounts
+    // in table order.
     std::vector<int> order(rows.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = static_cast<int>(i);
@@ -50,19 +67,18 @@ DividendBreakdown breakdownDividends(const HoldingsGrid& grid, const decimal::Nu
                       });
     std::vector<bool> ownShare(rows.size(), false);
     for (std::size_t i = 0; i < own; ++i) {
-        const int k = order[i];
-        ownShare[static_cast<std::size_t>(k)] = true;
+        const auto k = static_cast<std::size_t>(order[i]);
+        ownShare[k] = true;
         breakdown.shares.push_back(
-            {labelOf(grid, rows[static_cast<std::size_t>(k)]), amounts[static_cast<std::size_t>(k)],
-             percentOf(amounts[static_cast<std::size_t>(k)], breakdown.total)});
+            holdingShare(grid, rows[k], amounts[k], breakdown.total, format));
     }
     if (own < rows.size()) {
-        double rest = 0;
+        double restAmount = 0;
         for (std::size_t k = 0; k < rows.size(); ++k)
             if (!ownShare[k])
-                rest = sum(rest, amounts[k]);
-        breakdown.shares.push_back(
-            {QStringLiteral("その他"), rest, percentOf(rest, breakdown.total)});
+                restAmount = sum(restAmount, amounts[k]);
+        const QString rest = QStringLiteral("その他");
+        breakdown.shares.push_back(shareOf(rest, rest, restAmount, breakdown.total, format));
     }
     return breakdown;
 }

@@ -15,10 +15,17 @@ struct DividendShare {
     // The holding's code and name with a blank between ("7203 架空自動車"), either alone
     // when the other is empty; "その他" for the rest.
     QString label;
+    // The code alone, the name where there is no code, "その他" for the rest: for a
+    // place too small for the whole label.
+    QString shortLabel;
     // Its expected dividend; for the rest, theirs added up in table order.
     double amount = 0;
     // The amount as a percentage of the total (percentOf, as the calculation divides).
     double percent = 0;
+    // Both as the table writes them: the amount with its thousands grouped, as the total
+    // bar shows one ("12,300"), the percentage with one decimal, as 割合% shows it.
+    QString amountText;
+    QString percentText;
 
     friend bool operator==(const DividendShare&, const DividendShare&) = default;
 };

@@ -7,6 +7,7 @@ namespace ledger {
 namespace {
 
 const QString kFormSection = QStringLiteral("FORM");
+const QString kChartSection = QStringLiteral("CHART");
 const QString kPositionItem = QStringLiteral("POSITION");
 const QString kSizeItem = QStringLiteral("SIZE");
 const QString kBrokerSection = QStringLiteral("SBI");
@@ -50,6 +51,18 @@ void saveProgramSettings(settings::TExIniFile& ini, const FileLocation& file,
     ini.WriteFormSize(kFormSection, kSizeItem, window);
     for (const BrokerKey& k : kBrokerKeys)
         ini.WriteInteger(kBrokerSection, holdings::columnCaption(k.column), columns.*k.field);
+}
+
+void loadChartWindowSettings(const settings::TExIniFile& ini, settings::SettingsWindow& window) {
+    ini.ReadFormPos(kChartSection, kPositionItem, window);
+    ini.ReadFormSize(kChartSection, kSizeItem, window);
+}
+
+void saveChartWindowSettings(settings::TExIniFile& ini, const FileLocation& file,
+                             const settings::SettingsWindow& window) {
+    prepareFolder(file);
+    ini.WriteFormPos(kChartSection, kPositionItem, window);
+    ini.WriteFormSize(kChartSection, kSizeItem, window);
 }
 
 holdings::BrokerColumns readBrokerColumns(const settings::TExIniFile& ini) {

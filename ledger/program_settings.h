@@ -12,6 +12,8 @@
 //
 //   [FORM]  POSITION.X, POSITION.Y    the main window's left and top edge, in pixels
 //           SIZE.XSize, SIZE.YSize    its width and height (outer bounds, frame included)
+//   [CHART] POSITION.X, POSITION.Y,   the chart window's bounds, as [FORM]'s, once it
+//           SIZE.XSize, SIZE.YSize    has been opened
 //   [SBI]   銘柄No, 銘柄, 保有株数,    the broker export's field positions of code, name,
 //           取得単価, 予想1株配当       shares, price and dividend (defaults: those of
 //                                     holdings::BrokerColumns): the keys are those
@@ -45,6 +47,13 @@ holdings::BrokerColumns loadProgramSettings(const settings::TExIniFile& ini,
 void saveProgramSettings(settings::TExIniFile& ini, const FileLocation& file,
                          const settings::SettingsWindow& window,
                          const holdings::BrokerColumns& columns);
+
+// The chart window's left, top, width and height from [CHART], each defaulting to the
+// window's current value; never throws. And their writing, as saveProgramSettings writes
+// [FORM], with its failures.
+void loadChartWindowSettings(const settings::TExIniFile& ini, settings::SettingsWindow& window);
+void saveChartWindowSettings(settings::TExIniFile& ini, const FileLocation& file,
+                             const settings::SettingsWindow& window);
 
 // The broker column mapping alone, as loadProgramSettings gives it.
 holdings::BrokerColumns readBrokerColumns(const settings::TExIniFile& ini);

@@ -191,6 +191,11 @@ void sortFile(const QString& holdingsPath, const FileLocation& out, holdings::Gr
     });
 }
 
+holdings::DividendBreakdown breakdownDividends(const holdings::HoldingsGrid& grid,
+                                               const decimal::NumberFormat& format) {
+    return holdings::breakdownDividends(grid, format);
+}
+
 std::vector<int> sortTableByColumn(holdings::HoldingsGrid& grid, holdings::GridColumn column,
                                    const decimal::NumberFormat& format) {
     std::vector<int> order = holdings::sortGridByColumn(grid, column, format);

@@ -11,6 +11,7 @@
 #include "history/step_shape.h"
 #include "holdings/broker_import.h"
 #include "holdings/cell_changes.h"
+#include "holdings/dividend_breakdown.h"
 #include "holdings/grid_columns.h"
 #include "holdings/holdings_grid.h"
 #include "tab_text.h"
@@ -93,6 +94,11 @@ QString calculateFile(const QString& holdingsPath, const FileLocation& out,
 // the result to `out`; like calculateFile, without the table for a file in UTF-8.
 void sortFile(const QString& holdingsPath, const FileLocation& out, holdings::GridColumn column,
               const decimal::NumberFormat& format);
+
+// Seeing where the dividends come from: the breakdown of the table's expected dividends
+// (holdings::breakdownDividends), read in `format`, that the chart window draws.
+holdings::DividendBreakdown breakdownDividends(const holdings::HoldingsGrid& grid,
+                                               const decimal::NumberFormat& format);
 
 // Sorting as a click on the header cell of `column` does: the rows by that column's
 // numbers, largest first, then numbered anew. Returns the order the rows were put in

@@ -8,6 +8,7 @@ set -euo pipefail
 packages=(
     cmake g++ make
     qt6-base-dev libgl-dev
+    qt6-charts-dev libqt6opengl6-dev  # the dividend chart window (the chart module needs OpenGL's)
     libqt6svg6                # draws the toolbar glyphs, which ship as SVG
     pkg-config libharfbuzz-dev  # reads the font's layout rules when fitting columns
     qt6-translations-l10n     # Japanese texts of Qt's own dialogs and error reasons

@@ -96,13 +96,20 @@ TEST(DividendBreakdown, Cases) {
     }
 }
 
-// Only rows shown count; the table's own grouping of the total is the total bar's.
+// Only rows shown count; the total, the amounts and the shares are written as the table
+// writes them.
 TEST(DividendBreakdown, HiddenRowsAreNoPartAndTheTotalIsGrouped) {
     HoldingsGrid grid = tableOf({{"7203", "a", "12300"}, {"9432", "b", "11000"}, {"1", "c", "5"}});
     grid.setRowCount(3);
     const DividendBreakdown b = breakdownDividends(grid, kDot);
     EXPECT_EQ(b.holdings, 2);
     EXPECT_EQ(b.caption, QStringLiteral("合計配当金額 = 23,300"));
+    ASSERT_EQ(b.shares.size(), 2u);
+    EXPECT_EQ(b.shares[0].amountText, QStringLiteral("12,300"));
+    EXPECT_EQ(b.shares[0].percentText, QStringLiteral("52.8"));
+    EXPECT_EQ(b.shares[1].percentText, QStringLiteral("47.2"));
+    EXPECT_EQ(b.shares[0].label, QStringLiteral("7203 a"));
+    EXPECT_EQ(b.shares[0].shortLabel, QStringLiteral("7203"));
 }
 
 }  // namespace

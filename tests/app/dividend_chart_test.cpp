@@ -1,0 +1,161 @@
+#include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include "desktop_test_helpers.h"
+#include "dividend_chart.h"
+#include "message_boxes.h"
+#include "textio/file_error.h"
+#include "window_fixture.h"
+
+// The window "配当グラフ", opened, followed and saved as a user does.
+class DividendChartTest : public WindowFixture {
+    Q_OBJECT
+
+    void openWithStartTable() {
+        writeBytes(holdingsPath(), startTableBytes());
+        openWindow();
+    }
+
+    // The chart windows the main window has, open or not.
+    QList<DividendChartWindow*> chartWindows() const {
+        return form()->findChildren<DividendChartWindow*>();
+    }
+    DividendChartWindow* chart() const {
+        const QList<DividendChartWindow*> windows = chartWindows();
+        if (windows.size() != 1)
+            qFatal("%lld chart windows", static_cast<long long>(windows.size()));
+        return windows.first();
+    }
+    QString chartTitle() const {
+        return chart()->findChild<QLabel*>(QStringLiteral("ChartTitle"))->text();
+    }
+
+    // Gives the window the keyboard, as a click on it would; until it keeps it, since an
+    // activation still on its way may give it to another window first.
+    static void activate(QWidget* window) {
+        QTRY_VERIFY([window] {
+            window->activateWindow();
+            return QApplication::activeWindow() == window;
+        }());
+    }
+
+private slots:
+    void init() { startInFreshFolder(); }
+    void cleanup() { removeWindowAndFolder(); }
+
+    void theButtonAndF10OpenOneWindow() {
+        openWithStartTable();
+        auto* button = control<QToolButton>(QStringLiteral("ChartBtn"));
+        QCOMPARE(button->toolTip(), QStringLiteral("配当グラフ"));
+        QCOMPARE(button->x(), 171);
+        QCOMPARE(control(QStringLiteral("ToolButton2"))->x(), 163);
+        QVERIFY(chartWindows().isEmpty());
+
+        pressKey(Qt::Key_F10);
+        QCOMPARE(chartWindows().size(), 1);
+        QVERIFY(chart()->isVisible());
+        QVERIFY(chart()->isWindow());
+        QCOMPARE(chart()->windowTitle(), QStringLiteral("配当グラフ"));
+
+        // Again, by either way: the same window, in front.
+        activate(form());
+        click(QStringLiteral("ChartBtn"));
+        QCOMPARE(chartWindows().size(), 1);
+        QVERIFY(QTest::qWaitForWindowActive(chart()));
+        chart()->hide();
+        pressKey(Qt::Key_F10);
+        QCOMPARE(chartWindows().size(), 1);
+        QVERIFY(chart()->isVisible());
+    }
+
+    void itFollowsACalculationAndItsUndo() {
+        openWithStartTable();
+        pressKey(Qt::Key_F10);
+        QVERIFY(!chart()->showsHoldings());
+        QCOMPARE(chart()->findChild<QLabel*>(QStringLiteral("ChartEmpty"))->text(),
+                 QStringLiteral("配当金計算を実行すると、ここに配当の内訳が表示されます。"));
+
+        pressKey(Qt::Key_F9);
+        QTRY_VERIFY(chart()->showsHoldings());
+        QCOMPARE(chartTitle(), control<QLabel>(QStringLiteral("Panel1"))->text());
+        // 100 x 60, 1000 x 5.2, 200 x 41, 50 x 194 = 6000 + 5200 + 8200 + 9700 = 29,100.
+        QCOMPARE(chartTitle(), QStringLiteral("合計配当金額 = 29,100"));
+        const QString description = chart()->accessibleDescription();
+        for (const char* holding :
+             {"2914 日本たばこ産業: 9,700 (33.3%)", "8306 三菱ＵＦＪ: 8,200 (28.2%)",
+              "7203 トヨタ自動車: 6,000 (20.6%)", "9432 日本電信電話: 5,200 (17.9%)"})
+            QVERIFY2(description.contains(QString::fromUtf8(holding)), qPrintable(description));
+        QVERIFY(description.indexOf(QStringLiteral("2914")) <
+                description.indexOf(QStringLiteral("7203")));
+
+        pressKey(Qt::Key_Z, Qt::ControlModifier);
+        QTRY_VERIFY(!chart()->showsHoldings());
+        pressKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(chart()->showsHoldings());
+    }
+
+    // A change while the window is hidden is drawn when it shows again.
+    void aHiddenWindowCatchesUpWhenShown() {
+        openWithStartTable();
+        pressKey(Qt::Key_F10);
+        chart()->hide();
+        pressKey(Qt::Key_F9);
+        QCoreApplication::processEvents();
+        QVERIFY(!chart()->showsHoldings());
+        pressKey(Qt::Key_F10);
+        QVERIFY(chart()->showsHoldings());
+    }
+
+    void ctrlSSavesTheWindowAsAPicture() {
+        openWithStartTable();
+        pressKey(Qt::Key_F9);
+        pressKey(Qt::Key_F10);
+        activate(chart());
+        const QString path = dataFile(QStringLiteral("配当グラフ.png"));
+        {
+            NextFileDialog dialog(path);
+            QTest::keyClick(chart(), Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(dialog.shown());
+            QVERIFY(!dialog.native());
+        }
+        const QImage picture(path);
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.size(), chart()->size());
+
+        // A folder that is not there: the error box, and nothing written.
+        const QString nowhere = dataFile(QStringLiteral("none/chart.png"));
+        NextFileDialog dialog(nowhere);
+        NextMessageBox answer(NextMessageBox::pressOk());
+        QTest::mouseClick(chart()->findChild<QWidget*>(QStringLiteral("SaveImageBtn")),
+                          Qt::LeftButton);
+        QVERIFY(answer.seen().shown);
+        QCOMPARE(answer.seen().text,
+                 errorBoxText(textio::cannotCreateError(nowhere, ENOENT).message()));
+        QVERIFY(!QFileInfo::exists(nowhere));
+    }
+
+    void itClosesWithTheMainWindowAndComesBackWhereItWas() {
+        openWithStartTable();
+        pressKey(Qt::Key_F10);
+        chart()->move(120, 90);
+        chart()->resize(700, 400);
+        QCoreApplication::processEvents();
+        const QRect where = chart()->frameGeometry();
+        DividendChartWindow* open = chart();
+        QVERIFY(form()->close());
+        QVERIFY(!open->isVisible());
+        destroyWindow();
+        QVERIFY(readBytes(settingsPath()).contains("[CHART]"));
+
+        openWindow();
+        pressKey(Qt::Key_F10);
+        QTRY_COMPARE(chart()->frameGeometry(), where);
+    }
+};
+
+QTEST_MAIN(DividendChartTest)
+#include "dividend_chart_test.moc"
