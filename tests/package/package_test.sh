@@ -77,7 +77,7 @@ for f in ./usr/bin/Kabuledger ./usr/bin/kabuledger-cli \
     grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
 done
 depends=$(dpkg-deb --field "$deb" Depends)
-for p in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 qt6-translations-l10n \
+for p in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6svg6 qt6-translations-l10n \
          fonts-noto-cjk; do
     grep -qE "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends lacks $p: $depends"
 done
