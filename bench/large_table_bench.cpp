@@ -1,7 +1,8 @@
 // Times what a user does with a large table, each step through the real window as a
 // user would start it: open the window on a saved table, scroll, edit a cell, sort by a
-// header click, calculate, insert and delete rows, save, import a broker export of the
-// same size and close, undoing and redoing the sort, the deletion and the import; then
+// header click, calculate, open the dividend chart and let it follow the table (the
+// sort and the steps after it are timed with the chart open), insert and delete rows,
+// save, import a broker export of the same size and close, undoing and redoing the sort, the deletion and the import; then
 // open a table with one huge cell. Each step runs until its effect is painted.
 //
 //   large_table_bench [rows]      (default 1,000,000; runs on the offscreen platform)
@@ -117,8 +118,11 @@ int main(int argc, char** argv) {
              [&] { clickCell(view, holdings::kColUnitPrice, 0); });
     timeStep("calculate: CalcBtn",
              [&] { QTest::mouseClick(child(*form, "CalcBtn"), Qt::LeftButton); });
+    timeStep("chart: open it (ChartBtn) on the calculated table",
+             [&] { QTest::mouseClick(child(*form, "ChartBtn"), Qt::LeftButton); });
     timeStep("sort: click the header of column 6",
              [&] { clickCell(view, holdings::kColExpectedDividend, 0); });
+    timeStep("chart: follow a calculation", [&] { form->CalcBtnClick(); });
     undoAndRedo(*form, "undo: the sort", "redo: the sort");
     timeStep("insert: 3 rows at row 2 (InsertBtn)", [&] {
         clickCell(view, 2, 2);
