@@ -136,7 +136,7 @@ void TForm1::createActions() {
         // editor, claims its own editing keys (copy, paste, undo) first.
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
-        connect(action, &QAction::triggered, this, entry.handler);
+        connect(action, &QAction::triggered, this, [this, run = entry.run] { run(*this); });
         const UserAction::Button& b = entry.button;
         if (!b.name)
             continue;

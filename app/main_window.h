@@ -32,7 +32,8 @@ struct UserAction;
 // editing keys. A broker export dropped on the window is imported.
 class TForm1 : public QWidget {
     Q_OBJECT
-    // The table of user actions names the buttons' fields and the handlers.
+    // The table of user actions names the buttons' fields and the handlers, and its
+    // entries may call into the window's table themselves.
     friend const std::vector<UserAction>& userActions();
 
 public:

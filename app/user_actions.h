@@ -2,14 +2,15 @@
 
 #include <QKeySequence>
 #include <QList>
+#include <functional>
 #include <vector>
 
 class QToolButton;
 class QWidget;
 class TForm1;
 
-// Everything a user does in the main window, one entry each, in the toolbar's order: the
-// handler it runs; what its action shows (its glyph as text and icon, its hint as the
+// Everything a user does in the main window, one entry each, in the toolbar's order:
+// what it runs; what its action shows (its glyph as text and icon, its hint as the
 // tooltip and the accessible name); the keys that trigger it wherever the focus is in
 // the window; and, for those the toolbar shows, the button that takes the action, with
 // a separator before it where one stands. The window builds every QAction, every
@@ -19,7 +20,10 @@ class TForm1;
 struct UserAction {
     // The QAction's object name.
     const char* name;
-    void (TForm1::*handler)();
+    // What it does: a handler of the window (&TForm1::SaveBtnClick), or, for an action
+    // that keeps nothing of its own in the window, the call into ledger/ itself (the
+    // table's entries may reach the window's table: userActions() is its friend).
+    std::function<void(TForm1&)> run;
     QList<QKeySequence> keys;
     // The toolbar button, when the toolbar shows the action.
     struct Button {
