@@ -14,6 +14,7 @@
 #include "column_captions.h"
 #include "comma_text.h"
 #include "grid_columns.h"
+#include "holdings_in_parallel.h"
 #include "row_numbers.h"
 #include "sectioned_export.h"
 #include "strict_fields.h"
@@ -102,9 +103,6 @@ struct WantedFields {
     bool anyNegative = false;
 };
 
-// Below this many lines in a chunk, its holdings are taken on one thread.
-constexpr std::size_t kParallelLines = 2048;
-
 // Takes the holdings of code page 932 lines into rows of the holdings file, each on
 // the line it becomes; one per thread, with room of its own.
 class Utf8HoldingTaker {
@@ -162,13 +160,6 @@ private:
     std::vector<char16_t> units_;
 };
 
-// What one thread made of its share of a chunk's lines: the holdings' lines up to the
-// first line that is no holding, and that line's error.
-struct TakenPart {
-    std::string lines;
-    std::optional<BrokerLineError> error;
-};
-
 }  // namespace
 
 bool writeBrokerHoldingsUtf8(const QString& path, const BrokerColumns& columns,
@@ -178,7 +169,6 @@ bool writeBrokerHoldingsUtf8(const QString& path, const BrokerColumns& columns,
     const int workers = textio::defaultWorkerCount();
     std::vector<Utf8HoldingTaker> takers(static_cast<std::size_t>(workers),
                                          Utf8HoldingTaker(columns));
-    std::vector<TakenPart> parts(static_cast<std::size_t>(workers));
     qsizetype linesBefore = 0;  // lines of the chunks before
     bool codePage932 = true;
     textio::readByteLineBatches(path, [&](std::span<const std::string_view> lines) {
@@ -194,26 +184,12 @@ bool writeBrokerHoldingsUtf8(const QString& path, const BrokerColumns& columns,
             lines = lines.subspan(1);
             ++firstNumber;
         }
-        const int shares = lines.size() < kParallelLines ? 1 : workers;
-        const auto takePart = [&](int part, qsizetype begin, qsizetype end) {
-            TakenPart& taken = parts[static_cast<std::size_t>(part)];
-            taken.lines.clear();
-            taken.error.reset();
-            try {
-                for (qsizetype i = begin; i < end; ++i)
-                    takers[part].take(lines[i], firstNumber + i, taken.lines);
-            } catch (const BrokerLineError& error) {
-                taken.error = error;
-            }
-        };
-        textio::forEachRangeInParallel(static_cast<qsizetype>(lines.size()), shares, takePart);
-        // In order: the holdings before the first line that is none are handed over.
-        for (int part = 0; part < std::min<qsizetype>(shares, lines.size()); ++part) {
-            TakenPart& taken = parts[static_cast<std::size_t>(part)];
-            encoder.appendLines(taken.lines);
-            if (taken.error)
-                throw *taken.error;
-        }
+        takeHoldingsInOrder(
+            static_cast<qsizetype>(lines.size()), workers,
+            [&](int worker, qsizetype i, std::string& out) {
+                takers[static_cast<std::size_t>(worker)].take(lines[i], firstNumber + i, out);
+            },
+            encoder);
         return true;
     });
     return codePage932;

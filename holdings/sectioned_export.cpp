@@ -8,6 +8,7 @@
 
 #include "code_page_932_fields.h"
 #include "grid_columns.h"
+#include "holdings_in_parallel.h"
 #include "row_numbers.h"
 #include "section_walker.h"
 #include "textio/code_page_932.h"
@@ -81,9 +82,6 @@ void forEachSectionedHolding(const QString& path, ExportLayout layout, const Kep
 }
 
 namespace {
-
-// Below this many holdings in a chunk, they are taken on one thread.
-constexpr std::size_t kParallelHoldings = 2048;
 
 // A holding line of a chunk: which line, and where its section's fields stand.
 struct HoldingLine {
@@ -165,13 +163,6 @@ private:
     QString codeUnits_;
 };
 
-// What one thread made of its share of a chunk's holdings: their lines up to the first
-// that lacks a field, and that line's error.
-struct TakenPart {
-    std::string lines;
-    std::optional<BrokerLineError> error;
-};
-
 // Classifies the lines of a chunk in file order, the walker going on from the chunk
 // before; the holdings it finds go to `holdings`. Stops at a stock header without one
 // of its captions and returns its error, the holdings before it found.
@@ -213,7 +204,6 @@ bool writeSectionedHoldingsUtf8(const QString& path, ExportLayout layout, const 
     const int workers = textio::defaultWorkerCount();
     std::vector<Utf8SectionedTaker> takers(static_cast<std::size_t>(workers),
                                            Utf8SectionedTaker(kept));
-    std::vector<TakenPart> parts(static_cast<std::size_t>(workers));
     SectionWalker walker(captionsOf(layout));
     std::vector<HoldingLine> holdings;
     qsizetype linesBefore = 0;
@@ -233,33 +223,21 @@ bool writeSectionedHoldingsUtf8(const QString& path, ExportLayout layout, const 
         const std::optional<BrokerLineError> headerError =
             findHoldings(lines, firstNumber, holdingsBefore, walker, holdings);
         const qsizetype count = static_cast<qsizetype>(holdings.size());
-        const int shares = holdings.size() < kParallelHoldings ? 1 : workers;
-        const auto takePart = [&](int part, qsizetype begin, qsizetype end) {
-            TakenPart& taken = parts[static_cast<std::size_t>(part)];
-            taken.lines.clear();
-            taken.error.reset();
-            for (qsizetype h = begin; h < end; ++h) {
+        takeHoldingsInOrder(
+            count, workers,
+            [&](int worker, qsizetype h, std::string& out) {
                 const std::string_view line = lines[holdings[h].index];
                 try {
-                    takers[part].take(line, holdings[h].fields, holdingsBefore + h + 1,
-                                      taken.lines);
+                    takers[static_cast<std::size_t>(worker)].take(line, holdings[h].fields,
+                                                                  holdingsBefore + h + 1, out);
                 } catch (const textio::UserError& error) {
-                    taken.error = BrokerLineError(
+                    throw BrokerLineError(
                         error, firstNumber + holdings[h].index,
                         textio::decodeCodePage932(QByteArrayView(line.data(), line.size())),
                         holdingsBefore + h);
-                    return;
                 }
-            }
-        };
-        textio::forEachRangeInParallel(count, shares, takePart);
-        // In order: the holdings before the first line that cannot be taken are handed over.
-        for (int part = 0; part < std::min<qsizetype>(shares, count); ++part) {
-            TakenPart& taken = parts[static_cast<std::size_t>(part)];
-            encoder.appendLines(taken.lines);
-            if (taken.error)
-                throw *taken.error;
-        }
+            },
+            encoder);
         holdingsBefore += count;
         if (headerError)
             throw *headerError;

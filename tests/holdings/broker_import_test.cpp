@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "encoder_walk.h"
 #include "grid_test_util.h"
 #include "textio/file_error.h"
 #include "textio/text_decoding.h"
 
 namespace holdings {
 namespace {
+
+using test::walkOf;
 
 using test::gridWithRows;
 
@@ -474,23 +477,6 @@ TEST_F(BrokerImport, ALaterBadLineKeepsTheHoldingsBeforeIt) {
         EXPECT_EQ(result.unreadLine->detail(), c.detail);
         EXPECT_EQ(result.unreadLine->holdingsBefore(), result.holdings);
     }
-}
-
-// Each holding that a walk writes, as its line of the holdings file without the break,
-// then the failure, if any.
-QStringList walkOf(const std::function<void(Utf8HoldingsEncoder&)>& walk) {
-    QByteArray bytes;
-    Utf8HoldingsEncoder encoder([&bytes](QByteArrayView piece) { bytes += piece; });
-    QStringList failure;
-    try {
-        walk(encoder);
-    } catch (const BrokerLineError& error) {
-        failure << error.message() << error.detail() << QString::number(error.holdingsBefore());
-    }
-    encoder.finish();
-    QStringList out = QString::fromUtf8(bytes.sliced(3)).split(QStringLiteral("\r\n"));
-    out.removeLast();  // after the last break
-    return out + failure;
 }
 
 // The broker's export in code page 932 read as bytes gives exactly what reading it as

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "encoder_walk.h"
 #include "grid_test_util.h"
 #include "holdings/broker_import.h"
 #include "holdings/export_layout.h"
@@ -17,6 +18,8 @@
 
 namespace holdings {
 namespace {
+
+using test::walkOf;
 
 const QString kListStockHeader = QStringLiteral(
     "銘柄コード,銘柄名称,保有株数,売却注文中,取得単価,現在値,取得金額,評価額,評価損益");
@@ -338,23 +341,6 @@ TEST_F(SectionedImport, ALineThatCannotBeTakenEndsTheImport) {
         EXPECT_EQ(result->unreadLine->message(), c.message);
         EXPECT_EQ(result->unreadLine->detail(), c.detail);
     }
-}
-
-// Each holding that a walk writes, as its line of the holdings file without the break,
-// then the failure, if any.
-QStringList walkOf(const std::function<void(Utf8HoldingsEncoder&)>& walk) {
-    QByteArray bytes;
-    Utf8HoldingsEncoder encoder([&bytes](QByteArrayView piece) { bytes += piece; });
-    QStringList failure;
-    try {
-        walk(encoder);
-    } catch (const BrokerLineError& error) {
-        failure << error.message() << error.detail() << QString::number(error.holdingsBefore());
-    }
-    encoder.finish();
-    QStringList out = QString::fromUtf8(bytes.sliced(3)).split(QStringLiteral("\r\n"));
-    out.removeLast();  // after the last break
-    return out + failure;
 }
 
 // A download in code page 932 read as bytes gives exactly what reading it as text gives:

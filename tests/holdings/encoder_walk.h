@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "holdings/broker_line_error.h"
+#include "holdings/holdings_file.h"
+
+namespace holdings::test {
+
+// Each holding that a walk writes to an encoder, as its line of the holdings file without
+// the break, then the failure, if any: its message, detail and holdings before it.
+inline QStringList walkOf(const std::function<void(Utf8HoldingsEncoder&)>& walk) {
+    QByteArray bytes;
+    Utf8HoldingsEncoder encoder([&bytes](QByteArrayView piece) { bytes += piece; });
+    QStringList failure;
+    try {
+        walk(encoder);
+    } catch (const BrokerLineError& error) {
+        failure << error.message() << error.detail() << QString::number(error.holdingsBefore());
+    }
+    encoder.finish();
+    QStringList out = QString::fromUtf8(bytes.sliced(3)).split(QStringLiteral("\r\n"));
+    out.removeLast();  // after the last break
+    return out + failure;
+}
+
+}  // namespace holdings::test
