@@ -27,7 +27,7 @@ class DividendChartWindow : public QWidget {
 public:
     using BreakdownSource = std::function<holdings::DividendBreakdown()>;
     // A window of its own, owned by `parent` (the main window), that draws what
-    // `breakdown` gives; amounts and percentages written in `format`'s separators.
+    // `breakdown` gives, its amounts and percentages as the breakdown writes them.
     DividendChartWindow(QWidget* parent, BreakdownSource breakdown);
 
     // Whether the window shows holdings now (not the line that asks for a calculation).
