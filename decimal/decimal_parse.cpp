@@ -1,5 +1,7 @@
 #include "decimal_parse.h"
 
+#include <QStringDecoder>
+
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -131,7 +133,12 @@ std::optional<long double> readText(std::string_view utf8, const NumberFormat& f
     const char16_t separator = format.DecimalSeparator.unicode();
     if (separator < 0x80)
         return readDecimal(utf8.data(), utf8.data() + utf8.size(), static_cast<char>(separator));
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    // Decoded as the table's texts are: a U+FEFF at the start stays, and makes the text
+    // no number there too (QString::fromUtf8 would drop it as a byte-order mark).
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    const QString text =
+        decoder.decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
     return readText(QStringView(text), format);
 }
 

@@ -58,7 +58,7 @@ QString codePage932FieldText(std::string_view raw, bool doubledQuotes,
     if (isAscii(bytes))
         return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     const qsizetype written = decodeInto(bytes, units);
-    return QString::fromUtf16(units.data(), written);
+    return QStringView(units.data(), written).toString();
 }
 
 }  // namespace holdings

@@ -20,6 +20,7 @@
 #include "textio/large_array.h"
 #include "textio/parallel_work.h"
 #include "textio/user_error.h"
+#include "textio/utf8_encoding.h"
 
 namespace holdings {
 
@@ -361,7 +362,7 @@ QString calculateDividends(const Utf8HoldingsText& file, const decimal::NumberFo
         Utf8Cells cells;
         cells.read(lineOf(row));
         const std::string_view perShare = trimmedPerShare(cells);
-        return failure(QString::fromUtf8(perShare.data(), std::ssize(perShare)));
+        return failure(textio::fromUtf8Text(perShare));
     };
 
     // First every row's values and the total; nothing is written before they are known.

@@ -10,6 +10,7 @@
 #include "textio/file_reading.h"
 #include "textio/parallel_work.h"
 #include "textio/text_decoding.h"
+#include "textio/utf8_encoding.h"
 
 namespace holdings {
 
@@ -149,8 +150,7 @@ GridRow readHeaderRow(const QString& path) {
             utf8 = true;
             line.remove_prefix(kUtf8Mark.size());
             textio::checkUtf8(QByteArrayView(line));
-            header = rowFromCommaText(
-                QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+            header = rowFromCommaText(textio::fromUtf8Text(line));
             return true;
         }
         textio::checkUtf8(QByteArrayView(line));

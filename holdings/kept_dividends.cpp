@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "textio/parallel_work.h"
+#include "textio/utf8_encoding.h"
 
 namespace holdings {
 
@@ -14,7 +15,7 @@ QStringView utf16Of(std::string_view cell, QString& units) {
     const bool ascii = std::all_of(cell.begin(), cell.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (!ascii) {
-        units = QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
+        units = textio::fromUtf8Text(cell);
         return units;
     }
     units.resize(static_cast<qsizetype>(cell.size()));

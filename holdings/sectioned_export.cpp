@@ -149,7 +149,7 @@ private:
             for (const char c : code)
                 *out++ = static_cast<unsigned char>(c);
         } else {
-            codeUnits_ = QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size()));
+            codeUnits_ = textio::fromUtf8Text(code);
         }
         return utf8Of(kept_.dividendOf(codeUnits_), dividend_);
     }

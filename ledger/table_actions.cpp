@@ -12,6 +12,7 @@
 #include "holdings/row_editing.h"
 #include "holdings/sorted_holdings_file.h"
 #include "textio/text_decoding.h"
+#include "textio/utf8_encoding.h"
 
 namespace ledger {
 
@@ -44,8 +45,7 @@ ReplacedTable readReplacedTable(const QString& holdingsPath, bool withDividends)
                    holdings::Utf8HoldingsText::read(holdingsPath)) {
         if (file->lineCount() > 0) {
             const std::string_view first = file->line(0);
-            table.header = holdings::rowFromCommaText(
-                QString::fromUtf8(first.data(), static_cast<qsizetype>(first.size())));
+            table.header = holdings::rowFromCommaText(textio::fromUtf8Text(first));
         }
         table.dividends = holdings::KeptDividends(*file);
     } else {

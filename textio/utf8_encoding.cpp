@@ -1,6 +1,7 @@
 #include "utf8_encoding.h"
 
 #include <QChar>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QStringView>
 
@@ -74,6 +75,12 @@ char32_t decodeOne(std::string_view text, std::size_t begin, std::size_t end) {
 }
 
 }  // namespace
+
+QString fromUtf8Text(std::string_view utf8) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
 
 std::string_view trimmedUtf8(std::string_view text) {
     std::size_t begin = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 #include <string>
 #include <string_view>
@@ -11,6 +12,11 @@ namespace textio {
 // every surrogate in a pair, is encoded here without a converter or a buffer of its
 // own.
 void appendUtf8(std::string& out, const char16_t* text, qsizetype size);
+
+// UTF-8 text as UTF-16, as a file's decoder decodes it: a U+FEFF at the start is a
+// character like any other (QString::fromUtf8 would drop it, taking it for a byte-order
+// mark), and a malformed sequence gives U+FFFD.
+QString fromUtf8Text(std::string_view utf8);
 
 // Well-formed UTF-8 text without the characters at either end that QString::trimmed
 // takes away (QChar::isSpace): the same text as trimming it in UTF-16 gives.

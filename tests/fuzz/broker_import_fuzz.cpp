@@ -16,6 +16,7 @@
 #include "textio/file_error.h"
 #include "textio/line_splitting.h"
 #include "textio/text_decoding.h"
+#include "textio/utf8_encoding.h"
 
 namespace {
 
@@ -238,7 +239,9 @@ void collectLines(QStringList& rows,
     // The lines written before a failure count too.
     const auto collect = [&] {
         encoder.finish();
-        rows = QString::fromUtf8(bytes.sliced(3)).split(QStringLiteral("\r\n"));
+        rows = textio::fromUtf8Text(std::string_view(bytes.constData() + 3,
+                                                     static_cast<std::size_t>(bytes.size() - 3)))
+                   .split(QStringLiteral("\r\n"));
         rows.removeLast();  // after the last break
     };
     try {

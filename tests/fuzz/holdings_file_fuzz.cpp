@@ -15,6 +15,7 @@
 #include "textio/file_error.h"
 #include "textio/line_splitting.h"
 #include "textio/text_decoding.h"
+#include "textio/utf8_encoding.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ QStringList linesOf(const holdings::HoldingsGrid& grid) {
 QString textOf(const holdings::Utf8Cells& row) {
     std::string line;
     row.appendCommaText(line);
-    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    return textio::fromUtf8Text(line);
 }
 
 // The lines, without their breaks, of what write() hands an encoder.
@@ -120,7 +121,10 @@ QStringList linesWrittenBy(const std::function<void(holdings::Utf8HoldingsEncode
     holdings::Utf8HoldingsEncoder encoder([&bytes](QByteArrayView piece) { bytes += piece; });
     write(encoder);
     encoder.finish();
-    QStringList lines = QString::fromUtf8(bytes.sliced(3)).split(QStringLiteral("\r\n"));
+    QStringList lines =
+        textio::fromUtf8Text(
+            std::string_view(bytes.constData() + 3, static_cast<std::size_t>(bytes.size() - 3)))
+            .split(QStringLiteral("\r\n"));
     lines.removeLast();  // after the last break
     return lines;
 }

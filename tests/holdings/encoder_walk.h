@@ -7,6 +7,7 @@
 
 #include "holdings/broker_line_error.h"
 #include "holdings/holdings_file.h"
+#include "textio/utf8_encoding.h"
 
 namespace holdings::test {
 
@@ -22,7 +23,10 @@ inline QStringList walkOf(const std::function<void(Utf8HoldingsEncoder&)>& walk)
         failure << error.message() << error.detail() << QString::number(error.holdingsBefore());
     }
     encoder.finish();
-    QStringList out = QString::fromUtf8(bytes.sliced(3)).split(QStringLiteral("\r\n"));
+    QStringList out =
+        textio::fromUtf8Text(
+            std::string_view(bytes.constData() + 3, static_cast<std::size_t>(bytes.size() - 3)))
+            .split(QStringLiteral("\r\n"));
     out.removeLast();  // after the last break
     return out + failure;
 }

@@ -419,7 +419,9 @@ TEST_F(HoldingsFileTest, HeaderRowIsRowZeroOfTheLoad) {
     for (const QByteArray& bytes :
          {kUtf8Mark + "h,\"a b\",c\r\n1,2\r\n2,3", kUtf8Mark, kUtf8Mark + "\r\n", QByteArray(),
           kUtf8Mark + "\r\nx", cp932Header, kUtf8Mark + "a,b\r\nc,d\r\ne,\xC3(\r\n",
-          kUtf8Mark + "a,b\r\n\xED\xA0\x80", kUtf8Mark + "a\xC3\r\n"}) {
+          kUtf8Mark + "a,b\r\n\xED\xA0\x80", kUtf8Mark + "a\xC3\r\n",
+          // A U+FEFF that begins the first cell is a character of it, not a second mark.
+          kUtf8Mark + kUtf8Mark + "a,b\r\n1,2\r\n", kUtf8Mark + "\xEF\xBB\xBF\r\n"}) {
         SCOPED_TRACE(bytes.toStdString());
         writeBytes(path(), bytes);
         HoldingsGrid grid;

@@ -58,5 +58,16 @@ TEST(TrimmedUtf8, TrimsAsQStringTrims) {
     }
 }
 
+// A U+FEFF at the start is a character of the text, as a file's decoder reads it there,
+// not a byte-order mark to drop; a malformed sequence gives U+FFFD.
+TEST(FromUtf8Text, KeepsAU_FEFFAtTheStart) {
+    EXPECT_EQ(fromUtf8Text("\xEF\xBB\xBF"
+                           "a"),
+              QStringView(u"\uFEFFa").toString());
+    EXPECT_EQ(fromUtf8Text("\xEF\xBB\xBF\xEF\xBB\xBF"), QStringView(u"\uFEFF\uFEFF").toString());
+    EXPECT_EQ(fromUtf8Text("\xE6\x97\xA5\xFF"), QStringView(u"\u65E5\uFFFD").toString());
+    EXPECT_EQ(fromUtf8Text(""), QString());
+}
+
 }  // namespace
 }  // namespace textio
