@@ -1,6 +1,6 @@
 #include "utf8_holdings.h"
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(KABULEDGER_PLAIN_CODE)
 #include <emmintrin.h>
 #endif
 
@@ -132,7 +132,7 @@ const char* readPlainFields(const char* p, const char* end, int limit, OnField&&
     const char* fieldStart = p;
     int count = 0;
     const char* block = p;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(KABULEDGER_PLAIN_CODE)
     const __m128i comma = _mm_set1_epi8(',');
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i blank = _mm_set1_epi8(32);
