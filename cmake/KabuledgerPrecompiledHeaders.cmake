@@ -8,7 +8,8 @@
 # (tests/app/import_by_keyboard_test.cpp). The compiler uses a precompiled header only
 # when the file is compiled with the options it was made with, and CMake passes
 # -Winvalid-pch: with warnings as errors, a header that cannot be used fails the build
-# instead of slowing it down unseen.
+# instead of slowing it down unseen. A file that forgets to include one of these headers
+# still compiles so; -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without any, as before.
 
 set(KABULEDGER_PCH_CORE
     <QByteArray> <QDir> <QFile> <QFileInfo> <QList> <QString> <QStringList> <QStringView>
