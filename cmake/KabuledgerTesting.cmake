@@ -2,11 +2,17 @@
 find_package(GTest REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Test)
 
+# The tests reuse precompiled headers (KabuledgerPrecompiledHeaders.cmake): those of the
+# GUI for the Qt tests, and these, with GoogleTest's, for the others.
+kabuledger_pch_holder(kabuledger_gtest_pch "Qt6::Core;GTest::gtest" ${KABULEDGER_PCH_CORE}
+                      <gtest/gtest.h>)
+
 # kabuledger_add_gtest(<name> SOURCES <files...> LIBS <targets...>)
 function(kabuledger_add_gtest name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    target_precompile_headers(${name} REUSE_FROM kabuledger_gtest_pch)
     add_test(NAME ${name} COMMAND ${name})
 endfunction()
 
@@ -16,6 +22,7 @@ function(kabuledger_add_qtest name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
+    target_precompile_headers(${name} REUSE_FROM kabuledger_widgets_pch)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
@@ -30,5 +37,6 @@ function(kabuledger_add_xvfb_qtest name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
+    target_precompile_headers(${name} REUSE_FROM kabuledger_widgets_pch)
     add_test(NAME ${name} COMMAND bash ${KABULEDGER_XVFB_RUNNER} $<TARGET_FILE:${name}>)
 endfunction()

@@ -1,6 +1,6 @@
 #pragma once
 
-#ifdef __SSE2__
+#if defined(__SSE2__) && !defined(KABULEDGER_PLAIN_CODE)
 #include <emmintrin.h>
 #endif
 
@@ -70,7 +70,7 @@ inline const char16_t* findFieldEnd(const char16_t* p, const char16_t* end) {
     return p;
 }
 inline const char* findFieldEnd(const char* p, const char* end) {
-#ifdef __SSE2__
+#if defined(__SSE2__) && !defined(KABULEDGER_PLAIN_CODE)
     // Sixteen bytes at a time: most fields end within the first sixteen.
     const __m128i comma = _mm_set1_epi8(',');
     const __m128i blank = _mm_set1_epi8(32);

@@ -1,6 +1,6 @@
 #pragma once
 
-#ifdef __SSE2__
+#if defined(__SSE2__) && !defined(KABULEDGER_PLAIN_CODE)
 #include <emmintrin.h>
 #endif
 
@@ -88,7 +88,7 @@ private:
     // bytes are fewer, a quote opens the field or no such comma stands among them. For
     // bytes only.
     qsizetype passCommas(qsizetype n) {
-#ifdef __SSE2__
+#if defined(__SSE2__) && !defined(KABULEDGER_PLAIN_CODE)
         if (trailingEmpty_ || end_ - pos_ < 16 || data_[pos_] == Char(strict_fields_detail::kQuote))
             return 0;
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + pos_));

@@ -1,6 +1,8 @@
 #include "utf8_holdings.h"
 
+#if defined(__SSE2__) && !defined(KABULEDGER_PLAIN_CODE)
 #include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <bit>
@@ -119,19 +121,21 @@ std::string_view Utf8HoldingsText::line(int i) const {
 namespace {
 
 // Reads the fields of a line that stand before any quote, blank or control character,
-// sixteen bytes at a time and the last few one by one, calling onField(begin, end) for
-// each: between commas or up to the end, such a field is all the bytes there are, as
-// the general walk takes it. Stops after `limit` fields or where a field holds anything
-// else, and returns where that field begins: the general walk goes on from there as it
-// would have after the comma before it. A line read to its end returns its end.
+// sixteen bytes at a time and the last few one by one (all of them one by one without
+// SSE2), calling onField(begin, end) for each: between commas or up to the end, such a
+// field is all the bytes there are, as the general walk takes it. Stops after `limit`
+// fields or where a field holds anything else, and returns where that field begins: the
+// general walk goes on from there as it would have after the comma before it. A line read
+// to its end returns its end.
 template <typename OnField>
 const char* readPlainFields(const char* p, const char* end, int limit, OnField&& onField) {
-    const __m128i comma = _mm_set1_epi8(',');
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i blank = _mm_set1_epi8(32);
     const char* fieldStart = p;
     int count = 0;
     const char* block = p;
+#if defined(__SSE2__) && !defined(KABULEDGER_PLAIN_CODE)
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i blank = _mm_set1_epi8(32);
     for (; count < limit && end - block >= 16; block += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
         const __m128i blankOrControl = _mm_cmpeq_epi8(_mm_min_epu8(bytes, blank), bytes);
@@ -147,6 +151,7 @@ const char* readPlainFields(const char* p, const char* end, int limit, OnField&&
         if (others != 0)
             return fieldStart;
     }
+#endif
     if (count == limit)
         return fieldStart;
     for (; block < end; ++block) {

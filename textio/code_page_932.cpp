@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(KABULEDGER_PLAIN_CODE)
 #include <emmintrin.h>
 #endif
 
@@ -74,7 +74,7 @@ const Tables& tables() {
 // Widens the run of ASCII bytes at the start of p; returns its length.
 qsizetype copyAscii(const uchar* p, qsizetype n, char16_t* out) {
     qsizetype i = 0;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(KABULEDGER_PLAIN_CODE)
     const __m128i zero = _mm_setzero_si128();
     while (i + 16 <= n) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));

@@ -1,6 +1,6 @@
 #include "line_splitting.h"
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(KABULEDGER_PLAIN_CODE)
 #include <emmintrin.h>
 
 #include <bit>
@@ -12,7 +12,7 @@ qsizetype findLineBreak(QStringView text, qsizetype from) {
     const auto* p = reinterpret_cast<const char16_t*>(text.data());
     const qsizetype n = text.size();
     qsizetype i = from;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(KABULEDGER_PLAIN_CODE)
     // Lines run to dozens of characters; testing eight at a time pays off.
     const __m128i cr = _mm_set1_epi16(u'\r');
     const __m128i lf = _mm_set1_epi16(u'\n');
@@ -33,7 +33,7 @@ qsizetype findLineBreak(QStringView text, qsizetype from) {
 
 qsizetype findLineBreak(const char* data, qsizetype from, qsizetype size) {
     qsizetype i = from;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(KABULEDGER_PLAIN_CODE)
     // Sixteen bytes at a time, as above.
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');

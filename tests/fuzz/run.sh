@@ -5,6 +5,8 @@
 # on a scratch copy of corpus/<target>/ plus those findings. New findings are written
 # to a scratch folder, whose path is printed; the exit status is non-zero when any
 # target failed. TARGET is a name such as comma_text; the default is all of them.
+# As many targets run at once as the processors this may use (nproc), each for the whole
+# time; their reports follow in the order above.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds="${1:-60}"
@@ -15,7 +17,7 @@ targets=("$@")
 if (($# == 0)); then targets=("${all_targets[@]}"); fi
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j2
+cmake --build --preset fuzz -j"$(nproc)"
 
 # The targets write scratch files for every input; memory is faster than a disk.
 if [[ -z "${TMPDIR:-}" && -d /dev/shm && -w /dev/shm ]]; then
@@ -25,22 +27,24 @@ scratch="$(mktemp -d "${TMPDIR:-/tmp}/kabuledger-fuzz.XXXXXX")"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
-failed=()
-for target in "${targets[@]}"; do
-    binary="build-fuzz/tests/fuzz/${target}_fuzz"
-    regressions="tests/fuzz/regressions/${target}"
-    work="${scratch}/${target}"
+# fuzz_target TARGET: replays the target's kept findings, then fuzzes it, writing what
+# it says to its report; only a target that passed both leaves a file "passed".
+fuzz_target() {
+    local target=$1
+    local binary="build-fuzz/tests/fuzz/${target}_fuzz"
+    local regressions="tests/fuzz/regressions/${target}"
+    local work="${scratch}/${target}"
+    local log="${work}/fuzz.log"
     mkdir -p "${work}/corpus" "${work}/findings"
     cp tests/fuzz/corpus/"${target}"/* "${work}/corpus/"
-    log="${work}/fuzz.log"
 
     if compgen -G "${regressions}/*" >/dev/null; then
         echo "== ${target}: replaying kept findings"
         cp "${regressions}"/* "${work}/corpus/"
         if ! "${binary}" -runs=0 "${regressions}"/* >"${work}/replay.log" 2>&1; then
             tail -n 30 "${work}/replay.log"
-            failed+=("${target} (kept finding)")
-            continue
+            echo "${target} (kept finding)" >"${work}/failed"
+            return
         fi
     fi
 
@@ -49,9 +53,32 @@ for target in "${targets[@]}"; do
         -artifact_prefix="${work}/findings/" "${work}/corpus" >"${log}" 2>&1; then
         grep -E '^#[0-9]+[[:space:]]+DONE' "${log}" | tail -n 1 || true
         grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "${log}" || true
+        touch "${work}/passed"
     else
         tail -n 40 "${log}"
-        failed+=("${target}")
+        echo "${target}" >"${work}/failed"
+    fi
+}
+
+jobs="$(nproc)"
+running=0
+for target in "${targets[@]}"; do
+    if ((running >= jobs)); then
+        wait -n || true  # each target's verdict is in its folder
+        running=$((running - 1))
+    fi
+    mkdir -p "${scratch}/${target}"
+    fuzz_target "${target}" >"${scratch}/${target}/report" 2>&1 &
+    running=$((running + 1))
+done
+wait || true
+
+failed=()
+for target in "${targets[@]}"; do
+    cat "${scratch}/${target}/report"
+    if [[ ! -e "${scratch}/${target}/passed" ]]; then
+        # A run that stopped before its verdict (a copy that failed, say) fails too.
+        failed+=("$(cat "${scratch}/${target}/failed" 2>/dev/null || echo "${target} (stopped)")")
     fi
 done
 
