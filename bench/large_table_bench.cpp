@@ -1,8 +1,8 @@
 // Times what a user does with a large table, each step through the real window as a
 // user would start it: open the window on a saved table, scroll, edit a cell, sort by a
-// header click, calculate, open the dividend chart and let it follow the table (the
-// sort and the steps after it are timed with the chart open), insert and delete rows,
-// save, import a broker export of the same size and close, undoing and redoing the sort, the deletion and the import; then
+// header click, calculate, insert and delete rows, save, import a broker export of the
+// same size, open the dividend chart and let it follow a calculation and an insertion,
+// and close, undoing and redoing the sort, the deletion and the import; then
 // open a table with one huge cell. Each step runs until its effect is painted.
 //
 //   large_table_bench [rows]      (default 1,000,000; runs on the offscreen platform)
@@ -118,11 +118,8 @@ int main(int argc, char** argv) {
              [&] { clickCell(view, holdings::kColUnitPrice, 0); });
     timeStep("calculate: CalcBtn",
              [&] { QTest::mouseClick(child(*form, "CalcBtn"), Qt::LeftButton); });
-    timeStep("chart: open it (ChartBtn) on the calculated table",
-             [&] { QTest::mouseClick(child(*form, "ChartBtn"), Qt::LeftButton); });
     timeStep("sort: click the header of column 6",
              [&] { clickCell(view, holdings::kColExpectedDividend, 0); });
-    timeStep("chart: follow a calculation", [&] { form->CalcBtnClick(); });
     undoAndRedo(*form, "undo: the sort", "redo: the sort");
     timeStep("insert: 3 rows at row 2 (InsertBtn)", [&] {
         clickCell(view, 2, 2);
@@ -147,6 +144,18 @@ int main(int argc, char** argv) {
     timeStep("fit the columns alone, as the window does", [&] {
         CellTextWidth width(view.font(), [&](const QString& text) { return view.textWidth(text); });
         holdings::FitColumnWidths(grid, std::ref(width));
+    });
+    // The dividend chart last, so that the steps above are timed as before it came in.
+    form->CalcBtnClick();
+    settle();
+    timeStep("chart: open it (ChartBtn) on the calculated table",
+             [&] { QTest::mouseClick(child(*form, "ChartBtn"), Qt::LeftButton); });
+    timeStep("chart: a calculation, the chart following", [&] { form->CalcBtnClick(); });
+    timeStep("chart: insert 3 rows, the chart following", [&] {
+        clickCell(view, 2, 2);
+        QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::mouseClick(child(*form, "InsertBtn"), Qt::LeftButton);
     });
     timeStep("close the window (settings)", [&] {
         // The import is not saved: the window asks first.
