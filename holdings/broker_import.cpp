@@ -18,11 +18,10 @@
 #include "row_numbers.h"
 #include "sectioned_export.h"
 #include "strict_fields.h"
+#include "textio/code_page_932.h"
 #include "textio/file_error.h"
 #include "textio/file_reading.h"
-#include "textio/line_splitting.h"
 #include "textio/parallel_work.h"
-#include "textio/text_decoding.h"
 
 namespace holdings {
 
@@ -164,35 +163,23 @@ private:
 
 bool writeBrokerHoldingsUtf8(const QString& path, const BrokerColumns& columns,
                              Utf8HoldingsEncoder& encoder) {
-    if (textio::isUnmarkedUtf8File(path))
-        return false;
     const int workers = textio::defaultWorkerCount();
     std::vector<Utf8HoldingTaker> takers(static_cast<std::size_t>(workers),
                                          Utf8HoldingTaker(columns));
-    qsizetype linesBefore = 0;  // lines of the chunks before
-    bool codePage932 = true;
-    textio::readByteLineBatches(path, [&](std::span<const std::string_view> lines) {
-        qsizetype firstNumber = linesBefore + 1;
-        linesBefore += static_cast<qsizetype>(lines.size());
-        // The header is never examined: fields are found by position only. Only a
-        // byte-order mark, which begins it, says the file is not in code page 932.
-        if (firstNumber == 1) {
-            codePage932 = textio::detectEncoding(QByteArrayView(lines.front())) ==
-                          textio::TextEncoding::CodePage932;
-            if (!codePage932)
-                return false;
-            lines = lines.subspan(1);
-            ++firstNumber;
-        }
-        takeHoldingsInOrder(
-            static_cast<qsizetype>(lines.size()), workers,
-            [&](int worker, qsizetype i, std::string& out) {
-                takers[static_cast<std::size_t>(worker)].take(lines[i], firstNumber + i, out);
-            },
-            encoder);
-        return true;
-    });
-    return codePage932;
+    return forEachCodePage932Chunk(
+        path, [&](std::span<const std::string_view> lines, qsizetype firstNumber) {
+            // The header is never examined: fields are found by position only.
+            if (firstNumber == 1) {
+                lines = lines.subspan(1);
+                ++firstNumber;
+            }
+            takeHoldingsInOrder(
+                static_cast<qsizetype>(lines.size()), workers,
+                [&](int worker, qsizetype i, std::string& out) {
+                    takers[static_cast<std::size_t>(worker)].take(lines[i], firstNumber + i, out);
+                },
+                encoder);
+        });
 }
 
 void writeExportHoldings(const QString& path, ExportLayout layout, const BrokerColumns& columns,

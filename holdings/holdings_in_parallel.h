@@ -1,18 +1,31 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 #include <algorithm>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "broker_line_error.h"
 #include "holdings_file.h"
 #include "textio/parallel_work.h"
 
-// Taking the holdings of a chunk of a download's lines on every processor, for the
+// Taking the holdings of a download's lines chunk by chunk on every processor, for the
 // readers that go from a code page 932 file to the lines of the holdings file.
 namespace holdings {
+
+// Reads a file in code page 932 a chunk of lines at a time (textio::readByteLineBatches)
+// and hands each chunk's lines, with the number of its first line (from 1), to onLines,
+// in file order. Returns false, having handed over nothing, for a file that begins with a
+// byte-order mark or is UTF-8 without one (textio::isUnmarkedUtf8File): that one is read
+// as text. Throws what reading the file and onLines throw.
+bool forEachCodePage932Chunk(const QString& path,
+                             const std::function<void(std::span<const std::string_view> lines,
+                                                      qsizetype firstNumber)>& onLines);
 
 // Below this many holdings in a chunk, they are taken on one thread.
 inline constexpr qsizetype kParallelHoldings = 2048;

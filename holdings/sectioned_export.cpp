@@ -14,7 +14,6 @@
 #include "textio/code_page_932.h"
 #include "textio/file_reading.h"
 #include "textio/parallel_work.h"
-#include "textio/text_decoding.h"
 #include "textio/utf8_encoding.h"
 
 namespace holdings {
@@ -199,51 +198,36 @@ std::optional<BrokerLineError> findHoldings(std::span<const std::string_view> li
 
 bool writeSectionedHoldingsUtf8(const QString& path, ExportLayout layout, const KeptDividends& kept,
                                 Utf8HoldingsEncoder& encoder) {
-    if (textio::isUnmarkedUtf8File(path))
-        return false;
     const int workers = textio::defaultWorkerCount();
     std::vector<Utf8SectionedTaker> takers(static_cast<std::size_t>(workers),
                                            Utf8SectionedTaker(kept));
     SectionWalker walker(captionsOf(layout));
     std::vector<HoldingLine> holdings;
-    qsizetype linesBefore = 0;
     qsizetype holdingsBefore = 0;
-    bool codePage932 = true;
-    textio::readByteLineBatches(path, [&](std::span<const std::string_view> lines) {
-        const qsizetype firstNumber = linesBefore + 1;
-        linesBefore += static_cast<qsizetype>(lines.size());
-        // Only a byte-order mark, which begins the first line, says the file is not in
-        // code page 932.
-        if (firstNumber == 1) {
-            codePage932 = textio::detectEncoding(QByteArrayView(lines.front())) ==
-                          textio::TextEncoding::CodePage932;
-            if (!codePage932)
-                return false;
-        }
-        const std::optional<BrokerLineError> headerError =
-            findHoldings(lines, firstNumber, holdingsBefore, walker, holdings);
-        const qsizetype count = static_cast<qsizetype>(holdings.size());
-        takeHoldingsInOrder(
-            count, workers,
-            [&](int worker, qsizetype h, std::string& out) {
-                const std::string_view line = lines[holdings[h].index];
-                try {
-                    takers[static_cast<std::size_t>(worker)].take(line, holdings[h].fields,
-                                                                  holdingsBefore + h + 1, out);
-                } catch (const textio::UserError& error) {
-                    throw BrokerLineError(
-                        error, firstNumber + holdings[h].index,
-                        textio::decodeCodePage932(QByteArrayView(line.data(), line.size())),
-                        holdingsBefore + h);
-                }
-            },
-            encoder);
-        holdingsBefore += count;
-        if (headerError)
-            throw *headerError;
-        return true;
-    });
-    return codePage932;
+    return forEachCodePage932Chunk(
+        path, [&](std::span<const std::string_view> lines, qsizetype firstNumber) {
+            const std::optional<BrokerLineError> headerError =
+                findHoldings(lines, firstNumber, holdingsBefore, walker, holdings);
+            const qsizetype count = static_cast<qsizetype>(holdings.size());
+            takeHoldingsInOrder(
+                count, workers,
+                [&](int worker, qsizetype h, std::string& out) {
+                    const std::string_view line = lines[holdings[h].index];
+                    try {
+                        takers[static_cast<std::size_t>(worker)].take(line, holdings[h].fields,
+                                                                      holdingsBefore + h + 1, out);
+                    } catch (const textio::UserError& error) {
+                        throw BrokerLineError(
+                            error, firstNumber + holdings[h].index,
+                            textio::decodeCodePage932(QByteArrayView(line.data(), line.size())),
+                            holdingsBefore + h);
+                    }
+                },
+                encoder);
+            holdingsBefore += count;
+            if (headerError)
+                throw *headerError;
+        });
 }
 
 }  // namespace holdings
