@@ -84,13 +84,14 @@ public:
     const FieldSpan& span(qsizetype i) const { return spans_[static_cast<std::size_t>(i)]; }
 
     // The field's text, doubled quotes folded, without surrounding blanks.
-    QString text(qsizetype i) const {
-        const FieldSpan& f = span(i);
-        if constexpr (sizeof(Char) == 2) {
-            return strictFieldText(QStringView(data_, size_), f, false).trimmed();
-        } else {
-            return codePage932FieldText(raw(i), f.doubledQuotes, units_).trimmed();
-        }
+    QString text(qsizetype i) const { return untrimmedText(i).trimmed(); }
+
+    // The field's text without "," and then without surrounding blanks: a blank that
+    // stood before a comma at the end is a surrounding blank too.
+    QString numberText(qsizetype i) const {
+        QString text = untrimmedText(i);
+        text.remove(u',');
+        return text.trimmed();
     }
 
     // Whether the field holds blanks only, or nothing.
@@ -134,6 +135,15 @@ public:
     }
 
 private:
+    QString untrimmedText(qsizetype i) const {
+        const FieldSpan& f = span(i);
+        if constexpr (sizeof(Char) == 2) {
+            return strictFieldText(QStringView(data_, size_), f, false);
+        } else {
+            return codePage932FieldText(raw(i), f.doubledQuotes, units_);
+        }
+    }
+
     const Char* data_ = nullptr;
     qsizetype size_ = 0;
     std::vector<FieldSpan> spans_;

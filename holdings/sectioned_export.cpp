@@ -46,13 +46,8 @@ GridRow holdingRow(const LineFields<char16_t>& fields, const StockFields& stock,
     } else {
         row[kColName] = fields.text(stock.name);
     }
-    const auto withoutCommas = [&](qsizetype field) {
-        QString text = fields.text(field);
-        text.remove(u',');
-        return text;
-    };
-    row[kColShares] = withoutCommas(stock.shares);
-    row[kColUnitPrice] = withoutCommas(stock.price);
+    row[kColShares] = fields.numberText(stock.shares);
+    row[kColUnitPrice] = fields.numberText(stock.price);
     row[kColDividendPerShare] = kept.dividendOf(row[kColCode]).toString();
     return row;
 }

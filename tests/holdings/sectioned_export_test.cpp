@@ -343,6 +343,42 @@ TEST_F(SectionedImport, ALineThatCannotBeTakenEndsTheImport) {
     }
 }
 
+// Shares and prices lose their thousands separators first and their surrounding blanks
+// after, so a blank beside a comma is gone too, in UTF-8 read as text and in code page 932
+// read as bytes.
+TEST_F(SectionedImport, BlanksBesideCommasOfSharesAndPricesAreDropped) {
+    const struct {
+        const char* field;
+        const char* number;
+    } cases[] = {
+        {"\"4,500 ,\"", "4500"},          {"\"1,000 ,\"", "1000"}, {"\" ,1,000\"", "1000"},
+        {"\", 2,680.50 , \"", "2680.50"}, {"\"　,7　,\"", "7"},    {"\"1 , 0\"", "1  0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QString field = QString::fromUtf8(c.field);
+        const QStringList lines = {QStringLiteral("保有証券一覧"),
+                                   QStringLiteral("株式（特定預り）"), kListStockHeader,
+                                   QStringLiteral("7203,架空自動車,%1,,%1").arg(field)};
+        const GridRow expected = holding(1, "7203", "架空自動車", c.number, c.number);
+        const QString utf8 = writeFile(lines.join(QStringLiteral("\r\n")).toUtf8());
+        HoldingsGrid grid;
+        importBrokerExport(grid, utf8, BrokerColumns{});
+        EXPECT_EQ(grid.rowTexts(1), expected) << "UTF-8, as text";
+
+        const QStringList bytes = walkOf([&](Utf8HoldingsEncoder& encoder) {
+            EXPECT_TRUE(writeSectionedHoldingsUtf8(
+                writeFile(download(lines)), ExportLayout::HoldingsList, KeptDividends(), encoder));
+        });
+        const QStringList expectedLine = walkOf([&](Utf8HoldingsEncoder& encoder) {
+            Utf8Cells cells;
+            cells.assign(expected);
+            encoder.appendRow(cells);
+        });
+        EXPECT_EQ(bytes, expectedLine) << "code page 932, as bytes";
+    }
+}
+
 // A download in code page 932 read as bytes gives exactly what reading it as text gives:
 // the kept dividends, blanks of every kind around fields and fields of blanks only, bytes
 // that are no character, a first byte right before a comma or a quote, and the lines
