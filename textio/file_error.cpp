@@ -1,7 +1,8 @@
 #include "file_error.h"
 
-#include <cerrno>
 #include <cstring>
+
+#include "error_codes.h"
 
 namespace textio {
 

@@ -1,13 +1,7 @@
 #include "file_reading.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QFile>
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -16,6 +10,7 @@
 #include "large_array.h"
 #include "line_splitting.h"
 #include "parallel_work.h"
+#include "read_only_file.h"
 #include "text_decoding.h"
 #include "unmarked_utf8.h"
 
@@ -31,73 +26,20 @@ constexpr qsizetype kParallelReadBytes = 4 * 1024 * 1024;
 // A file without a mark is checked for UTF-8 this many bytes at a time.
 constexpr qsizetype kCheckChunkBytes = 256 * 1024;
 
-// POSIX calls rather than QFile: they give the errno of the very call that failed.
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const QString& path) : path_(path) {
-        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0)
-            throw cannotOpenError(path_, errno);
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-    ~ReadOnlyFile() { ::close(fd_); }
-
-    // The size the file has now, or 0 when it is not a regular file.
-    qsizetype sizeHint() const {
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
-            return 0;
-        return static_cast<qsizetype>(st.st_size);
-    }
-
-    // Whether the file may be read at any offset, and read again.
-    bool isRegular() const {
-        struct stat st {};
-        return ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
-    }
-
-    // Reads until size bytes are in or the file ends; returns the count read. Reads from
-    // `offset` when one is given, leaving the file's position as it is, and from the
-    // position otherwise.
-    qsizetype readFully(char* into, qsizetype size, qsizetype offset = -1) {
-        qsizetype done = 0;
-        while (done < size) {
-            const auto count = static_cast<size_t>(size - done);
-            const ssize_t got = offset < 0 ? ::read(fd_, into + done, count)
-                                           : ::pread(fd_, into + done, count, offset + done);
-            if (got < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw cannotOpenError(path_, errno);
-            }
-            if (got == 0)
-                break;
-            done += got;
-        }
-        return done;
-    }
-
-    // Reads the first `size` bytes on every processor at once, each part into its own
-    // place, so that taking in a large file's pages goes as fast as the processors
-    // allow. Returns size, and leaves the file positioned after them, when every part
-    // came in whole; 0 otherwise (the file shrank meanwhile), for an ordinary read.
-    qsizetype readInParallel(char* into, qsizetype size) {
-        std::atomic<bool> whole{true};
-        forEachRangeInParallel(size, defaultWorkerCount(),
-                               [&](int, qsizetype begin, qsizetype end) {
-                                   if (readFully(into + begin, end - begin, begin) != end - begin)
-                                       whole = false;
-                               });
-        if (!whole || ::lseek(fd_, size, SEEK_SET) != size)
-            return 0;
-        return size;
-    }
-
-private:
-    QString path_;
-    int fd_ = -1;
-};
+// Reads the first `size` bytes on every processor at once, each part into its own
+// place, so that taking in a large file's pages goes as fast as the processors allow.
+// Returns size, and leaves the file positioned after them, when every part came in
+// whole; 0 otherwise (the file shrank meanwhile), for an ordinary read.
+qsizetype readInParallel(ReadOnlyFile& file, char* into, qsizetype size) {
+    std::atomic<bool> whole{true};
+    forEachRangeInParallel(size, defaultWorkerCount(), [&](int, qsizetype begin, qsizetype end) {
+        if (file.readFully(into + begin, end - begin, begin) != end - begin)
+            whole = false;
+    });
+    if (!whole || !file.seek(size))
+        return 0;
+    return size;
+}
 
 // Whether the file, whose first bytes carry no mark, is read as UTF-8: isUnmarkedUtf8
 // of all its bytes, for a regular file. Reads from the start, leaving the file's
@@ -136,7 +78,7 @@ QByteArray readWholeFile(const QString& path) {
     QByteArray bytes(size + 1, Qt::Uninitialized);
     // A file of many megabytes is then read with a fraction of the page faults.
     adviseLargePages(bytes.data(), static_cast<std::size_t>(bytes.size()));
-    qsizetype filled = size >= kParallelReadBytes ? file.readInParallel(bytes.data(), size) : 0;
+    qsizetype filled = size >= kParallelReadBytes ? readInParallel(file, bytes.data(), size) : 0;
     for (;;) {
         filled += file.readFully(bytes.data() + filled, bytes.size() - filled);
         if (filled < bytes.size())

@@ -1,12 +1,10 @@
 #include "file_replacement.h"
 
-#include <unistd.h>
-
-#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <vector>
 
+#include "file_access.h"
 #include "file_error.h"
 #include "in_place_write.h"
 #include "replacement_file.h"
@@ -43,9 +41,8 @@ void replaceFile(const QString& path, const ByteWriter& write, WriteFailure repo
         throw cannotCreateError(path, EISDIR);
     // Renaming over a file needs only the folder's permission; a file that its owner
     // made read-only must not be replaced behind their back all the same.
-    const QByteArray nativePath = QFile::encodeName(path);
-    if (::access(nativePath.constData(), F_OK) == 0 && ::access(nativePath.constData(), W_OK) != 0)
-        throw cannotCreateError(path, errno);
+    if (const int refusal = writeRefusal(path))
+        throw cannotCreateError(path, refusal);
 
     ReplacementFile file(path);
     if (const int createErrno = file.open()) {
