@@ -62,6 +62,10 @@ struct FileLocations {
 // clean. Only looks: nothing is created or changed. Never throws.
 FileLocations locateFiles(const QString& programFolder, const UserEnvironment& environment);
 
+// Where the user's folders are, in words, for kabuledger-cli --help: on POSIX systems
+// the XDG folders of each file with their defaults, on Windows %APPDATA%\Kabuledger.
+QString userFoldersText();
+
 // locateFiles with processEnvironment().
 FileLocations locateFiles(const QString& programFolder);
 

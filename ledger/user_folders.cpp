@@ -33,6 +33,13 @@ UserFolders userFolders(const UserEnvironment& environment) {
     };
 }
 
+QString userFoldersText() {
+    return QStringLiteral(
+        "Kabuledger.csv は\n"
+        "$XDG_DATA_HOME/kabuledger (既定 ~/.local/share/kabuledger)、Kabuledger.ini は\n"
+        "$XDG_CONFIG_HOME/kabuledger (既定 ~/.config/kabuledger)");
+}
+
 UserEnvironment processEnvironment() {
     QString home = qEnvironmentVariable("HOME");
     if (!QDir::isAbsolutePath(home))
