@@ -138,6 +138,7 @@ private slots:
         QCOMPARE(answer.seen().icon, QMessageBox::Critical);
     }
 
+#if KABULEDGER_CHILD_PROCESSES
     // In a folder that the user may write, so that the file stays the window's.
     void aSettingsFileThatCannotBeReadStopsTheStart() {
         writeBytes(settingsPath(), "[FORM]\r\n");
@@ -159,6 +160,7 @@ private slots:
             dataDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(result, textio::cannotOpenError(settingsPath(), EACCES).message());
     }
+#endif
 };
 
 QTEST_MAIN(SettingsTest)

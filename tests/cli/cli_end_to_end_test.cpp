@@ -1,10 +1,13 @@
 // Runs the built kabuledger-cli as a user's script would and checks what it prints,
 // what it saves and what it leaves alone.
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sys/stat.h>
+// A run as another user is a Linux test: Windows changes no user of a child.
+#ifndef _WIN32
+#include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
+#endif
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,6 +53,7 @@ CliRun runCli(const QStringList& arguments, const QString& program = kCli,
             env.insert(it.key(), it.value());
     }
     process.setProcessEnvironment(env);
+#ifndef _WIN32
     // The user is looked up before the fork: the child only changes its identity.
     const passwd* nobody = ::getpwnam("nobody");
     if (unprivileged && ::geteuid() == 0 && nobody) {
@@ -58,6 +62,9 @@ CliRun runCli(const QStringList& arguments, const QString& program = kCli,
                 ::_exit(99);
         });
     }
+#else
+    (void)unprivileged;
+#endif
     process.start(program, arguments);
     EXPECT_TRUE(process.waitForFinished(-1));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
@@ -367,6 +374,7 @@ TEST_F(CliTest, ImportReadsTheMappingAndLeavesTheSettingsFileAlone) {
     EXPECT_EQ(readBytes(path("Kabuledger.ini")), ini);
 }
 
+#ifndef _WIN32
 // A program folder that the user may not write, as /usr/bin, leaves both files to the
 // user's folders: the default holdings file is saved there, its folder made on the
 // first write, the settings file is read from there, and --help names both.
@@ -412,6 +420,7 @@ TEST_F(CliTest, WithoutRightsToTheProgramFolderTheFilesLiveInTheUsersFolders) {
     EXPECT_EQ(QDir(path("bin")).entryList(QDir::Files), QStringList{"kabuledger-cli"});
     ASSERT_EQ(::chmod(QFile::encodeName(path("bin")).constData(), 0755), 0);
 }
+#endif
 
 // East Asian wide characters take two cells, half-width katakana one.
 TEST_F(CliTest, ShowAlignsColumnsByDisplayCells) {

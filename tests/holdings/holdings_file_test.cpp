@@ -449,6 +449,7 @@ TEST_F(HoldingsFileTest, SaveThatCannotCreateNamesPathAndReason) {
               createFailure(path("folder"), QStringLiteral("指定されたパスはフォルダーです。")));
 }
 
+#if KABULEDGER_CHILD_PROCESSES
 TEST_F(HoldingsFileTest, SaveIntoAReadOnlyFolderLeavesTheOldFile) {
     const QByteArray old = kUtf8Mark + "old,,,,,,,,,\r\n";
     writeBytes(path(), old);
@@ -541,6 +542,7 @@ TEST_F(HoldingsFileTest, SaveOnAReadOnlyFileSystemCannotCreate) {
     EXPECT_EQ(result,
               createFailure(path(), QStringLiteral("メディアは書き込み禁止になっています。")));
 }
+#endif
 
 }  // namespace
 }  // namespace holdings

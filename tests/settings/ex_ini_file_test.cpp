@@ -45,8 +45,12 @@ namespace {
 
 // Taken from the command line at start, before any test changes the working folder,
 // so that it does not depend on how the component finds its executable.
+#ifdef _WIN32
+const QString kExecutableFolder = QFileInfo(QString::fromLocal8Bit(_pgmptr)).canonicalPath();
+#else
 const QString kExecutableFolder =
     QFileInfo(QString::fromLocal8Bit(program_invocation_name)).canonicalPath();
+#endif
 
 // A window that keeps only its outer bounds and records how they were set.
 class BoundsWindow : public SettingsWindow {
@@ -732,6 +736,7 @@ TEST_F(ExIniFileTest, FailedWriteRaisesTheCreationErrorAndKeepsTheValueInMemory)
     EXPECT_FALSE(QFileInfo::exists(file));
 }
 
+#if KABULEDGER_CHILD_PROCESSES
 // As a user whom permission bits bind (the tests may run as root), a file that exists
 // but cannot be read fails the assignment and leaves the old store in use.
 TEST_F(ExIniFileTest, UnreadableFileKeepsTheOldStoreAndProperties) {
@@ -770,6 +775,7 @@ TEST_F(ExIniFileTest, UnreadableFileKeepsTheOldStoreAndProperties) {
                                    "good.ini", QString::number(bdNone), "good.ini", "1", "unsaved"})
                           .join(u'\n'));
 }
+#endif
 
 TEST_F(ExIniFileTest, FirstRunWritesTheSettingsFileInCodePage932) {
     TExIniFile ini;

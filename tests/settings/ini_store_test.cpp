@@ -80,12 +80,14 @@ QString failureOf(const std::function<void()>& action) {
     return QStringLiteral("<no error>");
 }
 
+#if KABULEDGER_CHILD_PROCESSES
 QString asUnprivilegedUser(const std::function<QString()>& body) {
     return textio::test::runInChild([&] {
         return textio::test::dropRootPrivileges() ? body()
                                                   : QStringLiteral("could not drop privileges");
     });
 }
+#endif
 
 // ---------------------------------------------------------------------------------
 // Reading the file
@@ -144,6 +146,7 @@ TEST_F(IniStoreTest, MissingPathsAndFoldersGiveAnEmptyStore) {
     }
 }
 
+#if KABULEDGER_CHILD_PROCESSES
 TEST_F(IniStoreTest, UnreadableFileCannotBeOpened) {
     writeBytes(path(), "[S]\r\nk=1\r\n");
     ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
@@ -152,6 +155,7 @@ TEST_F(IniStoreTest, UnreadableFileCannotBeOpened) {
               QStringLiteral("ファイル ") + path() +
                   QStringLiteral(" は開けません。 アクセスが拒否されました。 "));
 }
+#endif
 
 // ---------------------------------------------------------------------------------
 // Case rule
@@ -528,6 +532,7 @@ TEST_F(IniStoreTest, EmptyStoreWritesAtMostTheMark) {
     EXPECT_EQ(readBytes(path()), kUtf8Mark);
 }
 
+#if KABULEDGER_CHILD_PROCESSES
 TEST_F(IniStoreTest, FailedWriteLeavesTheOldFileAndKeepsTheValueInMemory) {
     const QByteArray old = "[S]\r\nk=old\r\n\r\n";
     const struct {
@@ -602,6 +607,7 @@ TEST_F(IniStoreTest, WriteOnAFullDiskLeavesTheOldFile) {
         EXPECT_EQ(result, "create error with the reason|old file whole|full.ini|200");
     }
 }
+#endif
 
 TEST_F(IniStoreTest, WritingToAFolderOrAMissingFolderCannotCreate) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "textio/error_codes.h"
 #include "textio/file_error.h"
 
 QT_BEGIN_NAMESPACE
@@ -617,6 +618,7 @@ TEST_F(TextFileTest, OpenFailuresNameThePathAndTheReason) {
     }
 }
 
+#if KABULEDGER_CHILD_PROCESSES
 QString asUnprivilegedUser(const std::function<QString()>& body) {
     return test::runInChild([&] {
         return test::dropRootPrivileges() ? body() : QStringLiteral("could not drop privileges");
@@ -633,6 +635,7 @@ TEST_F(TextFileTest, AnUnreadableFileCannotBeOpened) {
     EXPECT_EQ(asUnprivilegedUser([&] { return openFailure(file); }), expected);
     EXPECT_EQ(asUnprivilegedUser([&] { return readLinesFailure(file); }), expected);
 }
+#endif
 
 // ---------------------------------------------------------------------------------
 TEST(FileError, MessagesCarryPathAndReason) {

@@ -1,0 +1,52 @@
+# Sourced by the Windows scripts: a Wine session for the programs of the Windows build.
+#   wine_session_start WINE_FOLDER [QT_PREFIX]
+# makes (once) the Wine prefix WINE_FOLDER/prefix with a Japanese font, starts an X
+# server of its own and a Wine server that stays up between programs, and exports
+# WINEPREFIX, DISPLAY and WINEPATH (the DLLs of MinGW's runtime, and of Qt when
+# QT_PREFIX is given: a copy unzipped elsewhere carries its own). wine_session_stop ends
+# both servers.
+
+# Debian's MinGW runtime: libstdc++, libgcc and winpthreads.
+kabuledger_mingw_dll_folders=(
+    "/usr/lib/gcc/x86_64-w64-mingw32/$(x86_64-w64-mingw32-g++-posix -dumpversion)"
+    /usr/x86_64-w64-mingw32/lib
+)
+
+wine_session_start() {
+    local folder=$1 qt_prefix=${2:-}
+    mkdir -p "$folder"
+    export WINEPREFIX="$folder/prefix"
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+    if [[ ! -f $WINEPREFIX/system.reg ]]; then
+        wineboot --init >/dev/null 2>&1
+        wineserver -w
+    fi
+    # A fresh prefix has no font at all: the window's Japanese texts need one.
+    local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+    mkdir -p "$fonts"
+    cp -n /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc "$fonts/"
+
+    local display=99
+    while [[ -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
+    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    kabuledger_xvfb_pid=$!
+    export DISPLAY=":$display"
+    for _ in $(seq 50); do
+        [[ -e /tmp/.X11-unix/X$display ]] && break
+        sleep 0.1
+    done
+
+    local path="" dir
+    for dir in ${qt_prefix:+"$qt_prefix/bin"} "${kabuledger_mingw_dll_folders[@]}"; do
+        path+="${path:+;}Z:${dir//\//\\}"
+    done
+    export WINEPATH="$path"
+    # One Wine server for the whole session, so that each program starts at once.
+    wineserver -p >/dev/null 2>&1 </dev/null
+}
+
+wine_session_stop() {
+    wineserver -k 2>/dev/null || true
+    [[ -n ${kabuledger_xvfb_pid:-} ]] && kill "$kabuledger_xvfb_pid" 2>/dev/null || true
+}
