@@ -170,7 +170,8 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments,
     const Options o;
     QCommandLineParser parser;
     parser.setApplicationDescription(kDescription.arg(
-        defaults.holdings.path, defaults.settings.path, ledger::userFoldersText()));
+        QDir::toNativeSeparators(defaults.holdings.path),
+        QDir::toNativeSeparators(defaults.settings.path), ledger::userFoldersText()));
     // Our own help option: Qt's adds --help-all for options a script has no use for.
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("このヘルプを表示します"));

@@ -1,5 +1,6 @@
 #include "file_error.h"
 
+#include <QDir>
 #include <cstring>
 
 #include "error_codes.h"
@@ -64,14 +65,15 @@ QString systemErrorText(int errnoValue) {
 }
 
 UserError cannotOpenError(const QString& path, int errnoValue) {
-    return UserError(
-        QStringLiteral("ファイル %1 は開けません。 %2 ").arg(path, systemErrorText(errnoValue)));
+    return UserError(QStringLiteral("ファイル %1 は開けません。 %2 ")
+                         .arg(QDir::toNativeSeparators(path), systemErrorText(errnoValue)));
 }
 
 UserError cannotCreateError(const QString& path, int errnoValue) {
     // A file being created is never itself what is missing: the folder it goes into is.
     const QString reason = errnoValue == ENOENT ? pathNotFoundText() : systemErrorText(errnoValue);
-    return UserError(QStringLiteral("ファイル \"%1\" を作成できません。%2").arg(path, reason));
+    return UserError(QStringLiteral("ファイル \"%1\" を作成できません。%2")
+                         .arg(QDir::toNativeSeparators(path), reason));
 }
 
 UserError writeError(int errnoValue) {
