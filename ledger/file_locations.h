@@ -18,8 +18,9 @@ struct UserEnvironment {
 // This process's environment. On POSIX systems $XDG_DATA_HOME, $XDG_CONFIG_HOME and
 // $HOME; where $HOME is no absolute path, the home folder that the password database
 // gives the user running the process, else "/". On Windows the folders that the system
-// names for the user (the profile and CSIDL_APPDATA), with "/" between folders. Never
-// throws (a folder the system cannot name is empty).
+// names for the user (the profile, and %APPDATA% where it is an absolute path, else
+// CSIDL_APPDATA), with "/" between folders. Never throws (a folder the system cannot
+// name is empty).
 UserEnvironment processEnvironment();
 
 // One of the program's files.

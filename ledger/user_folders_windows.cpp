@@ -32,7 +32,12 @@ UserEnvironment processEnvironment() {
     QString home = shellFolder(CSIDL_PROFILE);
     if (home.isEmpty())
         home = QDir::homePath();
-    return {{}, {}, home, shellFolder(CSIDL_APPDATA)};
+    // %APPDATA% as the user's session has it; the folder the system names where it is
+    // unset or no absolute path.
+    QString appData = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
+    if (!QDir::isAbsolutePath(appData))
+        appData = shellFolder(CSIDL_APPDATA);
+    return {{}, {}, home, appData};
 }
 
 }  // namespace ledger
