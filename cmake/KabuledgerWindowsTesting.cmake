@@ -11,9 +11,13 @@ set_property(TARGET gtest gtest_main PROPERTY COMPILE_OPTIONS "")
 
 set(CMAKE_CROSSCOMPILING_EMULATOR bash ${CMAKE_CURRENT_LIST_DIR}/run_with_wine.sh)
 
-# kabuledger_add_windows_qtest(<name>): a Qt Test program on Qt's Windows platform; Qt
-# Test writes its report to a file, which the runner prints (Wine's console loses some).
+# kabuledger_add_windows_qtest(<name>): a Qt Test program on Qt's Windows platform, with
+# Qt's own file dialogs (tests/windows/qt_test_setup.cpp); Qt Test writes its report to a
+# file, which the runner prints (Wine's console loses some).
 function(kabuledger_add_windows_qtest name)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/windows/qt_test_setup.cpp)
     add_test(NAME ${name} COMMAND ${name} -platform windows -o ${name}.txt,txt)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "KABULEDGER_QTEST_REPORT=${name}.txt")
+    # The windows of two tests on one X server would take the keyboard from each other.
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "KABULEDGER_QTEST_REPORT=${name}.txt"
+                                            RESOURCE_LOCK wine_display)
 endfunction()

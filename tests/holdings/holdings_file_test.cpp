@@ -435,7 +435,8 @@ TEST_F(HoldingsFileTest, HeaderRowIsRowZeroOfTheLoad) {
 }
 
 QString createFailure(const QString& path, const QString& reason) {
-    return QStringLiteral("ファイル \"") + path + QStringLiteral("\" を作成できません。") + reason;
+    return QStringLiteral("ファイル \"") + QDir::toNativeSeparators(path) +
+           QStringLiteral("\" を作成できません。") + reason;
 }
 
 TEST_F(HoldingsFileTest, SaveThatCannotCreateNamesPathAndReason) {

@@ -622,8 +622,8 @@ TEST_F(IniStoreTest, WritingToAFolderOrAMissingFolderCannotCreate) {
         IniStore store(c.file);
         store.writeString("S", "k", "v");
         EXPECT_EQ(failureOf([&] { store.updateFile(); }),
-                  QStringLiteral("ファイル \"") + c.file + QStringLiteral("\" を作成できません。") +
-                      c.reason);
+                  QStringLiteral("ファイル \"") + QDir::toNativeSeparators(c.file) +
+                      QStringLiteral("\" を作成できません。") + c.reason);
     }
 }
 
@@ -633,7 +633,8 @@ TEST_F(IniStoreTest, RelativePathsAreNamedInFullInMessages) {
     IniStore store(QStringLiteral("no folder/../no folder/x.ini"));
     const QString failure = failureOf([&] { store.updateFile(); });
     QDir::setCurrent(previous);
-    EXPECT_EQ(failure, QStringLiteral("ファイル \"") + path("no folder/x.ini") +
+    EXPECT_EQ(failure, QStringLiteral("ファイル \"") +
+                           QDir::toNativeSeparators(path("no folder/x.ini")) +
                            QStringLiteral("\" を作成できません。指定されたパスが見つかりません。"));
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -604,14 +605,21 @@ QString readLinesFailure(const QString& path) {
     return {};
 }
 
+// Windows tells a missing folder on the way from a missing file; Linux does not.
+#ifdef _WIN32
+const QString kMissingFolderOnTheWay = QStringLiteral("指定されたパスが見つかりません。");
+#else
+const QString kMissingFolderOnTheWay = QStringLiteral("指定されたファイルが見つかりません。");
+#endif
+
 TEST_F(TextFileTest, OpenFailuresNameThePathAndTheReason) {
     const std::vector<std::pair<QString, QString>> cases = {
         {path("missing.csv"), QStringLiteral("指定されたファイルが見つかりません。")},
-        {path("no folder/x.csv"), QStringLiteral("指定されたファイルが見つかりません。")},
+        {path("no folder/x.csv"), kMissingFolderOnTheWay},
         {dir_.path(), QStringLiteral("指定されたパスはフォルダーです。")},
     };
     for (const auto& [file, reason] : cases) {
-        const QString expected = QStringLiteral("ファイル ") + file +
+        const QString expected = QStringLiteral("ファイル ") + QDir::toNativeSeparators(file) +
                                  QStringLiteral(" は開けません。 ") + reason + QStringLiteral(" ");
         EXPECT_EQ(openFailure(file), expected);
         EXPECT_EQ(readLinesFailure(file), expected);

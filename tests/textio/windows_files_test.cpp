@@ -50,6 +50,8 @@ class WindowsFilesTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
     QString path(const QString& name) const { return dir_.filePath(name); }
+    // A path as the messages show it.
+    static QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
     QStringList entries(const QString& folder = {}) const {
         return QDir(folder.isEmpty() ? dir_.path() : folder)
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -85,7 +87,7 @@ TEST_F(WindowsFilesTest, AReadOnlyFileIsRefusedAndLeftAsItWas) {
                   replaceFile(
                       file, [&](const ByteSink&) { wrote = true; }, WriteFailure::CannotCreate);
               }),
-              QStringLiteral("ファイル \"") + file +
+              QStringLiteral("ファイル \"") + shown(file) +
                   QStringLiteral("\" を作成できません。アクセスが拒否されました。"));
     EXPECT_FALSE(wrote);
     EXPECT_EQ(readBytes(file), kOld);
@@ -97,14 +99,14 @@ TEST_F(WindowsFilesTest, AReadOnlyFileIsRefusedAndLeftAsItWas) {
 TEST_F(WindowsFilesTest, AMissingFolderGivesThePathThatWasNotFound) {
     const QString file = path(QStringLiteral("無い/Kabuledger.csv"));
     EXPECT_EQ(failureOf([&] { replaceWith(file, kNew); }),
-              QStringLiteral("ファイル \"") + file +
+              QStringLiteral("ファイル \"") + shown(file) +
                   QStringLiteral("\" を作成できません。指定されたパスが見つかりません。"));
     EXPECT_EQ(failureOf([&] { readWholeFile(file); }),
-              QStringLiteral("ファイル ") + file +
+              QStringLiteral("ファイル ") + shown(file) +
                   QStringLiteral(" は開けません。 指定されたパスが見つかりません。 "));
     const QString missing = path(QStringLiteral("無い.csv"));
     EXPECT_EQ(failureOf([&] { readWholeFile(missing); }),
-              QStringLiteral("ファイル ") + missing +
+              QStringLiteral("ファイル ") + shown(missing) +
                   QStringLiteral(" は開けません。 指定されたファイルが見つかりません。 "));
     EXPECT_EQ(entries(), QStringList{});
 }
@@ -119,12 +121,12 @@ TEST_F(WindowsFilesTest, AFileAnotherProgramHoldsIsLeftWhole) {
     {
         const HeldFile held(file);
         ASSERT_TRUE(held.held());
-        EXPECT_EQ(
-            failureOf([&] { readWholeFile(file); }),
-            QStringLiteral("ファイル ") + file + QStringLiteral(" は開けません。 ") + busy + u' ');
-        EXPECT_EQ(
-            failureOf([&] { replaceWith(file, kNew); }),
-            QStringLiteral("ファイル \"") + file + QStringLiteral("\" を作成できません。") + busy);
+        EXPECT_EQ(failureOf([&] { readWholeFile(file); }),
+                  QStringLiteral("ファイル ") + shown(file) + QStringLiteral(" は開けません。 ") +
+                      busy + u' ');
+        EXPECT_EQ(failureOf([&] { replaceWith(file, kNew); }),
+                  QStringLiteral("ファイル \"") + shown(file) +
+                      QStringLiteral("\" を作成できません。") + busy);
     }
     EXPECT_EQ(readBytes(file), kOld);
     EXPECT_EQ(entries(), QStringList{QStringLiteral("保有株.csv")});
