@@ -12,6 +12,7 @@ packages=(
     qt6-translations-l10n       # Qt's Japanese texts, which serve Windows too
     googletest                  # GoogleTest's source, built for Windows
     wine wine64 xvfb xauth      # runs the tests
+    xdotool                     # presses the window's keys in the zip's check
     fonts-noto-cjk              # a Japanese font for the Wine prefix
     zip unzip
 )

@@ -1,10 +1,10 @@
 # Sourced by the Windows scripts: a Wine session for the programs of the Windows build.
-#   wine_session_start WINE_FOLDER [QT_PREFIX]
+#   wine_session_start WINE_FOLDER [DLL_FOLDER...]
 # makes (once) the Wine prefix WINE_FOLDER/prefix with a Japanese font, starts an X
 # server of its own and a Wine server that stays up between programs, and exports
-# WINEPREFIX, DISPLAY and WINEPATH (the DLLs of MinGW's runtime, and of Qt when
-# QT_PREFIX is given: a copy unzipped elsewhere carries its own). wine_session_stop ends
-# both servers.
+# WINEPREFIX, DISPLAY and WINEPATH, the folders where Windows programs find their DLLs
+# (the build's tests: Qt's and MinGW's, kabuledger_build_dll_folders QT_PREFIX; the
+# unzipped copy: none, it carries its own). wine_session_stop ends both servers.
 
 # Debian's MinGW runtime: libstdc++, libgcc and winpthreads.
 kabuledger_mingw_dll_folders=(
@@ -12,14 +12,24 @@ kabuledger_mingw_dll_folders=(
     /usr/x86_64-w64-mingw32/lib
 )
 
+# The folders of the DLLs that the build's programs load: Qt's, then MinGW's runtime.
+kabuledger_build_dll_folders() {
+    printf '%s\n' "$1/bin" "${kabuledger_mingw_dll_folders[@]}"
+}
+
 wine_session_start() {
-    local folder=$1 qt_prefix=${2:-}
+    local folder=$1
+    shift
     mkdir -p "$folder"
     export WINEPREFIX="$folder/prefix"
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
     if [[ ! -f $WINEPREFIX/system.reg ]]; then
         wineboot --init >/dev/null 2>&1
+        # A program that crashes ends at once, its backtrace on standard error, instead
+        # of waiting in the crash dialog for a user.
+        wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+            >/dev/null 2>&1
         wineserver -w
     fi
     # A fresh prefix has no font at all: the window's Japanese texts need one.
@@ -38,7 +48,7 @@ wine_session_start() {
     done
 
     local path="" dir
-    for dir in ${qt_prefix:+"$qt_prefix/bin"} "${kabuledger_mingw_dll_folders[@]}"; do
+    for dir in "$@"; do
         path+="${path:+;}Z:${dir//\//\\}"
     done
     export WINEPATH="$path"

@@ -12,7 +12,8 @@ shift 2
 jobs=${KABULEDGER_JOBS:-$(nproc)}
 
 source "$here/wine-env.sh"
-wine_session_start "$build/wine" "$prefix"
+mapfile -t dll_folders < <(kabuledger_build_dll_folders "$prefix")
+wine_session_start "$build/wine" "${dll_folders[@]}"
 trap wine_session_stop EXIT
 
 started=$SECONDS
