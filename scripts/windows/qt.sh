@@ -24,6 +24,7 @@ key_text() {
     printf '%s\n' "${versions[@]}"
     echo "mingw $(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)"
     echo "host-qt $(dpkg-query -W -f='${Version}' qt6-base-dev-tools)"
+    echo "translations $(dpkg-query -W -f='${Version}' qt6-translations-l10n)"
     echo "host-gcc $(dpkg-query -W -f='${Version}' g++)"
     sha256sum "$here/qt.sh" "$root/cmake/mingw-w64.cmake" | cut -d' ' -f1
 }
@@ -100,11 +101,13 @@ build_harfbuzz() {
 }
 
 # Only what the two programs and their tests use: Core, Gui, Widgets and Test, the
-# Windows and offscreen platforms and the Windows styles. Images are read as PNG only.
+# Windows and offscreen platforms and the Windows styles, fonts through GDI. Images are
+# read as PNG only.
 qt_features=(
     -no-opengl -no-feature-vulkan -no-dbus -no-feature-sql -no-feature-network
     -no-feature-printsupport -no-feature-concurrent -no-feature-xml
-    -no-feature-tabletevent -no-feature-androiddeployqt
+    -no-feature-tabletevent -no-feature-androiddeployqt -no-feature-directwrite
+    -no-feature-direct2d
     -no-feature-jpeg -no-feature-gif -no-feature-zstd
     -qt-zlib -qt-libpng -qt-freetype -qt-harfbuzz -qt-pcre -icu
 )
@@ -120,6 +123,8 @@ build_qtbase() {
             -DICU_ROOT="$prefix")
     cmake --build "$work/qtbase" --parallel "$jobs"
     cmake --install "$work/qtbase"
+    # Qt's Japanese texts, Debian's own, which serve Windows as well.
+    install -D -m 644 /usr/share/qt6/translations/qtbase_ja.qm "$prefix/translations/qtbase_ja.qm"
 }
 
 build_qtcharts() {

@@ -30,6 +30,13 @@ wine_session_start() {
         # of waiting in the crash dialog for a user.
         wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
             >/dev/null 2>&1
+        # The X server has no window manager: Wine places, activates and focuses the
+        # windows itself, at once, as Windows does.
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /d N /f >/dev/null 2>&1
+        # Wine draws the title bars in Tahoma, which has no Japanese.
+        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /d 'Noto Sans CJK JP' /f \
+            >/dev/null 2>&1
         wineserver -w
     fi
     # A fresh prefix has no font at all: the window's Japanese texts need one.
@@ -52,8 +59,10 @@ wine_session_start() {
         path+="${path:+;}Z:${dir//\//\\}"
     done
     export WINEPATH="$path"
-    # One Wine server for the whole session, so that each program starts at once.
+    # One Wine server for the whole session, with Wine's own services started before
+    # the first program, so that each program starts at once.
     wineserver -p >/dev/null 2>&1 </dev/null
+    wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 }
 
 wine_session_stop() {

@@ -218,6 +218,8 @@ private slots:
     }
 
     // A path that looks like markup is shown as it is, not as bold type.
+    // Windows takes no "<" or ">" in a file name, so no path there looks like rich text.
+#ifndef _WIN32
     void messagesShowPathsAsPlainText() {
         const QString exportPath = dataFile(QStringLiteral("a<b>c.csv"));
         writeBytes(exportPath, "header\r\n");
@@ -233,6 +235,7 @@ private slots:
         QCOMPARE(answer.seen().text, expected);
         QCOMPARE(answer.seen().textFormat, Qt::PlainText);
     }
+#endif
 
     void aFolderNamedLikeTheHoldingsFileIsNoHoldingsFile() {
         QVERIFY(QDir(dataDir()).mkdir(QStringLiteral("Kabuledger.csv")));

@@ -666,8 +666,9 @@ TEST(FileError, MessagesCarryPathAndReason) {
          QStringLiteral("ストリームへの書き込みエラー: ディスクに十分な空き領域がありません。")},
         {writeError(0).message(), QStringLiteral("ストリームへの書き込みエラー")},
     };
+    // The path as the system writes it; no other "/" stands in a message.
     for (const auto& [actual, expected] : cases)
-        EXPECT_EQ(actual, expected);
+        EXPECT_EQ(actual, QDir::toNativeSeparators(expected));
     EXPECT_EQ(std::string(cannotOpenError(path, ENOENT).what()),
               cannotOpenError(path, ENOENT).message().toStdString());
 }
