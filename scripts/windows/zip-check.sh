@@ -45,6 +45,14 @@ cli() {
     (cd "$app" && timeout 60 wine ./kabuledger-cli.exe "$@" </dev/null | tr -d '\r')
 }
 
+# Both executables carry the manifest, the icon and the version that Explorer shows.
+version=$(sed -n 's/^project(Kabuledger VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+for exe in Kabuledger.exe kabuledger-cli.exe; do
+    if python3 "$here/resource-check.py" "$app/$exe" "$version"; then pass; else
+        fail "$exe lacks its manifest, icon or version"
+    fi
+done
+
 help=$(cli --help)
 if grep -qF "$(windows_path "$app")\\Kabuledger.csv" <<<"$help"; then pass; else
     fail "--help does not name Kabuledger.csv beside the executable"
