@@ -21,6 +21,7 @@ wine_session_start() {
     local folder=$1
     shift
     mkdir -p "$folder"
+    folder=$(cd "$folder" && pwd)  # Wine takes absolute paths only
     export WINEPREFIX="$folder/prefix"
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
@@ -61,7 +62,7 @@ wine_session_start() {
     export WINEPATH="$path"
     # One Wine server for the whole session, with Wine's own services started before
     # the first program, so that each program starts at once.
-    wineserver -p >/dev/null 2>&1 </dev/null
+    wineserver -p >/dev/null 2>&1 </dev/null || true  # one may be up already
     wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 }
 
