@@ -128,10 +128,11 @@ public:
         return -1;
     }
 
-    // The bytes of a field of a code page 932 line, quotes doubled as they stand.
-    std::string_view raw(qsizetype i) const requires(sizeof(Char) == 1) {
-        return std::string_view(data_ + span(i).begin,
-                                static_cast<std::size_t>(span(i).end - span(i).begin));
+    // The units of a field as they stand in the line: the bytes of code page 932, or
+    // UTF-16; doubled quotes still doubled, blanks kept.
+    std::basic_string_view<Char> raw(qsizetype i) const {
+        return std::basic_string_view<Char>(data_ + span(i).begin,
+                                            static_cast<std::size_t>(span(i).end - span(i).begin));
     }
 
 private:
