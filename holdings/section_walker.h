@@ -30,6 +30,9 @@ inline constexpr StockCaptions kHoldingsListCaptions{u"銘柄コード", u"銘�
                                                      u"取得単価"};
 inline constexpr StockCaptions kPortfolioCaptions{u"銘柄（コード）", {}, u"数量", u"取得単価"};
 
+// A header with this caption is a fund section's, whatever else it holds.
+inline constexpr QStringView kFundCaption = u"ファンド名";
+
 inline const StockCaptions& captionsOf(ExportLayout layout) {
     return layout == ExportLayout::Portfolio ? kPortfolioCaptions : kHoldingsListCaptions;
 }
@@ -158,8 +161,13 @@ public:
     explicit SectionWalker(const StockCaptions& captions) : captions_(captions) {}
 
     // Whether the line whose fields these are, `filled` of them not blank, is a holding of
-    // a stock section (then fields() says where its fields stand). Throws textio::UserError at a
-    // stock header without one of its captions.
+    // a stock section (then fields() says where its fields stand). A stock section begins
+    // after a title "株式…）" at the next line that is not blank, its header, or at a line
+    // outside any section that holds every stock caption, whatever title came before it.
+    // A fund section, after a title "投資信託（…" or at a header with "ファンド名", is never
+    // one. Throws textio::UserError at a stock header without one of its captions: the
+    // header after a stock title, or a line outside a section that begins with the code's
+    // caption.
     template <typename Char>
     bool isHolding(const LineFields<Char>& fields, const FilledFields& filled) {
         if (place_ == Place::BeforeHeader) {
@@ -173,11 +181,16 @@ public:
             place_ = Place::Outside;
             return false;
         }
+        if (place_ == Place::Outside && takesHeader(fields, filled))
+            return false;
         if (filled.count == 1) {
             const QString text = fields.text(filled.first);
             const bool title = text.endsWith(u'）') || text.endsWith(u')');
             if (title || text.endsWith(u"合計")) {
-                place_ = title && text.startsWith(u"株式") ? Place::BeforeHeader : Place::Outside;
+                place_ = !title                           ? Place::Outside
+                         : text.startsWith(u"株式")       ? Place::BeforeHeader
+                         : text.startsWith(u"投資信託（") ? Place::InFunds
+                                                          : Place::Outside;
                 return false;
             }
         }
@@ -186,11 +199,31 @@ public:
     }
 
     const StockFields& fields() const { return stock_; }
-    // Whether the next line that is not blank is a stock header, which must be read whole.
-    bool awaitsHeader() const { return place_ == Place::BeforeHeader; }
+    // Whether the next line that is not blank may be a stock header, which must be read
+    // whole: outside a stock section, any line may be one.
+    bool awaitsHeader() const { return place_ == Place::BeforeHeader || place_ == Place::Outside; }
 
 private:
-    enum class Place { Outside, BeforeHeader, InStocks };
+    enum class Place { Outside, BeforeHeader, InStocks, InFunds };
+
+    // Whether a line outside a section is a header, then taken: of funds (InFunds), or of
+    // stocks (InStocks) when it holds every stock caption or begins with the code's.
+    template <typename Char>
+    bool takesHeader(const LineFields<Char>& fields, const FilledFields& filled) {
+        if (fields.find(kFundCaption) >= 0) {
+            place_ = Place::InFunds;
+            return true;
+        }
+        const bool holdsEveryCaption =
+            fields.find(captions_.code) >= 0 &&
+            (captions_.name.isEmpty() || fields.find(captions_.name) >= 0) &&
+            fields.find(captions_.shares) >= 0 && fields.find(captions_.price) >= 0;
+        if (!holdsEveryCaption && fields.text(filled.first) != captions_.code)
+            return false;
+        takeHeader(fields);
+        place_ = Place::InStocks;
+        return true;
+    }
 
     template <typename Char>
     qsizetype captionField(const LineFields<Char>& fields, QStringView caption) const {

@@ -218,6 +218,107 @@ TEST_F(SectionedImport, ReadsEachLayoutsStockSectionsInFileOrder) {
     }
 }
 
+// A section whose header holds every stock caption is a stock section, whatever its
+// title; a header that begins with the code's caption but lacks another stops the import
+// at that line; a fund section never is one, however its header reads.
+TEST_F(SectionedImport, AStockSectionIsKnownByItsHeader) {
+    const QString stockLine = QStringLiteral("\"7203\",\"架空自動車\",100,,2500,2600,1,1,+1");
+    const QString fundLike = QStringLiteral("\"9999\",\"架空ファンド\",1,,1,1,1,1,+0");
+    const QStringList known =
+        listAccount(QStringLiteral("株式（一般預り）"), kListStockHeader,
+                    {QStringLiteral("\"2914\",\"架空食品\",200,,3210,1,1,1,+1")});
+    const QString noShares = QStringLiteral("銘柄コード,銘柄名称,売却注文中,取得単価");
+    const QString noQuantity = QStringLiteral("\"銘柄（コード）\",\"買付日\",\"取得単価\",");
+    const QStringList listStart = {QStringLiteral("保有証券一覧"), QString()};
+    const struct {
+        const char* what;
+        QStringList lines;
+        std::vector<GridRow> rows;
+        QString message;  // of the line that stops the import, when one does
+        QString detail;
+    } cases[] = {
+        {"保有証券一覧, a title it does not know",
+         listStart +
+             listAccount(QStringLiteral("国内株式（特定預り）"), kListStockHeader, {stockLine}),
+         {holding(1, "7203", "架空自動車", "100", "2500")},
+         {},
+         {}},
+        {"保有証券一覧, a title without brackets and captions in another order",
+         listStart + listAccount(QStringLiteral("株式"),
+                                 QStringLiteral("保有株数,取得単価,銘柄名称,銘柄コード"),
+                                 {QStringLiteral("100,\"2,500\",架空自動車,7203")}),
+         {holding(1, "7203", "架空自動車", "100", "2500")},
+         {},
+         {}},
+        {"ポートフォリオ一覧, a title it does not know",
+         portfolioOpening(QStringLiteral("一括表示")) +
+             portfolioSection(
+                 QStringLiteral("国内株式（現物/特定預り）"), kPortfolioStockHeader,
+                 {QStringLiteral("\"4502 架空薬品\",\"----/--/--\",\"1,000\",\"4,500\",")}),
+         {holding(1, "4502", "架空薬品", "1000", "4500")},
+         {},
+         {}},
+        {"a fund section's title, a stock header",
+         listStart +
+             listAccount(QStringLiteral("投資信託（金額/特定預り）"), kListStockHeader,
+                         {fundLike}) +
+             known,
+         {holding(1, "2914", "架空食品", "200", "3210")},
+         {},
+         {}},
+        {"a fund header that holds the stock captions too",
+         listStart +
+             listAccount(QStringLiteral("その他（特定預り）"),
+                         QStringLiteral("ファンド名,") + kListStockHeader,
+                         {QStringLiteral("架空ファンド,") + fundLike}) +
+             known,
+         {holding(1, "2914", "架空食品", "200", "3210")},
+         {},
+         {}},
+        {"保有証券一覧, a header that begins with the code's caption and lacks the shares'",
+         listStart + known +
+             listAccount(QStringLiteral("国内株式（特定預り）"), noShares, {stockLine}),
+         {holding(1, "2914", "架空食品", "200", "3210")},
+         QStringLiteral("株式の見出しに「保有株数」の列がありません"),
+         QStringLiteral("行 16: ") + noShares},
+        {"ポートフォリオ一覧, a header that begins with the code's caption and lacks the "
+         "quantity's",
+         portfolioOpening(QStringLiteral("一括表示")) +
+             QStringList{QStringLiteral("\"国内株式\","), noQuantity},
+         {},
+         QStringLiteral("株式の見出しに「数量」の列がありません"),
+         QStringLiteral("行 8: ") + noQuantity},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = writeFile(download(c.lines));
+        HoldingsGrid grid = test::gridWithRows(3);
+        try {
+            const BrokerImportResult result = importBrokerExport(grid, path, BrokerColumns{});
+            EXPECT_EQ(dataRows(grid), c.rows);
+            EXPECT_EQ(result.unreadLine ? result.unreadLine->message() : QString(), c.message);
+            EXPECT_EQ(result.unreadLine ? result.unreadLine->detail() : QString(), c.detail);
+        } catch (const BrokerLineError& error) {
+            EXPECT_TRUE(c.rows.empty()) << "holdings before the line are kept";
+            EXPECT_EQ(error.message(), c.message);
+            EXPECT_EQ(error.detail(), c.detail);
+        }
+        // Read as bytes, the download gives the same.
+        const ExportLayout layout = readExportLayout(path);
+        const QStringList bytes = walkOf([&](Utf8HoldingsEncoder& encoder) {
+            EXPECT_TRUE(writeSectionedHoldingsUtf8(path, layout, KeptDividends(), encoder));
+        });
+        const QStringList text = walkOf([&](Utf8HoldingsEncoder& encoder) {
+            forEachSectionedHolding(path, layout, KeptDividends(), [&](GridRow& row) {
+                Utf8Cells cells;
+                cells.assign(row);
+                encoder.appendRow(cells);
+            });
+        });
+        EXPECT_EQ(bytes, text);
+    }
+}
+
 // The dividends a user typed stay with their codes; a code the table did not hold gets
 // none, and every column after the dividend starts empty again.
 TEST_F(SectionedImport, KeepsTheDividendsOfTheTableItReplaces) {
