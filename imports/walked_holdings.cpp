@@ -62,9 +62,14 @@ void forEachWalkedHolding(const QString& path, HoldingWalker& walker, const Kept
         try {
             if (!walker.isHolding(fields, line.utf16(), line.size()))
                 return;
-            fields.read(line.utf16(), line.size());
-            if (const std::optional<qsizetype> missing = walker.fields().missingIn(fields.count()))
+            // Only as far as the fields wanted; the message of a line that lacks one counts
+            // them all.
+            fields.read(line.utf16(), line.size(), walker.fields().last() + 1);
+            if (const std::optional<qsizetype> missing =
+                    walker.fields().missingIn(fields.count())) {
+                fields.read(line.utf16(), line.size());
                 throw textio::UserError(holdings::listIndexMessage(*missing, fields.count()));
+            }
         } catch (const textio::UserError& error) {
             throw BrokerLineError(error, lineNumber, line, holdings);
         }
