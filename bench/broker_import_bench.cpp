@@ -1,13 +1,18 @@
 // The broker import of exports with 1,000 to 1,000,000 holdings, each read from a code
 // page 932 file written once into a temporary folder: the positional export and the
 // 保有証券一覧 download, each into a new table and over a table of as many holdings (the
-// download keeping that table's dividends).
+// download keeping that table's dividends). Then the same holdings in 保有証券一覧 and in
+// the second broker's two downloads, read as text into rows and as bytes into the lines
+// of a holdings file, in bytes a second.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "holdings/broker_import.h"
+#include "holdings/sectioned_export.h"
+#include "imports/asset_balance.h"
 #include "synthetic_holdings.h"
 
 namespace {
@@ -76,6 +81,89 @@ void BM_ImportHoldingsListOverTheTable(benchmark::State& state) {
                      bench::fillGrid);
 }
 
+// The downloads of the same holdings, by their number in a benchmark's first argument.
+enum Download { kHoldingsList, kAllHoldings, kJapaneseStocks };
+
+QByteArray downloadBytes(int download, int holdings) {
+    switch (download) {
+        case kAllHoldings:
+            return bench::allHoldingsCp932(holdings);
+        case kJapaneseStocks:
+            return bench::japaneseStocksCp932(holdings);
+        default:
+            return bench::holdingsListCp932(holdings);
+    }
+}
+
+// Reads the download's holdings as text into rows, as an import stages them.
+void readAsText(int download, const QString& path, std::vector<holdings::PackedRow>& rows) {
+    const holdings::KeptDividends none;
+    if (download == kHoldingsList) {
+        holdings::forEachSectionedHolding(
+            path, holdings::ExportLayout::HoldingsList, none,
+            [&rows](holdings::GridRow& row) { rows.emplace_back(row); });
+        return;
+    }
+    imports::forEachAssetBalanceHolding(
+        path,
+        download == kAllHoldings ? imports::AssetBalanceLayout::All
+                                 : imports::AssetBalanceLayout::JapaneseStocks,
+        none, [&rows](holdings::GridRow& row, QStringView) { rows.emplace_back(row); });
+}
+
+// Reads the download's holdings as bytes into the lines of a holdings file, of which it
+// counts the breaks and drops the rest.
+qsizetype readAsBytes(int download, const QString& path) {
+    const holdings::KeptDividends none;
+    qsizetype lines = 0;
+    holdings::Utf8HoldingsEncoder encoder(
+        [&lines](QByteArrayView bytes) { lines += std::count(bytes.begin(), bytes.end(), '\n'); });
+    if (download == kHoldingsList)
+        holdings::writeSectionedHoldingsUtf8(path, holdings::ExportLayout::HoldingsList, none,
+                                             encoder);
+    else
+        imports::writeAssetBalanceHoldingsUtf8(path,
+                                               download == kAllHoldings
+                                                   ? imports::AssetBalanceLayout::All
+                                                   : imports::AssetBalanceLayout::JapaneseStocks,
+                                               none, encoder);
+    encoder.finish();
+    return lines;
+}
+
+void BM_ReadDownloadAsText(benchmark::State& state) {
+    const int download = static_cast<int>(state.range(0));
+    const int holdings = static_cast<int>(state.range(1));
+    const ExportFile file(downloadBytes(download, holdings));
+    for (auto _ : state) {
+        std::vector<holdings::PackedRow> rows;
+        readAsText(download, file.path(), rows);
+        if (rows.size() != static_cast<std::size_t>(holdings)) {
+            state.SkipWithError("the download gave another number of holdings");
+            return;
+        }
+        state.PauseTiming();
+        rows = {};  // the release is not part of the reading
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * holdings);
+    state.SetBytesProcessed(state.iterations() * file.bytes());
+}
+
+void BM_ReadDownloadAsBytes(benchmark::State& state) {
+    const int download = static_cast<int>(state.range(0));
+    const int holdings = static_cast<int>(state.range(1));
+    const ExportFile file(downloadBytes(download, holdings));
+    for (auto _ : state) {
+        if (readAsBytes(download, file.path()) != holdings) {
+            state.SkipWithError("the download gave another number of holdings");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * holdings);
+    state.SetBytesProcessed(state.iterations() * file.bytes());
+}
+
 BENCHMARK(BM_ImportBrokerExport)
     ->Arg(1000)
     ->Arg(100000)
@@ -93,6 +181,15 @@ BENCHMARK(BM_ImportHoldingsList)
 BENCHMARK(BM_ImportHoldingsListOverTheTable)
     ->Arg(1000)
     ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ReadDownloadAsText)
+    ->ArgNames({"download", "holdings"})
+    ->ArgsProduct({{kHoldingsList, kAllHoldings, kJapaneseStocks}, {1000000}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDownloadAsBytes)
+    ->ArgNames({"download", "holdings"})
+    ->ArgsProduct({{kHoldingsList, kAllHoldings, kJapaneseStocks}, {1000000}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
