@@ -2,7 +2,9 @@
 // the first bad one (all of them when there is none), and that line's message comes with
 // it; a text that cannot be decoded, or a bad first holding, leaves the grid as it was.
 // A download in sections either imports or fails with a message: a failure changes
-// nothing, and an import ended early holds what the lines before the bad one give.
+// nothing, and an import ended early holds what the lines before the bad one give. The
+// second broker's downloads give rows of the same kind, and in code page 932 the same
+// read as bytes as read as text.
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -13,6 +15,7 @@
 #include "holdings/column_captions.h"
 #include "holdings/export_layout.h"
 #include "holdings/sectioned_export.h"
+#include "imports/asset_balance.h"
 #include "textio/file_error.h"
 #include "textio/line_splitting.h"
 #include "textio/text_decoding.h"
@@ -308,6 +311,65 @@ void checkSectionedBytesEqualText(const QString& path, const holdings::KeptDivid
     fuzz::require(bytes == text, "the download read as bytes gives what it gives read as text");
 }
 
+// The layout of the second broker's download whose decoded text this is, if it is one.
+std::optional<imports::AssetBalanceLayout> assetBalanceLayoutOf(const QString& text) {
+    std::optional<imports::AssetBalanceLayout> layout;
+    textio::forEachLine(text, [&layout](QStringView line) {
+        if (holdings::isBlankLine(line))
+            return true;
+        layout = imports::assetBalanceLayoutOfFirstLine(line);
+        return false;
+    });
+    return layout;
+}
+
+// The second broker's download read as text: rows as a download in sections gives them,
+// accounts without surrounding blanks; read as bytes, in code page 932, the same rows and
+// the same failure.
+void checkAssetBalanceWalk(const QString& path, QByteArrayView bytes,
+                           const holdings::HoldingsGrid& table,
+                           const holdings::KeptDividends& kept) {
+    QString text;
+    try {
+        text = textio::decodeText(bytes);
+    } catch (const textio::UserError&) {
+        return;
+    }
+    const std::optional<imports::AssetBalanceLayout> layout = assetBalanceLayoutOf(text);
+    if (!layout)
+        return;
+    holdings::HoldingsGrid grid;
+    std::vector<holdings::GridRow> rows;
+    holdings::Utf8Cells cells;
+    const Walk asText = walkOf([&](QStringList& lines) {
+        collectLines(lines, [&](holdings::Utf8HoldingsEncoder& encoder) {
+            imports::forEachAssetBalanceHolding(
+                path, *layout, kept, [&](holdings::GridRow& row, QStringView account) {
+                    fuzz::require(account == account.trimmed(), "no blanks around an account");
+                    rows.push_back(row);
+                    cells.assign(row);
+                    encoder.appendRow(cells);
+                });
+        });
+    });
+    grid.setRowCount(static_cast<int>(rows.size()) + 1);
+    for (int row = 1; row <= static_cast<int>(rows.size()); ++row)
+        for (holdings::GridColumn col : holdings::kGridColumns)
+            grid.setCells(col, row, rows[static_cast<std::size_t>(row - 1)][col]);
+    holdings::writeColumnCaptions(grid);
+    checkSectionedRows(grid, table, static_cast<int>(rows.size()));
+
+    bool tookBytes = false;
+    const Walk asBytes = walkOf([&](QStringList& lines) {
+        collectLines(lines, [&](holdings::Utf8HoldingsEncoder& encoder) {
+            tookBytes = imports::writeAssetBalanceHoldingsUtf8(path, *layout, kept, encoder);
+        });
+    });
+    if (!tookBytes && asBytes.failure.isEmpty())
+        return;  // a download with a byte-order mark, or in UTF-8 without one
+    fuzz::require(asBytes == asText, "the download read as bytes gives what it gives read as text");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -323,5 +385,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const holdings::HoldingsGrid table = filledGrid();
     static const holdings::KeptDividends kept(table);
     checkSectionedBytesEqualText(path, kept);
+    checkAssetBalanceWalk(path, bytes, table, kept);
     return 0;
 }
