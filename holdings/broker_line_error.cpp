@@ -24,4 +24,10 @@ BrokerLineError::BrokerLineError(const textio::UserError& fieldError, qsizetype 
     : textio::UserError(fieldError.message(), lineDetail(lineNumber, line)),
       holdingsBefore_(holdingsBefore) {}
 
+BrokerLineError BrokerLineError::inFile(const QString& path,
+                                        qsizetype holdingsInFilesBefore) const {
+    return BrokerLineError(message(), path + u'\n' + detail(),
+                           holdingsInFilesBefore + holdingsBefore_);
+}
+
 }  // namespace holdings

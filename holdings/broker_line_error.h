@@ -23,7 +23,15 @@ public:
                     qsizetype holdingsBefore);
     qsizetype holdingsBefore() const { return holdingsBefore_; }
 
+    // The same line in one of several files read as one: the detail begins with the
+    // file's path on a line of its own, and the holdings before it count those of the
+    // files before it too.
+    BrokerLineError inFile(const QString& path, qsizetype holdingsInFilesBefore) const;
+
 private:
+    BrokerLineError(const QString& message, const QString& detail, qsizetype holdingsBefore)
+        : textio::UserError(message, detail), holdingsBefore_(holdingsBefore) {}
+
     qsizetype holdingsBefore_;
 };
 

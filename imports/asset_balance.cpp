@@ -1,7 +1,10 @@
 #include "asset_balance.h"
 
 #include "asset_balance_walker.h"
+#include "holdings/export_layout.h"
 #include "holdings/strict_fields.h"
+#include "textio/file_reading.h"
+#include "textio/user_error.h"
 
 namespace imports {
 
@@ -16,6 +19,23 @@ std::optional<AssetBalanceLayout> assetBalanceLayoutOfFirstLine(QStringView line
     if (first == u"■現在の評価額合計［円］")
         return AssetBalanceLayout::JapaneseStocks;
     return std::nullopt;
+}
+
+std::optional<AssetBalanceLayout> readAssetBalanceLayout(const QString& path) {
+    // The first line is near the start: a large file's first chunk need not be read whole.
+    constexpr qsizetype kChunkBytes = 64 * 1024;
+    std::optional<AssetBalanceLayout> layout;
+    try {
+        textio::readTextLinesWhile(path, kChunkBytes, [&layout](qsizetype, QStringView line) {
+            if (holdings::isBlankLine(line))
+                return true;
+            layout = assetBalanceLayoutOfFirstLine(line);
+            return false;
+        });
+    } catch (const textio::UserError&) {
+        return std::nullopt;
+    }
+    return layout;
 }
 
 void forEachAssetBalanceHolding(const QString& path, AssetBalanceLayout layout,

@@ -30,6 +30,12 @@ enum class AssetBalanceLayout {
 // "■現在の評価額合計［円］", nothing otherwise.
 std::optional<AssetBalanceLayout> assetBalanceLayoutOfFirstLine(QStringView line);
 
+// The layout of the download at path, read from its first line that is not blank; nothing
+// for a file without one, or one that is neither download. Only the start of the file is
+// read. A file that cannot be opened or decoded is neither: reading it as any file then
+// fails with the reason.
+std::optional<AssetBalanceLayout> readAssetBalanceLayout(const QString& path);
+
 // Hands each domestic stock of the download at path (AssetBalanceWalker says which
 // lines), in file order, to onHolding as the row it becomes (forEachWalkedHolding): the
 // code from 銘柄コード・ティッカー (All) or 銘柄コード, the name from 銘柄 or 銘柄名, the
