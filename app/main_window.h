@@ -29,7 +29,7 @@ struct UserAction;
 //
 // Every change of the table is one step that undo takes back and redo makes again
 // (ledger::UndoableTable); while a cell is being edited, its editor claims its own
-// editing keys. A broker export dropped on the window is imported.
+// editing keys. The brokers' files dropped on the window are imported.
 class TForm1 : public QWidget {
     Q_OBJECT
     // The table of user actions names the buttons' fields and the handlers, and its
@@ -105,8 +105,9 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    // A drag that holds one local file, dropped on the window, imports that file as
-    // choosing it in OpenDialog1 does, once the drop has ended. Other drags are refused.
+    // A drag that holds local files alone, one or several, dropped on the window,
+    // imports them in the drag's order as choosing them in OpenDialog1 does, once the
+    // drop has ended. Other drags are refused.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -115,7 +116,8 @@ private:
     void createActions();
     bool saveTableShown();
     void showUndoneOrRedone();
-    void importAndFit(const QString& exportPath);
+    // Imports the files as one (none: a cancelled dialog), then fits the columns.
+    void importAndFit(const QStringList& exportPaths);
     holdings::BrokerColumns brokerColumns() const;
     void createSettings();
     void LoadSettings();

@@ -11,6 +11,7 @@
 #include "holdings/holdings_file.h"
 #include "holdings/row_editing.h"
 #include "holdings/sorted_holdings_file.h"
+#include "imports/broker_exports.h"
 #include "textio/text_decoding.h"
 #include "textio/utf8_encoding.h"
 
@@ -88,11 +89,11 @@ void saveTable(const holdings::HoldingsGrid& grid, const FileLocation& file) {
 }
 
 std::optional<textio::UserError> importIntoTable(holdings::HoldingsGrid& grid,
-                                                 const QString& exportPath,
+                                                 const QStringList& exportPaths,
                                                  const holdings::BrokerColumns& columns,
                                                  std::vector<holdings::PackedRow>* replaced) {
     holdings::BrokerImportResult result =
-        holdings::importBrokerExport(grid, exportPath, columns, replaced);
+        imports::importBrokerExports(grid, exportPaths, columns, replaced);
     if (!result.unreadLine)
         return std::nullopt;
     return std::move(*result.unreadLine);

@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -38,14 +39,14 @@ bool loadTableAtStart(holdings::HoldingsGrid& grid, const QString& holdingsPath)
 // (prepareFolder). Throws as prepareFolder and SaveGridToCsv.
 void saveTable(const holdings::HoldingsGrid& grid, const FileLocation& file);
 
-// Importing the broker export into the open table (importBrokerExport). Returns the
-// error of a later line that ended the export early, the holdings above it kept; the
-// window shows it once the table is in place. Throws, the table unchanged, when
-// nothing could be imported.
+// Importing the brokers' files into the open table, several as one, in the order given
+// (imports::importBrokerExports). Returns the error of a later line that ended the
+// import early, the holdings above it kept; the window shows it once the table is in
+// place. Throws, the table unchanged, when nothing could be imported.
 // With `replaced`, as importBrokerExport.
 std::optional<textio::UserError> importIntoTable(
-    holdings::HoldingsGrid& grid, const QString& exportPath, const holdings::BrokerColumns& columns,
-    std::vector<holdings::PackedRow>* replaced = nullptr);
+    holdings::HoldingsGrid& grid, const QStringList& exportPaths,
+    const holdings::BrokerColumns& columns, std::vector<holdings::PackedRow>* replaced = nullptr);
 
 // Importing the broker export into a holdings file without holding the table: the file
 // `out` gets exactly what the window saves after importing the same export into

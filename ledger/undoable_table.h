@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "decimal/number_format.h"
@@ -31,7 +32,7 @@ public:
     void saveTable(const FileLocation& file);
 
     // The steps.
-    std::optional<textio::UserError> importIntoTable(const QString& exportPath,
+    std::optional<textio::UserError> importIntoTable(const QStringList& exportPaths,
                                                      const holdings::BrokerColumns& columns);
     QString calculateTable(const decimal::NumberFormat& format);
     void sortTableByColumn(holdings::GridColumn column, const decimal::NumberFormat& format);
