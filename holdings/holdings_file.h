@@ -23,7 +23,7 @@ inline constexpr char16_t kHoldingsFileName[] = u"Kabuledger.csv";
 // takes no new file, the user's own file is written in place instead: a full disk still
 // leaves it whole, an I/O error or a kill while writing may not. Throws
 // textio::UserError: cannotCreateError(path, errno) when the file cannot be created or
-// opened, writeError(errno) when writing, making room or replacing fails.
+// opened, writeError(errno, path) when writing, making room or replacing fails.
 void SaveGridToCsv(const HoldingsGrid& grid, const QString& path);
 
 // Where the bytes of a holdings file go, piece by piece, in order.

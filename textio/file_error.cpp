@@ -1,5 +1,6 @@
 #include "file_error.h"
 
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 
@@ -73,11 +74,12 @@ UserError cannotCreateError(const QString& path, int errnoValue) {
     return UserError(QStringLiteral("ファイル \"%1\" を作成できません。%2").arg(path, reason));
 }
 
-UserError writeError(int errnoValue) {
+UserError writeError(int errnoValue, const QString& path) {
     QString message = QStringLiteral("ストリームへの書き込みエラー");
     if (errnoValue != 0)
         message += QStringLiteral(": ") + systemErrorText(errnoValue);
-    return UserError(message);
+    // The message names no file: the detail tells which one did not take its bytes.
+    return UserError(message, path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath());
 }
 
 }  // namespace textio

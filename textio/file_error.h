@@ -18,7 +18,7 @@ UserError cannotOpenError(const QString& path, int errnoValue);
 // "指定されたパスが見つかりません。".
 UserError cannotCreateError(const QString& path, int errnoValue);
 // "ストリームへの書き込みエラー", followed by ": " and the reason when there is one
-// (errnoValue != 0).
-UserError writeError(int errnoValue);
+// (errnoValue != 0); the file's full path, when one is given, is the detail.
+UserError writeError(int errnoValue, const QString& path = {});
 
 }  // namespace textio

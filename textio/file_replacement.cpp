@@ -18,7 +18,7 @@ namespace {
 
 UserError failureAfterOpening(const QString& path, int errnoValue, WriteFailure reportAs) {
     return reportAs == WriteFailure::CannotCreate ? cannotCreateError(path, errnoValue)
-                                                  : writeError(errnoValue);
+                                                  : writeError(errnoValue, path);
 }
 
 // The whole content is gathered first: the room for it is reserved before any old byte

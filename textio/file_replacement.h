@@ -17,7 +17,7 @@ using ByteWriter = std::function<void(const ByteSink& sink)>;
 // room, putting the file in place, flushing it): each caller keeps its own convention.
 enum class WriteFailure {
     CannotCreate,  // cannotCreateError(path, errno), as when it cannot be opened
-    WriteError,    // writeError(errno)
+    WriteError,    // writeError(errno, path): the path in its detail
 };
 
 // Replaces the file at path with the bytes that write() hands to its sink, or creates it.
