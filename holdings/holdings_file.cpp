@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "comma_text.h"
+#include "textio/file_error.h"
 #include "textio/file_reading.h"
 #include "textio/parallel_work.h"
 #include "textio/text_decoding.h"
@@ -143,17 +144,26 @@ GridRow readHeaderRow(const QString& path) {
     // but every line must be well-formed, as for a load.
     GridRow header;
     bool utf8 = false;
+    qsizetype lineNumber = 0;
+    const auto check = [&](std::string_view line) {
+        try {
+            textio::checkUtf8(QByteArrayView(line));
+        } catch (const textio::UserError&) {
+            throw textio::malformedUtf8Error(path, lineNumber);
+        }
+    };
     textio::readByteLines(path, [&](std::string_view line) {
+        ++lineNumber;
         if (!utf8) {
             if (textio::detectEncoding(QByteArrayView(line)) != textio::TextEncoding::Utf8WithMark)
                 return false;
             utf8 = true;
             line.remove_prefix(kUtf8Mark.size());
-            textio::checkUtf8(QByteArrayView(line));
+            check(line);
             header = rowFromCommaText(textio::fromUtf8Text(line));
             return true;
         }
-        textio::checkUtf8(QByteArrayView(line));
+        check(line);
         return true;
     });
     if (utf8)

@@ -69,8 +69,9 @@ void writeHoldingsFile(const QString& path,
 // mark; without one as UTF-8 when it is valid UTF-8 beyond ASCII, else in code page 932)
 // and splits it into lines before the grid changes; then sets RowCount to the number of
 // lines (row-count rule: FixedRows drops to 0 for a single line) and reads line i's
-// comma text into row i. Throws textio::UserError (cannotOpenError, or the malformed
-// UTF-8 message) and then leaves the grid exactly as it was.
+// comma text into row i. Throws textio::UserError (cannotOpenError, or
+// malformedUtf8Error with the file and the line) and then leaves the grid exactly as it
+// was.
 void LoadGridFromCsv(HoldingsGrid& grid, const QString& path);
 
 // Hands `sink` the comma text (formatCommaText) of every row that LoadGridFromCsv(grid,

@@ -53,7 +53,7 @@ std::optional<textio::UserError> importIntoTable(
 // keeps only the header's columns kColNumber and kColFree, so only the file's header row
 // is read; a download in sections also takes the dividends per share from its rows
 // (KeptDividends), so the whole file is loaded. A file that cannot be read is a notice
-// (one that cannot be decoded with the file's path as its detail), and the import goes
+// (one that cannot be decoded names the file and its line in its details), and the import goes
 // on as into a new table, as the window does after such a file at start. A line of the export that
 // cannot be taken fails the import; with `partial` a later one ends it instead, and the holdings
 // above it are saved with the line's error as a notice. Nothing is written before the whole export

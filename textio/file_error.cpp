@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "text_decoding.h"
+
 namespace textio {
 
 namespace {
@@ -72,6 +74,12 @@ UserError cannotCreateError(const QString& path, int errnoValue) {
     // A file being created is never itself what is missing: the folder it goes into is.
     const QString reason = errnoValue == ENOENT ? pathNotFoundText() : systemErrorText(errnoValue);
     return UserError(QStringLiteral("ファイル \"%1\" を作成できません。%2").arg(path, reason));
+}
+
+UserError malformedUtf8Error(const QString& path, qsizetype lineNumber) {
+    return UserError(
+        malformedUtf8Message(),
+        QFileInfo(path).absoluteFilePath() + QStringLiteral("\n行 ") + QString::number(lineNumber));
 }
 
 UserError writeError(int errnoValue, const QString& path) {

@@ -78,6 +78,11 @@ QString shownError(const textio::UserError& error) {
     return textio::shownMessageText(error.message()) + u'\n';
 }
 
+// The message as the program prints it, with the lines of its detail after it.
+QString shownErrorWithDetail(const textio::UserError& error) {
+    return error.shownText() + u'\n' + error.detail() + u'\n';
+}
+
 class CliTest : public ::testing::Test {
 protected:
     QTemporaryDir dir_;
@@ -180,7 +185,8 @@ TEST_F(CliTest, ImportSavesWhatTheWindowSavesAfterAnImport) {
         "",
         "\xEF\xBB\xBF#,memo\r\n\xFF\r\n",
         "\xEF\xBB\xBF,a,b,c,d,e,f,g,h,memo\r\n1,130A,x,1,2,33.5,3,4,5,6\r\n"
-        "2,\"\xE3\x80\x80" "7203 \",y,1,2,60,,,,\r\n3,7203,z,1,2,99,,,,\r\n",
+        "2,\"\xE3\x80\x80"
+        "7203 \",y,1,2,60,,,,\r\n3,7203,z,1,2,99,,,,\r\n",
         "#,a\r\n1,130A,x,1,2,\x82\x50\r\n",
     };
     for (const QByteArray& holdingsFile : holdingsFiles) {
@@ -205,15 +211,18 @@ TEST_F(CliTest, ImportSavesWhatTheWindowSavesAfterAnImport) {
     }
 }
 
-// A holdings file that cannot be decoded is a notice that names it (its message alone
-// names no file, and the import reads two); the import goes on as into a new table.
+// A holdings file that cannot be decoded is a notice that names it and its line (its
+// message alone names no file, and the import reads two); the import goes on as into a
+// new table.
 TEST_F(CliTest, ImportOverAHoldingsFileThatCannotBeDecodedNamesItInTheNotice) {
     copyFixture("export_cp932.csv", path("export.csv"));
     writeBytes(holdings(), "\xEF\xBB\xBF#,memo\r\n1,\xFF\r\n");
     const CliRun run = runCli({"import", path("export.csv"), "--file", holdings()});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.err,
-              shownError(textio::UserError(textio::malformedUtf8Message())) + holdings() + u'\n');
+    EXPECT_EQ(run.err.toStdString(),
+              (shownError(textio::UserError(textio::malformedUtf8Message())) + holdings() +
+               QStringLiteral("\n行 2\n"))
+                  .toStdString());
     EXPECT_EQ(holdingsLines(holdings()).at(1),
               QStringLiteral("1,7203,トヨタ自動車,100,2500,60,,,,"));
 }
@@ -440,6 +449,16 @@ TEST_F(CliTest, FailuresLeaveEveryFileAsItWas) {
     writeBytes(path("late_bad.csv"),
                "\xEF\xBB\xBF" + QByteArray("1,a\r\n").repeated(1'000'000) + "\xFF");
     writeBytes(path("text.csv"), "\xEF\xBB\xBF,h\r\n1,7203,x,100,2500,abc\r\n");
+    // Exports in UTF-8 after the mark, a bad byte in a holding: in a list of fixed
+    // columns and in a 保有証券一覧 download, its line cut from the one before by CR alone.
+    writeBytes(
+        path("bad_export.csv"),
+        "\xEF\xBB\xBFh\r\n0,1,2,3,4,5,6,7,8,9,10\r\n0,1,2,3,9999,\xE6\x9E\xB6\xE7\xA9\xBA\xFF\r\n");
+    writeBytes(path("bad_list.csv"),
+               QStringLiteral("\uFEFF保有証券一覧\r\n\r\n株式（特定預り）\r\n"
+                              "銘柄コード,銘柄名称,保有株数,取得単価\r\n1111,架空食品,100,500\r")
+                       .toUtf8() +
+                   "2222,\xE6\x9E\xB6\xC0,200,300\r\n");
     const QString missingFolder = path("none/out.csv");
     struct Case {
         QStringList arguments;
@@ -456,14 +475,20 @@ TEST_F(CliTest, FailuresLeaveEveryFileAsItWas) {
          QStringLiteral("空白行もしくは数字以外を取り除いてください:abc\n")},
         {{"calc", "--out", missingFolder},
          shownError(textio::cannotCreateError(missingFolder, ENOENT))},
+        {{"import", path("bad_export.csv")},
+         shownErrorWithDetail(textio::malformedUtf8Error(path("bad_export.csv"), 3))},
+        {{"import", path("bad_list.csv")},
+         shownErrorWithDetail(textio::malformedUtf8Error(path("bad_list.csv"), 6))},
+        {{"calc", "--file", path("bad.csv")},
+         shownErrorWithDetail(textio::malformedUtf8Error(path("bad.csv"), 2))},
         {{"sort", "2", "--file", path("bad.csv")},
-         shownError(textio::UserError(textio::malformedUtf8Message()))},
+         shownErrorWithDetail(textio::malformedUtf8Error(path("bad.csv"), 2))},
         {{"sort", "6", "--file", path("missing.csv")},
          shownError(textio::cannotOpenError(path("missing.csv"), ENOENT))},
         {{"show", "--file", path("bad.csv")},
-         shownError(textio::UserError(textio::malformedUtf8Message()))},
+         shownErrorWithDetail(textio::malformedUtf8Error(path("bad.csv"), 2))},
         {{"show", "--format", "csv", "--file", path("late_bad.csv")},
-         shownError(textio::UserError(textio::malformedUtf8Message()))},
+         shownErrorWithDetail(textio::malformedUtf8Error(path("late_bad.csv"), 1'000'001))},
     };
     const QStringList filesBefore = QDir(dir_.path()).entryList(QDir::Files);
     const QByteArray holdingsBefore = readBytes(holdings());
@@ -475,7 +500,7 @@ TEST_F(CliTest, FailuresLeaveEveryFileAsItWas) {
             arguments << "--file" << holdings();
         const CliRun run = runCli(arguments);
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err, c.message);
+        EXPECT_EQ(run.err.toStdString(), c.message.toStdString());
         EXPECT_EQ(run.out, QString());
         EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), filesBefore);
         EXPECT_EQ(readBytes(holdings()), holdingsBefore);
