@@ -16,10 +16,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <functional>
+#include <iostream>
 
 #include "holdings/broker_import.h"
 #include "holdings/holdings_file.h"
 #include "tests/file_bytes.h"
+#include "tests/textio/child_process.h"
 #include "textio/code_page_932.h"
 #include "textio/file_error.h"
 #include "textio/text_decoding.h"
@@ -35,11 +38,16 @@ struct CliRun {
     QString err;
 };
 
+// What a run that prepareChild could not prepare exits with.
+constexpr int kChildNotPrepared = 98;
+
 // Runs the program with the variables of `environment` added to this process's (the
 // value "<unset>" removes one), as a user whom permission bits bind when `unprivileged`
-// (the tests may run as root).
+// (the tests may run as root), after prepareChild, when given, has changed the child
+// process before the program starts (kChildNotPrepared when it returns false).
 CliRun runCli(const QStringList& arguments, const QString& program = kCli,
-              const QMap<QString, QString>& environment = {}, bool unprivileged = false) {
+              const QMap<QString, QString>& environment = {}, bool unprivileged = false,
+              const std::function<bool()>& prepareChild = {}) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
@@ -56,6 +64,11 @@ CliRun runCli(const QStringList& arguments, const QString& program = kCli,
         process.setChildProcessModifier([uid = nobody->pw_uid, gid = nobody->pw_gid] {
             if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
                 ::_exit(99);
+        });
+    } else if (prepareChild) {
+        process.setChildProcessModifier([&prepareChild] {
+            if (!prepareChild())
+                ::_exit(kChildNotPrepared);
         });
     }
     process.start(program, arguments);
@@ -472,7 +485,7 @@ TEST_F(CliTest, FailuresLeaveEveryFileAsItWas) {
              "リストのインデックスが範囲を超えています (4).  TStringList 範囲は 0..3 です.\n"
              "行 2: a,b,c,d\n")},
         {{"calc", "--file", path("text.csv")},
-         QStringLiteral("空白行もしくは数字以外を取り除いてください:abc\n")},
+         QStringLiteral("空白行もしくは数字以外を取り除いてください:abc\n行 1\n")},
         {{"calc", "--out", missingFolder},
          shownError(textio::cannotCreateError(missingFolder, ENOENT))},
         {{"import", path("bad_export.csv")},
@@ -505,6 +518,58 @@ TEST_F(CliTest, FailuresLeaveEveryFileAsItWas) {
         EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), filesBefore);
         EXPECT_EQ(readBytes(holdings()), holdingsBefore);
         EXPECT_EQ(readBytes(path("text.csv")), textBefore);
+    }
+}
+
+// A row that is no number stops the calculation: the message names its dividend per
+// share, its details the row as column 0 numbers it; nothing is written.
+TEST_F(CliTest, CalcNamesTheRowThatStoppedIt) {
+    writeBytes(holdings(), QStringLiteral("\uFEFF,銘柄No,銘柄,保有株数,取得単価,予想1株配当\r\n"
+                                          "1,1111,架空食品,100,500,10\r\n"
+                                          "2,2222,架空製鉄,200,\"1,300\",5\r\n"
+                                          "3,3333,架空電機,abc,800, 7 \r\n"
+                                          "4,4444,架空銀行,1,1,x\r\n")
+                               .toUtf8());
+    const QByteArray before = readBytes(holdings());
+    const CliRun run = runCli({"calc", "--file", holdings()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.toStdString(), "空白行もしくは数字以外を取り除いてください:7\n行 3\n");
+    EXPECT_EQ(run.out, QString());
+    EXPECT_EQ(readBytes(holdings()), before);
+}
+
+// A save that the disk has no room for names the file it could not write by its full
+// path, on a small file system of its own where the system allows one, and within a
+// limit of the file size in every case.
+TEST_F(CliTest, CalcOnAFullDiskNamesTheFileItCouldNotWrite) {
+    QByteArray table = "\xEF\xBB\xBF,h\r\n";
+    for (int r = 1; r <= 400; ++r)
+        table += QByteArray::number(r) + ",1111,架空食品,100,500,10\r\n";
+    writeBytes(holdings(), table);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("out")));
+    const QByteArray folder = QFile::encodeName(dir_.path());
+    const struct {
+        int reason;
+        std::function<bool()> fill;
+    } ways[] = {
+        {ENOSPC, [this] { return textio::test::mountPrivateTmpfs(path("out"), "size=4k"); }},
+        {EFBIG, [] { return textio::test::limitFileSize(64); }},
+    };
+    for (const auto& way : ways) {
+        // Given relative to the working folder, named by its full path.
+        const CliRun run =
+            runCli({"calc", "--file", holdings(), "--out", "out/calc.csv"}, kCli, {}, false,
+                   [&] { return ::chdir(folder.constData()) == 0 && way.fill(); });
+        if (run.exitCode == kChildNotPrepared && way.reason == ENOSPC) {
+            std::cout << "No file system of its own here: the size limit stands in.\n";
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 1) << way.reason;
+        EXPECT_EQ(run.err.toStdString(),
+                  shownErrorWithDetail(textio::writeError(way.reason, path("out/calc.csv")))
+                      .toStdString());
+        EXPECT_EQ(readBytes(holdings()), table);
+        EXPECT_EQ(QDir(path("out")).entryList(QDir::Files), QStringList());
     }
 }
 
