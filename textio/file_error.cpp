@@ -76,6 +76,13 @@ UserError cannotCreateError(const QString& path, int errnoValue) {
     return UserError(QStringLiteral("ファイル \"%1\" を作成できません。%2").arg(path, reason));
 }
 
+UserError notRegularFileError(const QString& path) {
+    return UserError(
+        QStringLiteral(
+            "ファイル \"%1\" を作成できません。指定されたパスは通常のファイルではありません。")
+            .arg(QFileInfo(path).absoluteFilePath()));
+}
+
 UserError malformedUtf8Error(const QString& path, qsizetype lineNumber) {
     return UserError(
         malformedUtf8Message(),

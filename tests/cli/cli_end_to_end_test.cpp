@@ -3,7 +3,9 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -16,6 +18,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <iostream>
 
@@ -571,6 +574,145 @@ TEST_F(CliTest, CalcOnAFullDiskNamesTheFileItCouldNotWrite) {
         EXPECT_EQ(readBytes(holdings()), table);
         EXPECT_EQ(QDir(path("out")).entryList(QDir::Files), QStringList());
     }
+}
+
+struct FileIdentity {
+    ino_t inode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;  // the type and the permissions
+};
+
+FileIdentity identityOf(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {status.st_ino, status.st_uid, status.st_gid, status.st_mode};
+}
+
+// A group that the user "nobody" is made a member of for one run; it needs no name.
+constexpr gid_t kSharedGroup = 4711;
+
+// A save puts a new file in the old one's place with the old one's permissions, owner
+// and group, as far as the process may set them: root keeps both, a user the group
+// they belong to, and a group they do not belong to becomes their own.
+TEST_F(CliTest, ASaveKeepsTheOwnerAndGroupOfTheFileItReplaces) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Giving files to another user needs root.";
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const uid_t user = nobody->pw_uid;
+    const gid_t usersGroup = nobody->pw_gid;
+    const QByteArray table =
+        "\xEF\xBB\xBF,h\r\n1,1111,架空食品,100,500,10,1000\r\n2,2222,架空製鉄,200,300,5,2000\r\n";
+    const auto give = [](const QString& path, uid_t owner, gid_t group, mode_t mode) {
+        const QByteArray native = QFile::encodeName(path);
+        return ::chown(native.constData(), owner, group) == 0 &&
+               ::chmod(native.constData(), mode) == 0;
+    };
+    ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("users")));
+    ASSERT_TRUE(give(path("users"), user, usersGroup, 0755));
+    const QString usersFile = path("users/Kabuledger.csv");
+    const auto asUser = [&](std::vector<gid_t> groups) {
+        return [user, usersGroup, groups] {
+            return ::setgroups(groups.size(), groups.data()) == 0 && ::setgid(usersGroup) == 0 &&
+                   ::setuid(user) == 0;
+        };
+    };
+    const struct {
+        const char* what;
+        QString file;
+        FileIdentity before;  // owner, group and mode
+        std::function<bool()> runAs;
+        FileIdentity after;
+    } cases[] = {
+        {"root saves a user's file",
+         holdings(),
+         {0, user, usersGroup, 0640},
+         {},
+         {0, user, usersGroup, 0640}},
+        {"root saves a file of root and a group",
+         holdings(),
+         {0, 0, kSharedGroup, 0664},
+         {},
+         {0, 0, kSharedGroup, 0664}},
+        {"a user saves their file of a group they belong to",
+         usersFile,
+         {0, user, kSharedGroup, 0660},
+         asUser({kSharedGroup}),
+         {0, user, kSharedGroup, 0660}},
+        {"a user saves their file of a group they left",
+         usersFile,
+         {0, user, kSharedGroup, 0640},
+         asUser({}),
+         {0, user, usersGroup, 0640}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(c.file, table);
+        ASSERT_TRUE(give(c.file, c.before.owner, c.before.group, c.before.mode));
+        const ino_t inode = identityOf(c.file).inode;
+        const CliRun run = runCli({"sort", "6", "--file", c.file}, kCli, {}, false, c.runAs);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(holdingsLines(c.file).at(1), QStringLiteral("1,2222,架空製鉄,200,300,5,2000,,,"));
+        const FileIdentity now = identityOf(c.file);
+        EXPECT_NE(now.inode, inode);  // a new file took the old one's place
+        EXPECT_EQ(now.owner, c.after.owner);
+        EXPECT_EQ(now.group, c.after.group);
+        EXPECT_EQ(now.mode, S_IFREG | c.after.mode);
+    }
+}
+
+// A target that is no regular file (a device, a named pipe, a socket, or a link to one)
+// is refused with a message that names it: nothing is written and it stays as it was.
+TEST_F(CliTest, ATargetThatIsNoRegularFileIsRefused) {
+    copyFixture("export_cp932.csv", path("export.csv"));
+    writeBytes(holdings(), "\xEF\xBB\xBF,h\r\n1,1111,架空食品,100,500,10\r\n");
+    QStringList targets;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0644), 0);
+    targets << path("fifo");
+    ASSERT_TRUE(QFile::link(path("fifo"), path("link")));
+    targets << path("link");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(path("socket"));
+    ASSERT_LT(static_cast<std::size_t>(socketPath.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.constData(), socketPath.size());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    targets << path("socket");
+    // A device like /dev/null, made here: only root may.
+    struct stat null {};
+    ASSERT_EQ(::stat("/dev/null", &null), 0);
+    if (::mknod(QFile::encodeName(path("null")).constData(), S_IFCHR | 0666, null.st_rdev) == 0)
+        targets << path("null");
+    else
+        std::cout << "No device node may be made here: only the others are tried.\n";
+
+    const QByteArray holdingsBefore = readBytes(holdings());
+    const QStringList filesBefore =
+        QDir(dir_.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& target : targets) {
+        const FileIdentity before = identityOf(target);
+        for (const QStringList& command : {QStringList{"calc"}, QStringList{"sort", "6"},
+                                           QStringList{"import", path("export.csv")}}) {
+            SCOPED_TRACE((command.join(u' ') + QStringLiteral(" --out ") + target).toStdString());
+            const CliRun run = runCli(command + QStringList{"--file", holdings(), "--out", target});
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err.toStdString(),
+                      shownError(textio::notRegularFileError(target)).toStdString());
+            EXPECT_EQ(run.out, QString());
+            const FileIdentity now = identityOf(target);
+            EXPECT_EQ(now.inode, before.inode);
+            EXPECT_EQ(now.mode, before.mode);
+        }
+    }
+    ::close(sock);
+    EXPECT_EQ(readBytes(holdings()), holdingsBefore);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              filesBefore);
 }
 
 // A command line that asks for nothing valid fails with 2 before any file is touched.
