@@ -152,6 +152,12 @@ bool writeTableCommaText(const QString& holdingsPath,
     return holdings::writeLoadedCommaText(holdingsPath, sink);
 }
 
+std::optional<qsizetype> writeTableRows(const QString& holdingsPath,
+                                        const holdings::RowFormatter& formatRow,
+                                        const std::function<void(QByteArrayView utf8)>& sink) {
+    return holdings::writeLoadedUtf8Rows(holdingsPath, formatRow, sink);
+}
+
 QString calculateTable(holdings::HoldingsGrid& grid, const decimal::NumberFormat& format,
                        holdings::CellChangeLog* log) {
     return holdings::calculateDividends(grid, format, log);

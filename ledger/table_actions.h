@@ -73,6 +73,11 @@ Notices importIntoFile(const FileImport& import);
 void loadTable(holdings::HoldingsGrid& grid, const QString& holdingsPath);
 bool writeTableCommaText(const QString& holdingsPath,
                          const std::function<void(QByteArrayView utf8)>& sink);
+// Any text of each row, line by line without the table, for a holdings file in UTF-8
+// (holdings::writeLoadedUtf8Rows, whose contract this is).
+std::optional<qsizetype> writeTableRows(const QString& holdingsPath,
+                                        const holdings::RowFormatter& formatRow,
+                                        const std::function<void(QByteArrayView utf8)>& sink);
 
 // Calculating: expected dividends, yields and shares of the total (calculateDividends),
 // numbers read and written in `format`. Returns the total bar's caption. Throws the

@@ -338,6 +338,53 @@ TEST_F(CliTest, ShowCsvPrintsTheLoadedRowsCommaText) {
     }
 }
 
+// json shows the table a load gives exactly as Qt's JSON writer writes it, whichever
+// way the file is read: from its bytes (UTF-8, in blocks on several processors for a
+// large file) or from the loaded table (other encodings, a file without lines).
+TEST_F(CliTest, ShowJsonPrintsTheLoadedTableAsQtWritesIt) {
+    QByteArray large = "\xEF\xBB\xBF,h,\"q\"\"\"\r\n";
+    for (int r = 1; r <= 30000; ++r)
+        large += QByteArray::number(r) + ",1111,架空食品\t" + QByteArray::number(r % 7) +
+                 ",100,\"5,00\\0\",10,\x01\r\n";
+    // UTF-16: a surrogate without its pair is a cell's text, written as \uXXXX.
+    QString utf16Text = QStringLiteral("\uFEFFh,a\r\n1,");
+    utf16Text += QChar(0xD83D);
+    utf16Text += QStringLiteral(",\U0001F600,x\\y\r\n");
+    QByteArray utf16(reinterpret_cast<const char*>(utf16Text.utf16()), utf16Text.size() * 2);
+    const QByteArray files[] = {
+        "",
+        "\xEF\xBB\xBF",
+        "a",
+        "\r\n\r\n",
+        "\xEF\xBB\xBF\xE6\x9E\xB6\xE7\xA9\xBA,\xE3\x80\x80,\"a \"\"b\"\"\",\x7F\r\n\t\r\n",
+        QStringLiteral("h\r\n1,架空食品,\"c:\\x\"\r\n").toUtf8(),  // UTF-8 without a mark
+        textio::encodeCodePage932(QStringLiteral("h\r\n1,架空食品,\"a\"\"b\"\r\n")),
+        utf16,
+        large,
+    };
+    for (const QByteArray& bytes : files) {
+        SCOPED_TRACE(bytes.left(40).toStdString());
+        writeBytes(holdings(), bytes);
+        holdings::HoldingsGrid grid;
+        holdings::LoadGridFromCsv(grid, holdings());
+        QJsonArray table;
+        for (int r = 0; r < grid.RowCount(); ++r) {
+            QJsonArray row;
+            for (holdings::GridColumn c : holdings::kGridColumns)
+                row.append(grid.Cells(c, r).toString());
+            table.append(row);
+        }
+        const QByteArray expected = QJsonDocument(table).toJson(QJsonDocument::Compact) + '\n';
+        QProcess process;
+        process.start(kCli, {"show", "--format", "json", "--file", holdings()});
+        ASSERT_TRUE(process.waitForFinished(-1));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        const QByteArray out = process.readAllStandardOutput();
+        EXPECT_EQ(out.size(), expected.size());
+        EXPECT_TRUE(out == expected) << out.left(300).toStdString();
+    }
+}
+
 // Files that a Linux editor or spreadsheet saved in UTF-8 without a mark: the settings
 // file's mapping, the export's names and the holdings file's names are read as UTF-8.
 TEST_F(CliTest, FilesInUtf8WithoutAMarkAreReadAsUtf8) {
