@@ -76,16 +76,13 @@ int renameNamedFile(void* context) {
 }
 
 // Gives the new file the old one's owner and group as far as this process may: root
-// both, a user the group when they belong to it; what it may not set stays its own.
-// Returns 0, or the errno value of another failure.
-int takeOwnerOf(int fd, const struct stat& old) {
+// both, a user the group when they belong to it. What it may not set stays its own, also
+// where the file system keeps no owners or the old one's are unknown here (a user
+// namespace): that costs no save.
+void takeOwnerOf(int fd, const struct stat& old) {
     if (::fchown(fd, old.st_uid, old.st_gid) == 0)
-        return 0;
-    if (errno != EPERM)
-        return errno;
-    if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0 || errno == EPERM)
-        return 0;
-    return errno;
+        return;
+    [[maybe_unused]] const int groupOnly = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
 }
 
 // The unnamed file is named through /proc; without it, it never could be.
@@ -130,8 +127,7 @@ int ReplacementFile::open() {
     if (!replaces)
         return 0;
     // The owner first: a change of owner may clear permission bits.
-    if (const int failure = takeOwnerOf(fd_, old))
-        return failure;
+    takeOwnerOf(fd_, old);
     if (::fchmod(fd_, old.st_mode & 0777) != 0)
         return errno;
     return 0;
