@@ -46,8 +46,8 @@ constexpr int kChildNotPrepared = 98;
 
 // Runs the program with the variables of `environment` added to this process's (the
 // value "<unset>" removes one), as a user whom permission bits bind when `unprivileged`
-// (the tests may run as root), after prepareChild, when given, has changed the child
-// process before the program starts (kChildNotPrepared when it returns false).
+// (the tests may run as root), or else after prepareChild, when given, has changed the
+// child process before the program starts (kChildNotPrepared when it returns false).
 CliRun runCli(const QStringList& arguments, const QString& program = kCli,
               const QMap<QString, QString>& environment = {}, bool unprivileged = false,
               const std::function<bool()>& prepareChild = {}) {
