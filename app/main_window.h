@@ -81,7 +81,8 @@ public slots:
     void InsertBtnClick();
     // Calculates expected dividends, yields and shares and shows the total in the
     // bottom bar; a cell that is no number stops it with a message naming the row's
-    // dividend per share.
+    // dividend per share, and becomes the current cell, scrolled into view, before the
+    // message shows.
     void CalcBtnClick();
     // Lets the user pick the broker's export and fills the table from it, then fits the
     // columns (also after a cancel). A file that cannot be read, or whose first holding

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times kabuledger-cli as whole processes on a 1,000,000-line broker export: import,
-# calc, sort 6 and show --format csv, each against iconv decoding the same file; beside
+# calc, sort 6 and show --format csv (and json, shown apart from the four steps), each
+# against iconv decoding the same file; beside
 # them sort(1) ordering the calculated holdings file by the same column, and a Python
 # csv script (bench/import_calc_sort.py) doing import, calculation and sort in one.
 #   ROWS=n bench/end_to_end.sh     (default 1000000)
@@ -46,6 +47,7 @@ for _ in 1 2 3; do
     measure sort1 env LC_ALL=C sort -t, -k7,7 -g -r -s "$holdings"
     measure sort "$cli" sort 6 --file "$holdings"
     measure show "$cli" show --format csv --file "$holdings"
+    measure json "$cli" show --format json --file "$holdings"
     measure python python3 bench/import_calc_sort.py "$export_file" "$work/python.csv"
 done
 printf 'holdings file: %s bytes\n\n' "$(stat -c %s "$holdings")"
@@ -68,6 +70,7 @@ for step in "${steps[@]}"; do
     total=$(awk -v a="$total" -v b="${best_s[$step]}" 'BEGIN { print a + b }')
     total_cpu=$(awk -v a="$total_cpu" -v b="${cpu_s[$step]}" 'BEGIN { print a + b }')
 done
+row "show --format json" "${best_s[json]}" "${cpu_s[json]}" "${peak_kb[json]}"
 row "the four steps" "$total" "$total_cpu" 0
 echo
 row "sort -t, -k7,7 -g -r -s" "${best_s[sort1]}" "${cpu_s[sort1]}" "${peak_kb[sort1]}"

@@ -1,12 +1,11 @@
 #include "table_output.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <algorithm>
 #include <array>
 
 #include "display_width.h"
 #include "holdings/comma_text.h"
+#include "json_text.h"
 
 namespace cli {
 
@@ -95,15 +94,13 @@ void writeTabSeparated(const holdings::HoldingsGrid& grid, OutputSink& sink) {
 }
 
 void writeJson(const holdings::HoldingsGrid& grid, OutputSink& sink) {
-    QJsonArray table;
+    std::string row;
     for (int r = 0; r < grid.RowCount(); ++r) {
-        QJsonArray row;
-        for (holdings::GridColumn c : holdings::kGridColumns)
-            row.append(grid.Cells(c, r).toString());
-        table.append(row);
+        row.clear();
+        appendJsonRow(grid, r, row);
+        sink.append(QByteArrayView(row.data(), static_cast<qsizetype>(row.size())));
     }
-    sink.append(QString::fromUtf8(QJsonDocument(table).toJson(QJsonDocument::Compact)));
-    sink.append('\n');
+    sink.append(QByteArrayView(kJsonTableEnd.data(), static_cast<qsizetype>(kJsonTableEnd.size())));
 }
 
 }  // namespace

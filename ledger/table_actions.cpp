@@ -12,7 +12,6 @@
 #include "holdings/row_editing.h"
 #include "holdings/sorted_holdings_file.h"
 #include "imports/broker_exports.h"
-#include "textio/text_decoding.h"
 #include "textio/utf8_encoding.h"
 
 namespace ledger {
@@ -64,10 +63,9 @@ ReplacedTable tableBeforeImport(const QString& holdingsPath, bool withDividends,
     try {
         return readReplacedTable(holdingsPath, withDividends);
     } catch (const textio::UserError& error) {
-        // The message of a file that cannot be decoded names no file, and the import
-        // reads two: the details name this one, as they do for the settings file.
-        const bool decodeFailure = error.message() == textio::malformedUtf8Message();
-        notices.push_back(decodeFailure ? textio::UserError(error.message(), holdingsPath) : error);
+        // The import reads two files: a failure that names none (one that cannot be
+        // decoded) names this one in its details.
+        notices.push_back(error);
         return {};
     }
 }
@@ -153,6 +151,12 @@ void loadTable(holdings::HoldingsGrid& grid, const QString& holdingsPath) {
 bool writeTableCommaText(const QString& holdingsPath,
                          const std::function<void(QByteArrayView utf8)>& sink) {
     return holdings::writeLoadedCommaText(holdingsPath, sink);
+}
+
+std::optional<qsizetype> writeTableRows(const QString& holdingsPath,
+                                        const holdings::RowFormatter& formatRow,
+                                        const std::function<void(QByteArrayView utf8)>& sink) {
+    return holdings::writeLoadedUtf8Rows(holdingsPath, formatRow, sink);
 }
 
 QString calculateTable(holdings::HoldingsGrid& grid, const decimal::NumberFormat& format,

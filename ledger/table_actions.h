@@ -54,7 +54,7 @@ std::optional<textio::UserError> importIntoTable(
 // keeps only the header's columns kColNumber and kColFree, so only the file's header row
 // is read; a download in sections also takes the dividends per share from its rows
 // (KeptDividends), so the whole file is loaded. A file that cannot be read is a notice
-// (one that cannot be decoded with the file's path as its detail), and the import goes
+// (one that cannot be decoded names the file and its line in its details), and the import goes
 // on as into a new table, as the window does after such a file at start. A line of the export that
 // cannot be taken fails the import; with `partial` a later one ends it instead, and the holdings
 // above it are saved with the line's error as a notice. Nothing is written before the whole export
@@ -74,6 +74,11 @@ Notices importIntoFile(const FileImport& import);
 void loadTable(holdings::HoldingsGrid& grid, const QString& holdingsPath);
 bool writeTableCommaText(const QString& holdingsPath,
                          const std::function<void(QByteArrayView utf8)>& sink);
+// Any text of each row, line by line without the table, for a holdings file in UTF-8
+// (holdings::writeLoadedUtf8Rows, whose contract this is).
+std::optional<qsizetype> writeTableRows(const QString& holdingsPath,
+                                        const holdings::RowFormatter& formatRow,
+                                        const std::function<void(QByteArrayView utf8)>& sink);
 
 // Calculating: expected dividends, yields and shares of the total (calculateDividends),
 // numbers read and written in `format`. Returns the total bar's caption. Throws the

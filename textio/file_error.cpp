@@ -1,7 +1,10 @@
 #include "file_error.h"
 
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+
+#include "text_decoding.h"
 
 namespace textio {
 
@@ -73,11 +76,25 @@ UserError cannotCreateError(const QString& path, int errnoValue) {
     return UserError(QStringLiteral("ファイル \"%1\" を作成できません。%2").arg(path, reason));
 }
 
-UserError writeError(int errnoValue) {
+UserError notRegularFileError(const QString& path) {
+    return UserError(
+        QStringLiteral(
+            "ファイル \"%1\" を作成できません。指定されたパスは通常のファイルではありません。")
+            .arg(QFileInfo(path).absoluteFilePath()));
+}
+
+UserError malformedUtf8Error(const QString& path, qsizetype lineNumber) {
+    return UserError(
+        malformedUtf8Message(),
+        QFileInfo(path).absoluteFilePath() + QStringLiteral("\n行 ") + QString::number(lineNumber));
+}
+
+UserError writeError(int errnoValue, const QString& path) {
     QString message = QStringLiteral("ストリームへの書き込みエラー");
     if (errnoValue != 0)
         message += QStringLiteral(": ") + systemErrorText(errnoValue);
-    return UserError(message);
+    // The message names no file: the detail tells which one did not take its bytes.
+    return UserError(message, path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath());
 }
 
 }  // namespace textio

@@ -17,8 +17,15 @@ UserError cannotOpenError(const QString& path, int errnoValue);
 // folder on the way that does not exist, gives the text of a missing path,
 // "指定されたパスが見つかりません。".
 UserError cannotCreateError(const QString& path, int errnoValue);
+// "ファイル "%s" を作成できません。指定されたパスは通常のファイルではありません。" with the
+// full path: a device, a named pipe or a socket, which no new file may take the place of.
+UserError notRegularFileError(const QString& path);
+// malformedUtf8Message() for a file with the UTF-8 mark that holds a malformed sequence:
+// the message names no file, so the detail gives the file's full path and, on a line of
+// its own, the line that holds the sequence ("行 N").
+UserError malformedUtf8Error(const QString& path, qsizetype lineNumber);
 // "ストリームへの書き込みエラー", followed by ": " and the reason when there is one
-// (errnoValue != 0).
-UserError writeError(int errnoValue);
+// (errnoValue != 0); the file's full path, when one is given, is the detail.
+UserError writeError(int errnoValue, const QString& path = {});
 
 }  // namespace textio

@@ -235,7 +235,8 @@ void readTextLinesWhile(const QString& path, qsizetype chunkBytes,
     LineAssembler lines;
     TextEncoding encoding = TextEncoding::CodePage932;
     bool first = true;
-    qsizetype held = 0;  // bytes of a cut character, kept at the front of raw
+    bool endedWithCr = false;  // the text decoded so far: an LF next ends no line
+    qsizetype held = 0;        // bytes of a cut character, kept at the front of raw
     for (;;) {
         const qsizetype got = file.readFully(raw.data() + held, chunkBytes - held);
         const qsizetype available = held + got;
@@ -250,7 +251,17 @@ void readTextLinesWhile(const QString& path, qsizetype chunkBytes,
             first = false;
         }
         const QByteArrayView bytes(raw.constData() + markLength, available - markLength);
-        const DecodedPart part = decodePart(encoding, bytes, atEnd, textData);
+        DecodedPart part;
+        try {
+            part = decodePart(encoding, bytes, atEnd, textData);
+        } catch (const UserError&) {
+            // Every line before this piece was delivered; the piece goes on with the next.
+            const bool breakGoesOn = endedWithCr && bytes.startsWith('\n');
+            throw malformedUtf8Error(
+                path, lineNumber + firstMalformedUtf8Line(bytes.sliced(breakGoesOn ? 1 : 0)));
+        }
+        if (part.written > 0)
+            endedWithCr = textData[part.written - 1] == u'\r';
         if (!lines.feed(QStringView(textData, part.written), deliver))
             return;
         held = bytes.size() - part.consumed;

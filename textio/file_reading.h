@@ -27,7 +27,8 @@ bool isUnmarkedUtf8File(const QString& path);
 // mark in code page 932, see isUnmarkedUtf8File). Reads the file in chunks so that a large
 // file is never held both as bytes and as text; a malformed UTF-8 sequence anywhere fails
 // before or while lines are delivered (callers that must change nothing on failure
-// collect the lines first). Throws UserError as readWholeFile and decodeText do.
+// collect the lines first). Throws UserError as readWholeFile does, and
+// malformedUtf8Error(path, N) for a malformed sequence in line N.
 void readTextLines(const QString& path,
                    const std::function<void(qsizetype lineNumber, QStringView line)>& onLine);
 // As above, reading chunkBytes bytes at a time (at least 4); memory stays within a few

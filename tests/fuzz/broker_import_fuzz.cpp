@@ -47,13 +47,15 @@ struct Outcome {
 
 // What the import must do, worked out from the whole file decoded at once and the take
 // of one line, which the strict split target checks on its own.
-Outcome expectedOutcome(const holdings::HoldingsGrid& before, QByteArrayView bytes,
-                        const holdings::BrokerColumns& columns) {
+Outcome expectedOutcome(const holdings::HoldingsGrid& before, const QString& path,
+                        QByteArrayView bytes, const holdings::BrokerColumns& columns) {
     QString text;
     try {
         text = textio::decodeText(bytes);
     } catch (const textio::UserError& error) {
-        return {std::nullopt, error.message(), error.detail()};
+        // Only a file with the UTF-8 mark fails: it names the file and the bad line.
+        const qsizetype line = textio::firstMalformedUtf8Line(bytes.sliced(3));
+        return {std::nullopt, error.message(), textio::malformedUtf8Error(path, line).detail()};
     }
     holdings::HoldingsGrid grid = before;
     int holdingCount = 0;
@@ -189,7 +191,7 @@ void checkImport(holdings::HoldingsGrid& grid, const QString& path, QByteArrayVi
         return;
     }
     const holdings::HoldingsGrid before = grid;
-    const Outcome expected = expectedOutcome(before, bytes, columns);
+    const Outcome expected = expectedOutcome(before, path, bytes, columns);
     const int rowsToCompare = kFilledRows + static_cast<int>(bytes.size()) + 2;
     holdings::BrokerImportResult result;
     try {

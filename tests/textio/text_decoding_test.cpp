@@ -573,6 +573,47 @@ TEST_F(TextFileTest, ReadTextLinesFailsOnMalformedUtf8AfterEarlierLines) {
     }
 }
 
+// The failure names the file by its full path and the line of the bad sequence, however
+// the chunks cut the lines, their breaks and the characters before it.
+TEST_F(TextFileTest, ReadTextLinesNamesTheFileAndTheLineOfAMalformedSequence) {
+    const struct {
+        QByteArray text;  // after the mark
+        qsizetype line;
+    } cases[] = {
+        {"\xFF", 1},
+        {"\xC0\r\nok", 1},
+        {"a\r\nb\r\nc\xFF", 3},
+        {"a\r\n\r\n\xC3(", 3},
+        {"a\r\n\xE6\x9E", 2},  // cut off by the end of the file
+        {"a\rb\r\nc\n\xFF"
+         "d",
+         4},
+        {"abc\r\n\xFF", 2},
+        {"ok\r\n\r\xFF", 3},
+        {"\xE6\x9E\xB6\r\n\x80", 2},
+        {"\xF0\x9F\x98\x80\n\xF0\x9F\x98\x80\xF0\x9F\n", 2},
+        {"\r\r\n\n\xED\xA0\x80", 4},  // an encoded surrogate
+    };
+    const QString file = path(QStringLiteral("t.txt"));
+    for (const auto& c : cases) {
+        EXPECT_EQ(firstMalformedUtf8Line(c.text), c.line) << c.text.toHex(' ').data();
+        writeFile(file, kUtf8Mark + c.text);
+        const QString expected =
+            malformedUtf8Message() + u'\n' + malformedUtf8Error(file, c.line).detail();
+        for (qsizetype chunk = 4; chunk <= c.text.size() + 4; ++chunk) {
+            QString failure;
+            try {
+                readTextLines(file, chunk, [](qsizetype, QStringView) {});
+            } catch (const UserError& e) {
+                failure = e.message() + u'\n' + e.detail();
+            }
+            EXPECT_EQ(failure, expected) << c.text.toHex(' ').data() << " chunk " << chunk;
+        }
+    }
+    EXPECT_EQ(malformedUtf8Error(file, 12).detail(), file + QStringLiteral("\n行 12"));
+    EXPECT_EQ(firstMalformedUtf8Line("a\r\n\xE6\x9E\xB6\r\n"), 0);
+}
+
 TEST_F(TextFileTest, ReadWholeFileReadsEveryByte) {
     for (qsizetype size : {0, 1, 4095, 4096, 3 * 1024 * 1024 + 7}) {
         QByteArray bytes(size, Qt::Uninitialized);
