@@ -12,6 +12,10 @@ QString pathNotFoundText() {
     return QStringLiteral("指定されたパスが見つかりません。");
 }
 
+UserError cannotOpenBecause(const QString& path, const QString& reason) {
+    return UserError(QStringLiteral("ファイル %1 は開けません。 %2 ").arg(path, reason));
+}
+
 }  // namespace
 
 QString systemErrorText(int errnoValue) {
@@ -63,8 +67,12 @@ QString systemErrorText(int errnoValue) {
 }
 
 UserError cannotOpenError(const QString& path, int errnoValue) {
-    return UserError(
-        QStringLiteral("ファイル %1 は開けません。 %2 ").arg(path, systemErrorText(errnoValue)));
+    return cannotOpenBecause(path, systemErrorText(errnoValue));
+}
+
+UserError notARegularFileError(const QString& path) {
+    return cannotOpenBecause(path,
+                             QStringLiteral("指定されたパスは通常のファイルではありません。"));
 }
 
 UserError cannotCreateError(const QString& path, int errnoValue) {

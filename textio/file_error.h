@@ -13,6 +13,10 @@ QString systemErrorText(int errnoValue);
 
 // "ファイル %s は開けません。 %s " with the full path and the reason.
 UserError cannotOpenError(const QString& path, int errnoValue);
+// cannotOpenError's message for a path that names no regular file (a named pipe, a
+// device, which may keep a reader waiting for ever or never end), with the reason
+// "指定されたパスは通常のファイルではありません。".
+UserError notARegularFileError(const QString& path);
 // "ファイル "%s" を作成できません。%s" with the full path and the reason; ENOENT, a
 // folder on the way that does not exist, gives the text of a missing path,
 // "指定されたパスが見つかりません。".

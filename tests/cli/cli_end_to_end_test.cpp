@@ -20,6 +20,7 @@
 #include "holdings/broker_import.h"
 #include "holdings/holdings_file.h"
 #include "tests/file_bytes.h"
+#include "tests/named_pipe_guard.h"
 #include "textio/code_page_932.h"
 #include "textio/file_error.h"
 #include "textio/text_decoding.h"
@@ -180,7 +181,8 @@ TEST_F(CliTest, ImportSavesWhatTheWindowSavesAfterAnImport) {
         "",
         "\xEF\xBB\xBF#,memo\r\n\xFF\r\n",
         "\xEF\xBB\xBF,a,b,c,d,e,f,g,h,memo\r\n1,130A,x,1,2,33.5,3,4,5,6\r\n"
-        "2,\"\xE3\x80\x80" "7203 \",y,1,2,60,,,,\r\n3,7203,z,1,2,99,,,,\r\n",
+        "2,\"\xE3\x80\x80"
+        "7203 \",y,1,2,60,,,,\r\n3,7203,z,1,2,99,,,,\r\n",
         "#,a\r\n1,130A,x,1,2,\x82\x50\r\n",
     };
     for (const QByteArray& holdingsFile : holdingsFiles) {
@@ -365,6 +367,24 @@ TEST_F(CliTest, ImportReadsTheMappingAndLeavesTheSettingsFileAlone) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(path("none.ini")));
     EXPECT_EQ(readBytes(path("Kabuledger.ini")), ini);
+}
+
+// A settings file that is no file fails as one that cannot be opened: a named pipe
+// without waiting for a writer, which would never come.
+TEST_F(CliTest, ImportWithASettingsFileThatIsNoRegularFileFails) {
+    copyFixture("export_cp932.csv", path("export.csv"));
+    const NamedPipeGuard pipe(path("pipe.ini"));
+    ASSERT_TRUE(pipe.made());
+    for (const QString& ini : {path("pipe.ini"), QStringLiteral("/dev/null")}) {
+        SCOPED_TRACE(ini.toStdString());
+        const CliRun run =
+            runCli({"import", path("export.csv"), "--ini", ini, "--file", holdings()});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, shownError(textio::notARegularFileError(ini)));
+        EXPECT_EQ(run.out, QString());
+        EXPECT_FALSE(QFile::exists(holdings()));
+    }
+    EXPECT_FALSE(pipe.readerCame());
 }
 
 // A program folder that the user may not write, as /usr/bin, leaves both files to the
