@@ -23,18 +23,25 @@ show_skips() {
     fi
 }
 
+# run_ctest PRESET BUILD_FOLDER: every test of the preset, then the list of those that
+# skipped themselves; fails as CTest does.
+run_ctest() {
+    local status=0
+    ctest --preset "$1" -j"$jobs" || status=$?
+    show_skips "$2"
+    return "$status"
+}
+
 default_phase() {
     cmake --preset default -DKABULEDGER_BUILD_TESTS=ON &&
         cmake --build --preset default -j"$jobs" &&
-        ctest --preset default -j"$jobs" &&
-        show_skips build
+        run_ctest default build
 }
 # Any report fails the run.
 asan_phase() {
     cmake --preset asan &&
         cmake --build --preset asan -j"$jobs" &&
-        ctest --preset asan -j"$jobs" &&
-        show_skips build-asan
+        run_ctest asan build-asan
 }
 # After replaying the kept findings.
 fuzz_phase() {
