@@ -14,9 +14,12 @@ show_skips() {
     local log="$1/Testing/Temporary/LastTest.log"
     [[ -f "$log" ]] || return 0
     local skips
-    skips=$(awk '/: Skipped$/ { where = $0; sub(/: Skipped$/, "", where); getline
-                                print "  " where ": " $0 }
-                 /^SKIPPED: / { print "  " $0 }' "$log")
+    # GoogleTest writes the reason under "FILE:LINE: Skipped", then the test's name; a
+    # script (the package test) writes "SKIPPED: reason" in the output of its CTest test.
+    skips=$(awk '/^[0-9]+\/[0-9]+ Testing: / { ctest_test = $3 }
+                 /: Skipped$/ { getline; reason = $0 }
+                 /^\[  SKIPPED \] .* \([0-9]+ ms\)$/ { print "  " $4 ": " reason }
+                 /^SKIPPED: / { sub(/^SKIPPED: /, ""); print "  " ctest_test ": " $0 }' "$log")
     if [[ -n "$skips" ]]; then
         echo "Skipped, since this machine does not grant what they need:"
         echo "$skips"
