@@ -84,7 +84,7 @@ void FormBounds::applyOuterSize() {
     if (!wantedOuterSize_)
         return;
     const QSize client = *wantedOuterSize_ - frameExtra();
-    // Sizes come unchecked from a hand-editable file; the window takes what it can.
+    // A stored size may still be zero or negative; the window takes what it can.
     window_.resize(std::max(client.width(), 0), std::max(client.height(), 0));
 }
 
