@@ -15,6 +15,10 @@ QString pathNotFoundText() {
     return QStringLiteral("指定されたパスが見つかりません。");
 }
 
+UserError cannotOpenBecause(const QString& path, const QString& reason) {
+    return UserError(QStringLiteral("ファイル %1 は開けません。 %2 ").arg(path, reason));
+}
+
 }  // namespace
 
 QString systemErrorText(int errnoValue) {
@@ -66,8 +70,15 @@ QString systemErrorText(int errnoValue) {
 }
 
 UserError cannotOpenError(const QString& path, int errnoValue) {
-    return UserError(
-        QStringLiteral("ファイル %1 は開けません。 %2 ").arg(path, systemErrorText(errnoValue)));
+    return cannotOpenBecause(path, systemErrorText(errnoValue));
+}
+
+QString notRegularFileText() {
+    return QStringLiteral("指定されたパスは通常のファイルではありません。");
+}
+
+UserError cannotOpenNotRegularFileError(const QString& path) {
+    return cannotOpenBecause(path, notRegularFileText());
 }
 
 UserError cannotCreateError(const QString& path, int errnoValue) {
@@ -76,11 +87,9 @@ UserError cannotCreateError(const QString& path, int errnoValue) {
     return UserError(QStringLiteral("ファイル \"%1\" を作成できません。%2").arg(path, reason));
 }
 
-UserError notRegularFileError(const QString& path) {
-    return UserError(
-        QStringLiteral(
-            "ファイル \"%1\" を作成できません。指定されたパスは通常のファイルではありません。")
-            .arg(QFileInfo(path).absoluteFilePath()));
+UserError cannotCreateNotRegularFileError(const QString& path) {
+    return UserError(QStringLiteral("ファイル \"%1\" を作成できません。%2")
+                         .arg(QFileInfo(path).absoluteFilePath(), notRegularFileText()));
 }
 
 UserError malformedUtf8Error(const QString& path, qsizetype lineNumber) {

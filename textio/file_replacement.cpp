@@ -45,7 +45,7 @@ void replaceFile(const QString& path, const ByteWriter& write, WriteFailure repo
     // Nor may it take that of a device, a named pipe or a socket (a script's /dev/null).
     if (struct stat target{};
         ::stat(QFile::encodeName(path).constData(), &target) == 0 && !S_ISREG(target.st_mode))
-        throw notRegularFileError(path);
+        throw cannotCreateNotRegularFileError(path);
     // Renaming over a file needs only the folder's permission; a file that its owner
     // made read-only must not be replaced behind their back all the same.
     const QByteArray nativePath = QFile::encodeName(path);

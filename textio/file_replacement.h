@@ -34,7 +34,7 @@ enum class WriteFailure {
 // first and all its bytes are held in memory, since the new length must be known before
 // anything is overwritten. A full disk still leaves the old file whole; a failure while
 // the bytes are written may not.
-// Throws textio::UserError notRegularFileError(path), before anything is written, when
+// Throws textio::UserError cannotCreateNotRegularFileError(path), before anything is written, when
 // path (a link followed) is a device, a named pipe or a socket; cannotCreateError(path,
 // errno) when path is a folder (EISDIR),
 // when an existing file may not be written by this process, or when neither a temporary

@@ -226,7 +226,7 @@ private slots:
         click("SaveBtn");
         QVERIFY(answer.seen().shown);
         QCOMPARE(answer.seen().text,
-                 errorBoxText(textio::notRegularFileError(holdingsPath()).message()));
+                 errorBoxText(textio::cannotCreateNotRegularFileError(holdingsPath()).message()));
         QCOMPARE(answer.seen().icon, QMessageBox::Critical);
         struct stat status {};
         QCOMPARE(::lstat(QFile::encodeName(holdingsPath()).constData(), &status), 0);

@@ -25,6 +25,7 @@
 #include "holdings/broker_import.h"
 #include "holdings/holdings_file.h"
 #include "tests/file_bytes.h"
+#include "tests/named_pipe_guard.h"
 #include "tests/textio/child_process.h"
 #include "textio/code_page_932.h"
 #include "textio/file_error.h"
@@ -439,6 +440,24 @@ TEST_F(CliTest, ImportReadsTheMappingAndLeavesTheSettingsFileAlone) {
     EXPECT_EQ(readBytes(path("Kabuledger.ini")), ini);
 }
 
+// A settings file that is no file fails as one that cannot be opened: a named pipe
+// without waiting for a writer, which would never come.
+TEST_F(CliTest, ImportWithASettingsFileThatIsNoRegularFileFails) {
+    copyFixture("export_cp932.csv", path("export.csv"));
+    const NamedPipeGuard pipe(path("pipe.ini"));
+    ASSERT_TRUE(pipe.made());
+    for (const QString& ini : {path("pipe.ini"), QStringLiteral("/dev/null")}) {
+        SCOPED_TRACE(ini.toStdString());
+        const CliRun run =
+            runCli({"import", path("export.csv"), "--ini", ini, "--file", holdings()});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, shownError(textio::cannotOpenNotRegularFileError(ini)));
+        EXPECT_EQ(run.out, QString());
+        EXPECT_FALSE(QFile::exists(holdings()));
+    }
+    EXPECT_FALSE(pipe.readerCame());
+}
+
 // A program folder that the user may not write, as /usr/bin, leaves both files to the
 // user's folders: the default holdings file is saved there, its folder made on the
 // first write, the settings file is read from there, and --help names both.
@@ -749,7 +768,7 @@ TEST_F(CliTest, ATargetThatIsNoRegularFileIsRefused) {
             const CliRun run = runCli(command + QStringList{"--file", holdings(), "--out", target});
             EXPECT_EQ(run.exitCode, 1);
             EXPECT_EQ(run.err.toStdString(),
-                      shownError(textio::notRegularFileError(target)).toStdString());
+                      shownError(textio::cannotCreateNotRegularFileError(target)).toStdString());
             EXPECT_EQ(run.out, QString());
             const FileIdentity now = identityOf(target);
             EXPECT_EQ(now.inode, before.inode);

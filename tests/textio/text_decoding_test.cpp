@@ -682,6 +682,9 @@ TEST(FileError, MessagesCarryPathAndReason) {
         {cannotOpenError(path, ENOENT).message(),
          QStringLiteral("ファイル /home/u/Kabuledger %1.csv は開けません。 "
                         "指定されたファイルが見つかりません。 ")},
+        {cannotOpenNotRegularFileError(path).message(),
+         QStringLiteral("ファイル /home/u/Kabuledger %1.csv は開けません。 "
+                        "指定されたパスは通常のファイルではありません。 ")},
         // Creating a file, a missing name is a folder on the way that does not exist.
         {cannotCreateError(path, ENOENT).message(),
          QStringLiteral("ファイル \"/home/u/Kabuledger %1.csv\" を作成できません。"
