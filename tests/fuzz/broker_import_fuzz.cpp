@@ -4,7 +4,8 @@
 // A download in sections either imports or fails with a message: a failure changes
 // nothing, and an import ended early holds what the lines before the bad one give. The
 // second broker's downloads give rows of the same kind, and in code page 932 the same
-// read as bytes as read as text.
+// read as bytes as read as text. Two files in one import give what each gives alone, one
+// after the other, up to the first line that ends the import.
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "holdings/export_layout.h"
 #include "holdings/sectioned_export.h"
 #include "imports/asset_balance.h"
+#include "imports/broker_exports.h"
 #include "textio/file_error.h"
 #include "textio/line_splitting.h"
 #include "textio/text_decoding.h"
@@ -372,6 +374,110 @@ void checkAssetBalanceWalk(const QString& path, QByteArrayView bytes,
     fuzz::require(asBytes == asText, "the download read as bytes gives what it gives read as text");
 }
 
+// What an import of some files made of a copy of the table.
+struct Imported {
+    enum class End {
+        Whole,       // every file read to its end
+        EarlyLine,   // ended early at a line, the holdings before it kept
+        FirstLine,   // failed at a line before any holding, the table left as it was
+        Unreadable,  // failed at a file that cannot be read or decoded, the same
+    };
+    End end = End::Whole;
+    QString line;  // the message and detail of the failure or the line that ended it
+    qsizetype holdingsBeforeLine = 0;
+    std::vector<holdings::GridRow> rows;  // the data rows it left
+    friend bool operator==(const Imported&, const Imported&) = default;
+};
+
+QString textOf(const textio::UserError& error) {
+    return error.message() + u'|' + error.detail();
+}
+
+Imported importOf(const QStringList& paths, const holdings::HoldingsGrid& table) {
+    holdings::HoldingsGrid grid = table;
+    Imported imported;
+    try {
+        const holdings::BrokerImportResult result =
+            imports::importBrokerExports(grid, paths, holdings::BrokerColumns{});
+        if (result.unreadLine) {
+            imported.end = Imported::End::EarlyLine;
+            imported.line = textOf(*result.unreadLine);
+            imported.holdingsBeforeLine = result.unreadLine->holdingsBefore();
+        }
+    } catch (const holdings::BrokerLineError& error) {
+        imported.end = Imported::End::FirstLine;
+        imported.line = textOf(error);
+        imported.holdingsBeforeLine = error.holdingsBefore();
+    } catch (const textio::UserError& error) {
+        imported.end = Imported::End::Unreadable;
+        imported.line = textOf(error);
+    }
+    for (int row = 1; row < grid.RowCount(); ++row)
+        imported.rows.push_back(grid.rowTexts(row));
+    return imported;
+}
+
+// The line of one file's import as an import of several names it: its file first.
+QString lineInFile(const QString& path, const QString& line) {
+    const qsizetype bar = line.indexOf(u'|');
+    return line.first(bar + 1) + path + u'\n' + line.sliced(bar + 1);
+}
+
+// The import of two files together, worked out from the import of each alone into the
+// same table.
+Imported expectedOfTwo(const QString& firstPath, const Imported& first, const QString& secondPath,
+                       const Imported& second, const holdings::HoldingsGrid& table) {
+    using End = Imported::End;
+    Imported both = first;
+    if (first.end == End::FirstLine || first.end == End::EarlyLine)
+        both.line = lineInFile(firstPath, first.line);
+    if (first.end != End::Whole)
+        return both;  // the second file is not read
+    if (second.end == End::Unreadable)
+        return second;
+    const qsizetype holdingsOfFirst = static_cast<qsizetype>(first.rows.size());
+    if (second.end == End::Whole || second.end == End::EarlyLine ||
+        (second.end == End::FirstLine && holdingsOfFirst > 0)) {
+        const bool secondHoldsSome = second.end != End::FirstLine;
+        for (std::size_t i = 0; secondHoldsSome && i < second.rows.size(); ++i) {
+            holdings::GridRow row = second.rows[i];
+            row[holdings::kColNumber] = QString::number(both.rows.size() + 1);
+            both.rows.push_back(row);
+        }
+    }
+    if (second.end == End::Whole)
+        return both;
+    both.end =
+        second.end == End::FirstLine && holdingsOfFirst == 0 ? End::FirstLine : End::EarlyLine;
+    both.line = lineInFile(secondPath, second.line);
+    both.holdingsBeforeLine = holdingsOfFirst + second.holdingsBeforeLine;
+    if (both.end == End::FirstLine) {
+        both.rows.clear();
+        for (int row = 1; row < table.RowCount(); ++row)
+            both.rows.push_back(table.rowTexts(row));
+    }
+    return both;
+}
+
+// The bytes as two files, cut at the line break nearest their middle, imported together,
+// and the whole of them twice.
+void checkTwoFiles(QByteArrayView bytes, const holdings::HoldingsGrid& table) {
+    static const QString firstPath = fuzz::scratchPath(QStringLiteral("first.csv"));
+    static const QString secondPath = fuzz::scratchPath(QStringLiteral("second.csv"));
+    qsizetype cut = bytes.size() / 2;
+    const qsizetype after = bytes.indexOf('\n', cut);
+    cut = after >= 0 ? after + 1 : cut;
+    for (const auto& [first, second] :
+         {std::pair{bytes.first(cut), bytes.sliced(cut)}, std::pair{bytes, bytes}}) {
+        fuzz::writeScratchFile(firstPath, first);
+        fuzz::writeScratchFile(secondPath, second);
+        const Imported expected = expectedOfTwo(firstPath, importOf({firstPath}, table), secondPath,
+                                                importOf({secondPath}, table), table);
+        fuzz::require(importOf({firstPath, secondPath}, table) == expected,
+                      "two files import as each alone, one after the other");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -388,5 +494,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const holdings::KeptDividends kept(table);
     checkSectionedBytesEqualText(path, kept);
     checkAssetBalanceWalk(path, bytes, table, kept);
+    checkTwoFiles(bytes, table);
     return 0;
 }
