@@ -60,10 +60,10 @@ void takeBrokerFields(QStringView line, const BrokerColumns& columns, GridRow& r
             throw textio::UserError(listIndexMessage(position, index));
 }
 
-void forEachBrokerHolding(const QString& path, const BrokerColumns& columns,
+void forEachBrokerHolding(const textio::FileBytes& file, const BrokerColumns& columns,
                           const std::function<void(GridRow& row)>& onHolding) {
     qsizetype holdings = 0;
-    textio::readTextLines(path, [&](qsizetype lineNumber, QStringView line) {
+    textio::readTextLines(file, [&](qsizetype lineNumber, QStringView line) {
         // The header is never examined: fields are found by position only.
         if (lineNumber == 1)
             return;
@@ -161,13 +161,13 @@ private:
 
 }  // namespace
 
-bool writeBrokerHoldingsUtf8(const QString& path, const BrokerColumns& columns,
+bool writeBrokerHoldingsUtf8(const textio::FileBytes& file, const BrokerColumns& columns,
                              Utf8HoldingsEncoder& encoder) {
     const int workers = textio::defaultWorkerCount();
     std::vector<Utf8HoldingTaker> takers(static_cast<std::size_t>(workers),
                                          Utf8HoldingTaker(columns));
     return forEachCodePage932Chunk(
-        path, [&](std::span<const std::string_view> lines, qsizetype firstNumber) {
+        file, [&](std::span<const std::string_view> lines, qsizetype firstNumber) {
             // The header is never examined: fields are found by position only.
             if (firstNumber == 1) {
                 lines = lines.subspan(1);
@@ -182,18 +182,19 @@ bool writeBrokerHoldingsUtf8(const QString& path, const BrokerColumns& columns,
         });
 }
 
-void writeExportHoldings(const QString& path, ExportLayout layout, const BrokerColumns& columns,
-                         const KeptDividends& kept, Utf8HoldingsEncoder& encoder) {
+void writeExportHoldings(const textio::FileBytes& file, ExportLayout layout,
+                         const BrokerColumns& columns, const KeptDividends& kept,
+                         Utf8HoldingsEncoder& encoder) {
     Utf8Cells cells;
     const auto appendRow = [&](GridRow& row) {
         cells.assign(row);
         encoder.appendRow(cells);
     };
     if (layout == ExportLayout::Positional) {
-        if (!writeBrokerHoldingsUtf8(path, columns, encoder))
-            forEachBrokerHolding(path, columns, appendRow);
-    } else if (!writeSectionedHoldingsUtf8(path, layout, kept, encoder)) {
-        forEachSectionedHolding(path, layout, kept, appendRow);
+        if (!writeBrokerHoldingsUtf8(file, columns, encoder))
+            forEachBrokerHolding(file, columns, appendRow);
+    } else if (!writeSectionedHoldingsUtf8(file, layout, kept, encoder)) {
+        forEachSectionedHolding(file, layout, kept, appendRow);
     }
 }
 
@@ -203,12 +204,13 @@ BrokerImportResult importBrokerExport(HoldingsGrid& grid, const QString& path,
     std::vector<PackedRow> staged;
     BrokerImportResult result;
     const auto stage = [&staged](GridRow& row) { staged.emplace_back(row); };
+    const textio::FileBytes file(path);
+    const ExportLayout layout = readExportLayout(file);
     try {
-        const ExportLayout layout = readExportLayout(path);
         if (layout == ExportLayout::Positional)
-            forEachBrokerHolding(path, columns, stage);
+            forEachBrokerHolding(file, columns, stage);
         else
-            forEachSectionedHolding(path, layout, KeptDividends(grid), stage);
+            forEachSectionedHolding(file, layout, KeptDividends(grid), stage);
     } catch (const BrokerLineError& error) {
         // A trailer (a total line, an empty last line) must not cost the holdings above
         // it; a file whose very first holding is unreadable is no export to take.

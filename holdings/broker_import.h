@@ -12,6 +12,7 @@
 #include "holdings_grid.h"
 #include "kept_dividends.h"
 #include "strict_fields.h"
+#include "textio/file_bytes.h"
 #include "textio/file_error.h"
 #include "utf8_holdings.h"
 
@@ -43,11 +44,11 @@ void takeBrokerFields(QStringView line, const BrokerColumns& columns, GridRow& r
 // row it becomes: its number (1, 2, ...) in kColNumber, the fields at the five positions
 // in kColCode to kColDividendPerShare (commas removed from the price only), the columns
 // after them empty. The first line is skipped unread. onHolding may move the texts out
-// of the row. Throws textio::UserError when the file cannot be opened (cannotOpenError)
+// of the row. Throws textio::UserError when the file cannot be read (cannotOpenError)
 // or holds malformed UTF-8 after a UTF-8 mark, and BrokerLineError at the first line
 // without a field at a position; either possibly after earlier holdings were handed
 // over.
-void forEachBrokerHolding(const QString& path, const BrokerColumns& columns,
+void forEachBrokerHolding(const textio::FileBytes& file, const BrokerColumns& columns,
                           const std::function<void(GridRow& row)>& onHolding);
 
 // The same holdings as forEachBrokerHolding gives, for a Positional export in code page
@@ -58,17 +59,18 @@ void forEachBrokerHolding(const QString& path, const BrokerColumns& columns,
 // begins with a byte-order mark or is UTF-8 without one (textio::isUnmarkedUtf8File);
 // that one goes through forEachBrokerHolding. Throws as forEachBrokerHolding, after the
 // holdings before the failing line were written.
-bool writeBrokerHoldingsUtf8(const QString& path, const BrokerColumns& columns,
+bool writeBrokerHoldingsUtf8(const textio::FileBytes& file, const BrokerColumns& columns,
                              Utf8HoldingsEncoder& encoder);
 
-// The holdings of the export at path, in its `layout` (readExportLayout), written to the
-// encoder as the lines of the rows they become: a Positional export by `columns`, a
-// download in sections with the dividends of `kept`. One in code page 932 is read as
-// bytes on every processor (writeBrokerHoldingsUtf8, writeSectionedHoldingsUtf8), any
-// other the general way. Throws as forEachBrokerHolding and forEachSectionedHolding,
-// after the holdings before the failing line were written.
-void writeExportHoldings(const QString& path, ExportLayout layout, const BrokerColumns& columns,
-                         const KeptDividends& kept, Utf8HoldingsEncoder& encoder);
+// The holdings of the export, in its `layout` (readExportLayout), written to the encoder
+// as the lines of the rows they become: a Positional export by `columns`, a download in
+// sections with the dividends of `kept`. One in code page 932 is read as bytes on every
+// processor (writeBrokerHoldingsUtf8, writeSectionedHoldingsUtf8), any other the general
+// way. Throws as forEachBrokerHolding and forEachSectionedHolding, after the holdings
+// before the failing line were written.
+void writeExportHoldings(const textio::FileBytes& file, ExportLayout layout,
+                         const BrokerColumns& columns, const KeptDividends& kept,
+                         Utf8HoldingsEncoder& encoder);
 
 // What an import made of the table.
 struct BrokerImportResult {
@@ -77,8 +79,8 @@ struct BrokerImportResult {
     std::optional<BrokerLineError> unreadLine;
 };
 
-// Replaces the data rows with the export's holdings. The file's layout decides what a
-// holding is (readExportLayout):
+// Replaces the data rows with the holdings of the export at path, which is opened once
+// (textio::FileBytes). The file's layout decides what a holding is (readExportLayout):
 // - Positional: every line after the first is one holding; its fields at the five
 //   positions go into kColCode to kColDividendPerShare (commas removed from the price
 //   only);

@@ -11,6 +11,7 @@
 #include "holdings/holdings_file.h"
 #include "holdings/row_editing.h"
 #include "holdings/sorted_holdings_file.h"
+#include "textio/file_bytes.h"
 #include "textio/text_decoding.h"
 #include "textio/utf8_encoding.h"
 
@@ -122,7 +123,9 @@ void writeHoldingsFile(const FileLocation& out,
 
 Notices importIntoFile(const FileImport& import) {
     Notices notices;
-    const holdings::ExportLayout layout = holdings::readExportLayout(import.exportPath);
+    // Opened once for every reading below: a pipe gives its bytes only once.
+    const textio::FileBytes exportFile(import.exportPath);
+    const holdings::ExportLayout layout = holdings::readExportLayout(exportFile);
     const bool withDividends = layout != holdings::ExportLayout::Positional;
     ReplacedTable replaced = tableBeforeImport(import.holdingsPath, withDividends, notices);
     holdings::writeColumnCaptions(replaced.header);
@@ -133,8 +136,8 @@ Notices importIntoFile(const FileImport& import) {
         header.assign(replaced.header);
         encoder.appendRow(header);
         try {
-            holdings::writeExportHoldings(import.exportPath, layout, import.columns,
-                                          replaced.dividends, encoder);
+            holdings::writeExportHoldings(exportFile, layout, import.columns, replaced.dividends,
+                                          encoder);
         } catch (const holdings::BrokerLineError& error) {
             // What the window keeps of such an export, it saves.
             if (!import.partial || error.holdingsBefore() == 0)

@@ -56,8 +56,10 @@ std::optional<textio::UserError> importIntoTable(
 // (one that cannot be decoded with the file's path as its detail), and the import goes
 // on as into a new table, as the window does after such a file at start. A line of the export that
 // cannot be taken fails the import; with `partial` a later one ends it instead, and the holdings
-// above it are saved with the line's error as a notice. Nothing is written before the whole export
-// has been read, the folder of `out` included. Throws as importBrokerExport and saveTable.
+// above it are saved with the line's error as a notice. The export is opened once
+// (textio::FileBytes), so a pipe reads as a file of its bytes does. Nothing is written before
+// the whole export has been read, the folder of `out` included. Throws as importBrokerExport
+// and saveTable.
 struct FileImport {
     QString exportPath;
     QString holdingsPath;

@@ -37,9 +37,11 @@ struct CliRun {
 
 // Runs the program with the variables of `environment` added to this process's (the
 // value "<unset>" removes one), as a user whom permission bits bind when `unprivileged`
-// (the tests may run as root).
+// (the tests may run as root). A run that may hang is given `timeoutMs`, after which it
+// fails the test and is killed.
 CliRun runCli(const QStringList& arguments, const QString& program = kCli,
-              const QMap<QString, QString>& environment = {}, bool unprivileged = false) {
+              const QMap<QString, QString>& environment = {}, bool unprivileged = false,
+              int timeoutMs = -1) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
@@ -59,7 +61,11 @@ CliRun runCli(const QStringList& arguments, const QString& program = kCli,
         });
     }
     process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(-1));
+    if (!process.waitForFinished(timeoutMs)) {
+        ADD_FAILURE() << "did not finish: " << arguments.join(u' ').toStdString();
+        process.kill();
+        process.waitForFinished(-1);
+    }
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
@@ -180,7 +186,8 @@ TEST_F(CliTest, ImportSavesWhatTheWindowSavesAfterAnImport) {
         "",
         "\xEF\xBB\xBF#,memo\r\n\xFF\r\n",
         "\xEF\xBB\xBF,a,b,c,d,e,f,g,h,memo\r\n1,130A,x,1,2,33.5,3,4,5,6\r\n"
-        "2,\"\xE3\x80\x80" "7203 \",y,1,2,60,,,,\r\n3,7203,z,1,2,99,,,,\r\n",
+        "2,\"\xE3\x80\x80"
+        "7203 \",y,1,2,60,,,,\r\n3,7203,z,1,2,99,,,,\r\n",
         "#,a\r\n1,130A,x,1,2,\x82\x50\r\n",
     };
     for (const QByteArray& holdingsFile : holdingsFiles) {
@@ -250,6 +257,57 @@ TEST_F(CliTest, PartialImportKeepsTheHoldingsBeforeAnUnreadableLine) {
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.err.startsWith(message)) << run.err.toStdString();
         EXPECT_EQ(readBytes(holdings()), before);
+    }
+}
+
+// A source that is no regular file gives its bytes only once: an export read from a
+// pipe, a shell's <(...) or a named pipe is saved exactly as the same bytes in a file
+// are, in code page 932 and in UTF-8 without a mark, also past the first chunk read.
+TEST_F(CliTest, ImportFromAPipeSavesWhatTheSameBytesInAFileSave) {
+    copyFixture("export_cp932.csv", path("fixture.csv"));
+    const QByteArray cp932 = readBytes(path("fixture.csv"));
+    const qsizetype dataStart = cp932.indexOf("\r\n") + 2;
+    const QByteArray list = holdingsListDownload({kListHolding7203}, {kListHolding130A});
+    const auto utf8 = [](const QByteArray& bytes) { return textio::decodeText(bytes).toUtf8(); };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } exports[] = {
+        {"export in code page 932", cp932},
+        {"export in UTF-8 without a mark", utf8(cp932)},
+        {"export of several megabytes",
+         cp932.left(dataStart) + cp932.mid(dataStart).repeated(15000)},
+        {"保有証券一覧 in code page 932", list},
+        {"保有証券一覧 in UTF-8 without a mark", utf8(list)},
+    };
+    // $0 the program, $1 the export as a file, $2 a named pipe, $3 the holdings file.
+    const struct {
+        const char* how;
+        const char* script;
+    } sources[] = {
+        {"a pipe to standard input", R"(cat "$1" | "$0" import /dev/stdin --file "$3")"},
+        {"<(...)", R"(exec "$0" import <(cat "$1") --file "$3")"},
+        {"a named pipe", R"(cat "$1" > "$2" & exec "$0" import "$2" --file "$3")"},
+    };
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
+    // A table whose dividends a list keeps.
+    const QByteArray table = "\xEF\xBB\xBF#,a,b,c,d,e,f,g,h,memo\r\n1,7203,old,1,2,60,,,,x\r\n";
+    for (const auto& e : exports) {
+        writeBytes(path("export.csv"), e.bytes);
+        writeBytes(holdings(), table);
+        CliRun run = runCli({"import", path("export.csv"), "--file", holdings()});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QStringList fromFile = holdingsLines(holdings());
+        ASSERT_GT(fromFile.size(), 2) << e.what;
+        for (const auto& source : sources) {
+            SCOPED_TRACE(testing::Message() << e.what << " from " << source.how);
+            writeBytes(holdings(), table);
+            run = runCli({"-c", source.script, kCli, path("export.csv"), path("fifo"), holdings()},
+                         QStringLiteral("/bin/bash"), {}, false, 60'000);
+            EXPECT_EQ(run.exitCode, 0);
+            EXPECT_EQ(run.err, QString());
+            EXPECT_EQ(holdingsLines(holdings()), fromFile);
+        }
     }
 }
 

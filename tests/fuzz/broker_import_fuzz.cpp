@@ -13,6 +13,7 @@
 #include "holdings/column_captions.h"
 #include "holdings/export_layout.h"
 #include "holdings/sectioned_export.h"
+#include "textio/file_bytes.h"
 #include "textio/file_error.h"
 #include "textio/line_splitting.h"
 #include "textio/text_decoding.h"
@@ -261,7 +262,8 @@ void checkBytesEqualText(const QString& path, QByteArrayView input,
     bool tookBytes = false;
     const Walk bytes = walkOf([&](QStringList& rows) {
         collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            tookBytes = holdings::writeBrokerHoldingsUtf8(path, columns, encoder);
+            tookBytes =
+                holdings::writeBrokerHoldingsUtf8(textio::FileBytes(path), columns, encoder);
         });
     });
     const bool codePage932 = textio::textEncoding(input) == textio::TextEncoding::CodePage932;
@@ -274,10 +276,11 @@ void checkBytesEqualText(const QString& path, QByteArrayView input,
     fuzz::require(codePage932, "only an export in code page 932 is taken as bytes");
     const Walk text = walkOf([&](QStringList& rows) {
         collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            holdings::forEachBrokerHolding(path, columns, [&](holdings::GridRow& row) {
-                cells.assign(row);
-                encoder.appendRow(cells);
-            });
+            holdings::forEachBrokerHolding(textio::FileBytes(path), columns,
+                                           [&](holdings::GridRow& row) {
+                                               cells.assign(row);
+                                               encoder.appendRow(cells);
+                                           });
         });
     });
     fuzz::require(bytes == text, "the export read as bytes gives what it gives read as text");
@@ -285,21 +288,22 @@ void checkBytesEqualText(const QString& path, QByteArrayView input,
 
 // A download in sections in code page 932 read as bytes gives what it gives read as text.
 void checkSectionedBytesEqualText(const QString& path, const holdings::KeptDividends& kept) {
-    const holdings::ExportLayout layout = holdings::readExportLayout(path);
+    const textio::FileBytes file(path);
+    const holdings::ExportLayout layout = holdings::readExportLayout(file);
     if (layout == holdings::ExportLayout::Positional)
         return;
     holdings::Utf8Cells cells;
     bool tookBytes = false;
     const Walk bytes = walkOf([&](QStringList& rows) {
         collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            tookBytes = holdings::writeSectionedHoldingsUtf8(path, layout, kept, encoder);
+            tookBytes = holdings::writeSectionedHoldingsUtf8(file, layout, kept, encoder);
         });
     });
     if (!tookBytes && bytes.failure.isEmpty())
         return;  // a download with a byte-order mark: the text way alone
     const Walk text = walkOf([&](QStringList& rows) {
         collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            holdings::forEachSectionedHolding(path, layout, kept, [&](holdings::GridRow& row) {
+            holdings::forEachSectionedHolding(file, layout, kept, [&](holdings::GridRow& row) {
                 cells.assign(row);
                 encoder.appendRow(cells);
             });

@@ -367,8 +367,9 @@ TEST_F(SectionedImport, BlanksBesideCommasOfSharesAndPricesAreDropped) {
         EXPECT_EQ(grid.rowTexts(1), expected) << "UTF-8, as text";
 
         const QStringList bytes = walkOf([&](Utf8HoldingsEncoder& encoder) {
-            EXPECT_TRUE(writeSectionedHoldingsUtf8(
-                writeFile(download(lines)), ExportLayout::HoldingsList, KeptDividends(), encoder));
+            EXPECT_TRUE(writeSectionedHoldingsUtf8(textio::FileBytes(writeFile(download(lines))),
+                                                   ExportLayout::HoldingsList, KeptDividends(),
+                                                   encoder));
         });
         const QStringList expectedLine = walkOf([&](Utf8HoldingsEncoder& encoder) {
             Utf8Cells cells;
@@ -437,7 +438,7 @@ TEST_F(SectionedImport, ADownloadInCodePage932ReadAsBytesEqualsItReadAsText) {
     }
     for (const QByteArray& file : files) {
         SCOPED_TRACE(file.left(300).toStdString());
-        const QString path = writeFile(file);
+        const textio::FileBytes path(writeFile(file));
         const ExportLayout layout = readExportLayout(path);
         ASSERT_NE(layout, ExportLayout::Positional);
         const QStringList bytes = walkOf([&](Utf8HoldingsEncoder& encoder) {
@@ -458,7 +459,8 @@ TEST_F(SectionedImport, ADownloadInCodePage932ReadAsBytesEqualsItReadAsText) {
         QByteArray written;
         Utf8HoldingsEncoder encoder([&written](QByteArrayView piece) { written += piece; });
         const QString path = writeFile(file);
-        EXPECT_FALSE(writeSectionedHoldingsUtf8(path, ExportLayout::HoldingsList, kept, encoder));
+        EXPECT_FALSE(writeSectionedHoldingsUtf8(textio::FileBytes(path), ExportLayout::HoldingsList,
+                                                kept, encoder));
         EXPECT_EQ(written, "\xEF\xBB\xBF");  // the mark that the encoder begins with, and no row
         HoldingsGrid grid;
         importBrokerExport(grid, path, BrokerColumns{});
