@@ -55,22 +55,23 @@ void forEachBrokerHolding(const textio::FileBytes& file, const BrokerColumns& co
 // 932 (no byte-order mark, as the broker writes it), read as bytes and written to the
 // encoder in file order: each as the line of the row it becomes, in UTF-8, with columns
 // after kColDividendPerShare empty. The lines of each chunk of the export are taken on
-// every processor at once. Returns false, having written nothing, for an export that
-// begins with a byte-order mark or is UTF-8 without one (textio::isUnmarkedUtf8File);
-// that one goes through forEachBrokerHolding. Throws as forEachBrokerHolding, after the
-// holdings before the failing line were written.
-bool writeBrokerHoldingsUtf8(const textio::FileBytes& file, const BrokerColumns& columns,
-                             Utf8HoldingsEncoder& encoder);
+// every processor at once. Returns how many holdings were written; nothing, having
+// written nothing, for an export that begins with a byte-order mark or is UTF-8 without
+// one (textio::isUnmarkedUtf8File): that one goes through forEachBrokerHolding. Throws as
+// forEachBrokerHolding, after the holdings before the failing line were written.
+std::optional<qsizetype> writeBrokerHoldingsUtf8(const textio::FileBytes& file,
+                                                 const BrokerColumns& columns,
+                                                 Utf8HoldingsEncoder& encoder);
 
 // The holdings of the export, in its `layout` (readExportLayout), written to the encoder
 // as the lines of the rows they become: a Positional export by `columns`, a download in
 // sections with the dividends of `kept`. One in code page 932 is read as bytes on every
 // processor (writeBrokerHoldingsUtf8, writeSectionedHoldingsUtf8), any other the general
-// way. Throws as forEachBrokerHolding and forEachSectionedHolding, after the holdings
-// before the failing line were written.
-void writeExportHoldings(const textio::FileBytes& file, ExportLayout layout,
-                         const BrokerColumns& columns, const KeptDividends& kept,
-                         Utf8HoldingsEncoder& encoder);
+// way. Returns how many holdings were written. Throws as forEachBrokerHolding and
+// forEachSectionedHolding, after the holdings before the failing line were written.
+qsizetype writeExportHoldings(const textio::FileBytes& file, ExportLayout layout,
+                              const BrokerColumns& columns, const KeptDividends& kept,
+                              Utf8HoldingsEncoder& encoder);
 
 // What an import made of the table.
 struct BrokerImportResult {
@@ -91,10 +92,12 @@ struct BrokerImportResult {
 // in the rows written are emptied. Row 0 gets the captions; RowCount becomes the number
 // of holdings + 1. The export is read, decoded and split before the grid is touched, and
 // then:
-// - a file that cannot be opened or decoded (malformed UTF-8 after a UTF-8 mark), or a
+// - a file that cannot be opened or decoded (malformed UTF-8 after a UTF-8 mark), a
 //   first holding line that cannot be taken (BrokerLineError: a field missing, or a stock
-//   header without one of its captions before any holding), leaves the grid, its row
-//   count and its captions exactly as they were and throws textio::UserError;
+//   header without one of its captions before any holding), or a download in sections
+//   without a stock holding (requireHoldingsFound, EmptyTable::Undoable: a Positional
+//   export without one gives the captions and no row) leaves the grid, its row count and
+//   its captions exactly as they were and throws textio::UserError;
 // - a later such line ends the export there: the holdings of the lines before it become
 //   the table exactly as an import of those lines alone would make it, and the result
 //   carries the line's error, which the caller shows.

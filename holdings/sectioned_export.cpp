@@ -192,15 +192,16 @@ std::optional<BrokerLineError> findHoldings(std::span<const std::string_view> li
 
 }  // namespace
 
-bool writeSectionedHoldingsUtf8(const textio::FileBytes& file, ExportLayout layout,
-                                const KeptDividends& kept, Utf8HoldingsEncoder& encoder) {
+std::optional<qsizetype> writeSectionedHoldingsUtf8(const textio::FileBytes& file,
+                                                    ExportLayout layout, const KeptDividends& kept,
+                                                    Utf8HoldingsEncoder& encoder) {
     const int workers = textio::defaultWorkerCount();
     std::vector<Utf8SectionedTaker> takers(static_cast<std::size_t>(workers),
                                            Utf8SectionedTaker(kept));
     SectionWalker walker(captionsOf(layout));
     std::vector<HoldingLine> holdings;
     qsizetype holdingsBefore = 0;
-    return forEachCodePage932Chunk(
+    const bool taken = forEachCodePage932Chunk(
         file, [&](std::span<const std::string_view> lines, qsizetype firstNumber) {
             const std::optional<BrokerLineError> headerError =
                 findHoldings(lines, firstNumber, holdingsBefore, walker, holdings);
@@ -224,6 +225,7 @@ bool writeSectionedHoldingsUtf8(const textio::FileBytes& file, ExportLayout layo
             if (headerError)
                 throw *headerError;
         });
+    return taken ? std::optional<qsizetype>(holdingsBefore) : std::nullopt;
 }
 
 }  // namespace holdings

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "broker_line_error.h"
 #include "export_layout.h"
@@ -43,11 +44,12 @@ void forEachSectionedHolding(const textio::FileBytes& file, ExportLayout layout,
 // byte-order mark, as the broker writes it), read as bytes and written to the encoder in
 // file order: each as the line of the row it becomes, in UTF-8. The lines of each chunk
 // are sorted into sections on one thread, and the holdings among them taken on every
-// processor at once. Returns false, having written nothing, for a download that begins
-// with a byte-order mark or is UTF-8 without one (textio::isUnmarkedUtf8File); that one
-// goes through forEachSectionedHolding. Throws as forEachSectionedHolding, after the
-// holdings before the failing line were written.
-bool writeSectionedHoldingsUtf8(const textio::FileBytes& file, ExportLayout layout,
-                                const KeptDividends& kept, Utf8HoldingsEncoder& encoder);
+// processor at once. Returns how many holdings were written; nothing, having written
+// nothing, for a download that begins with a byte-order mark or is UTF-8 without one
+// (textio::isUnmarkedUtf8File): that one goes through forEachSectionedHolding. Throws as
+// forEachSectionedHolding, after the holdings before the failing line were written.
+std::optional<qsizetype> writeSectionedHoldingsUtf8(const textio::FileBytes& file,
+                                                    ExportLayout layout, const KeptDividends& kept,
+                                                    Utf8HoldingsEncoder& encoder);
 
 }  // namespace holdings

@@ -9,6 +9,7 @@
 #include "holdings/column_sort.h"
 #include "holdings/dividend_calc.h"
 #include "holdings/holdings_file.h"
+#include "holdings/holdings_found.h"
 #include "holdings/row_editing.h"
 #include "holdings/sorted_holdings_file.h"
 #include "textio/file_bytes.h"
@@ -135,15 +136,20 @@ Notices importIntoFile(const FileImport& import) {
         holdings::Utf8Cells header;
         header.assign(replaced.header);
         encoder.appendRow(header);
+        qsizetype found = 0;
         try {
-            holdings::writeExportHoldings(exportFile, layout, import.columns, replaced.dividends,
-                                          encoder);
+            found = holdings::writeExportHoldings(exportFile, layout, import.columns,
+                                                  replaced.dividends, encoder);
         } catch (const holdings::BrokerLineError& error) {
             // What the window keeps of such an export, it saves.
             if (!import.partial || error.holdingsBefore() == 0)
                 throw;
             notices.push_back(error);
+            found = error.holdingsBefore();
         }
+        // No undo gives the table back here.
+        holdings::requireHoldingsFound(import.exportPath, layout, found,
+                                       holdings::EmptyTable::Final);
     });
     return notices;
 }

@@ -173,8 +173,6 @@ const QString kListShortHolding = QStringLiteral("\"9432\",\"架空電信\",1000
 
 TEST_F(CliTest, ImportSavesWhatTheWindowSavesAfterAnImport) {
     copyFixture("export_cp932.csv", path("export.csv"));
-    writeBytes(path("header.csv"), "a,b,c\r\n");
-    writeBytes(path("empty.csv"), "");
     writeBytes(path("trailer.csv"), readBytes(path("export.csv")) + "total,3\r\n");
     writeBytes(path("list.csv"), holdingsListDownload({kListHolding7203}, {kListHolding130A}));
     writeBytes(path("list_short.csv"),
@@ -191,8 +189,7 @@ TEST_F(CliTest, ImportSavesWhatTheWindowSavesAfterAnImport) {
         "#,a\r\n1,130A,x,1,2,\x82\x50\r\n",
     };
     for (const QByteArray& holdingsFile : holdingsFiles) {
-        for (const char* name : {"export.csv", "header.csv", "empty.csv", "trailer.csv", "list.csv",
-                                 "list_short.csv"}) {
+        for (const char* name : {"export.csv", "trailer.csv", "list.csv", "list_short.csv"}) {
             SCOPED_TRACE(testing::Message() << name << " into " << holdingsFile.toStdString());
             holdings::HoldingsGrid grid;
             QFile::remove(holdings());
@@ -307,6 +304,63 @@ TEST_F(CliTest, ImportFromAPipeSavesWhatTheSameBytesInAFileSave) {
             EXPECT_EQ(run.exitCode, 0);
             EXPECT_EQ(run.err, QString());
             EXPECT_EQ(holdingsLines(holdings()), fromFile);
+        }
+    }
+}
+
+// An import that finds no holding fails, names the file and writes nothing: the command
+// line has no undo, so not even the export of fixed columns may empty the table.
+TEST_F(CliTest, AnImportThatFindsNoHoldingFailsAndWritesNothing) {
+    const auto cp932 = [](const QStringList& lines) {
+        return textio::encodeCodePage932(lines.join(QStringLiteral("\r\n")) +
+                                         QStringLiteral("\r\n"));
+    };
+    const QString fundSection = QStringLiteral("投資信託（金額/特定預り）");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool list;  // a list in sections; otherwise the export of fixed columns
+    } cases[] = {
+        {"empty.csv", "", false},
+        {"header.csv", "a,b,c\r\n", false},
+        {"title.csv", cp932({QStringLiteral("保有証券一覧")}), true},
+        {"funds.csv",
+         cp932({QStringLiteral("保有証券一覧"), QString(), fundSection + QStringLiteral("合計"),
+                QStringLiteral("評価額合計,評価損益合計"), QStringLiteral("220000,+20000"),
+                QString(), fundSection,
+                QStringLiteral("ファンド名,保有口数,売却注文中,取得単価,基準価額,取得金額,評価額,"
+                               "評価損益,分配金受取方法"),
+                QStringLiteral("\"架空ファンド\",200000口,,10000,11000,200000,220000,+20000,"
+                               "再投資")}),
+         true},
+        {"unrecognised.csv",
+         cp932({QStringLiteral("保有証券一覧"), QString(), QStringLiteral("国内株式［特定預り］"),
+                QStringLiteral("銘柄コード,銘柄名称,保有株数,売却注文中,取得単価,現在値,"
+                               "取得金額,評価額,評価損益"),
+                kListHolding7203}),
+         true},
+        {"portfolio_title.csv",
+         cp932({QStringLiteral("\"ポートフォリオ一覧\","), QStringLiteral("\"一括表示\",")}), true},
+    };
+    writeBytes(holdings(), "\xEF\xBB\xBF#,a,b,c,d,e,f,g,h,memo\r\n1,7203,old,1,2,60,,,,x\r\n");
+    const QByteArray before = readBytes(holdings());
+    for (const auto& c : cases) {
+        writeBytes(path(c.name), c.bytes);
+        const QStringList filesBefore = QDir(dir_.path()).entryList(QDir::Files);
+        const QString message =
+            c.list
+                ? QStringLiteral("「%1」に株式の保有銘柄が見つかりません").arg(path(c.name))
+                : QStringLiteral("「%1」に保有銘柄の行がないため、保有株ファイルは書き換えません")
+                      .arg(path(c.name));
+        for (const QStringList& extra : {QStringList{}, QStringList{"--partial"}}) {
+            SCOPED_TRACE(testing::Message() << c.name << ' ' << extra.join(u' ').toStdString());
+            const CliRun run =
+                runCli(QStringList{"import", path(c.name), "--file", holdings()} + extra);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err, shownError(textio::UserError(message)));
+            EXPECT_EQ(run.out, QString());
+            EXPECT_EQ(readBytes(holdings()), before);
+            EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), filesBefore);
         }
     }
 }
