@@ -330,12 +330,13 @@ TEST_F(SectionedImport, ALineThatCannotBeTakenEndsTheImport) {
         SCOPED_TRACE(c.what);
         HoldingsGrid expected = test::gridWithRows(4);
         // Lines without a holding are no list of their own.
+        const QString keptPath = writeFile(download(c.keptLines));
         qsizetype holdingsBefore = 0;
         try {
-            holdingsBefore =
-                importBrokerExport(expected, writeFile(download(c.keptLines)), BrokerColumns{})
-                    .holdings;
-        } catch (const textio::UserError&) {
+            holdingsBefore = importBrokerExport(expected, keptPath, BrokerColumns{}).holdings;
+        } catch (const textio::UserError& error) {
+            EXPECT_EQ(error.message(),
+                      QStringLiteral("「%1」に株式の保有銘柄が見つかりません").arg(keptPath));
         }
 
         HoldingsGrid grid = test::gridWithRows(4);
