@@ -41,7 +41,8 @@ void saveTable(const holdings::HoldingsGrid& grid, const FileLocation& file);
 // Importing the broker export into the open table (importBrokerExport). Returns the
 // error of a later line that ended the export early, the holdings above it kept; the
 // window shows it once the table is in place. Throws, the table unchanged, when
-// nothing could be imported.
+// nothing could be imported, a list in sections without a stock holding among it; an
+// export of fixed columns without holding lines leaves the captions and no row.
 // With `replaced`, as importBrokerExport.
 std::optional<textio::UserError> importIntoTable(
     holdings::HoldingsGrid& grid, const QString& exportPath, const holdings::BrokerColumns& columns,
@@ -56,8 +57,11 @@ std::optional<textio::UserError> importIntoTable(
 // (one that cannot be decoded names the file and its line in its details), and the import goes
 // on as into a new table, as the window does after such a file at start. A line of the export that
 // cannot be taken fails the import; with `partial` a later one ends it instead, and the holdings
-// above it are saved with the line's error as a notice. Nothing is written before the whole export
-// has been read, the folder of `out` included. Throws as importBrokerExport and saveTable.
+// above it are saved with the line's error as a notice. An export without a holding fails, the
+// export of fixed columns too (requireHoldingsFound, EmptyTable::Final): nothing brings back
+// the file it would empty. The export is opened once (textio::FileBytes), so a pipe reads as a
+// file of its bytes does. Nothing is written before the whole export has been read, the folder
+// of `out` included. Throws as importBrokerExport and saveTable.
 struct FileImport {
     QString exportPath;
     QString holdingsPath;
