@@ -98,14 +98,15 @@ QByteArray downloadBytes(int download, int holdings) {
 // Reads the download's holdings as text into rows, as an import stages them.
 void readAsText(int download, const QString& path, std::vector<holdings::PackedRow>& rows) {
     const holdings::KeptDividends none;
+    const textio::FileBytes file(path);
     if (download == kHoldingsList) {
         holdings::forEachSectionedHolding(
-            path, holdings::ExportLayout::HoldingsList, none,
+            file, holdings::ExportLayout::HoldingsList, none,
             [&rows](holdings::GridRow& row) { rows.emplace_back(row); });
         return;
     }
     imports::forEachAssetBalanceHolding(
-        path,
+        file,
         download == kAllHoldings ? imports::AssetBalanceLayout::All
                                  : imports::AssetBalanceLayout::JapaneseStocks,
         none, [&rows](holdings::GridRow& row, QStringView) { rows.emplace_back(row); });
@@ -115,14 +116,15 @@ void readAsText(int download, const QString& path, std::vector<holdings::PackedR
 // counts the breaks and drops the rest.
 qsizetype readAsBytes(int download, const QString& path) {
     const holdings::KeptDividends none;
+    const textio::FileBytes file(path);
     qsizetype lines = 0;
     holdings::Utf8HoldingsEncoder encoder(
         [&lines](QByteArrayView bytes) { lines += std::count(bytes.begin(), bytes.end(), '\n'); });
     if (download == kHoldingsList)
-        holdings::writeSectionedHoldingsUtf8(path, holdings::ExportLayout::HoldingsList, none,
+        holdings::writeSectionedHoldingsUtf8(file, holdings::ExportLayout::HoldingsList, none,
                                              encoder);
     else
-        imports::writeAssetBalanceHoldingsUtf8(path,
+        imports::writeAssetBalanceHoldingsUtf8(file,
                                                download == kAllHoldings
                                                    ? imports::AssetBalanceLayout::All
                                                    : imports::AssetBalanceLayout::JapaneseStocks,

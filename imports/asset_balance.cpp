@@ -21,12 +21,12 @@ std::optional<AssetBalanceLayout> assetBalanceLayoutOfFirstLine(QStringView line
     return std::nullopt;
 }
 
-std::optional<AssetBalanceLayout> readAssetBalanceLayout(const QString& path) {
+std::optional<AssetBalanceLayout> readAssetBalanceLayout(const textio::FileBytes& file) {
     // The first line is near the start: a large file's first chunk need not be read whole.
     constexpr qsizetype kChunkBytes = 64 * 1024;
     std::optional<AssetBalanceLayout> layout;
     try {
-        textio::readTextLinesWhile(path, kChunkBytes, [&layout](qsizetype, QStringView line) {
+        textio::readTextLinesWhile(file, kChunkBytes, [&layout](qsizetype, QStringView line) {
             if (holdings::isBlankLine(line))
                 return true;
             layout = assetBalanceLayoutOfFirstLine(line);
@@ -38,17 +38,18 @@ std::optional<AssetBalanceLayout> readAssetBalanceLayout(const QString& path) {
     return layout;
 }
 
-void forEachAssetBalanceHolding(const QString& path, AssetBalanceLayout layout,
+void forEachAssetBalanceHolding(const textio::FileBytes& file, AssetBalanceLayout layout,
                                 const holdings::KeptDividends& kept, const HoldingSink& onHolding) {
     AssetBalanceWalker walker(layout);
-    forEachWalkedHolding(path, walker, kept, onHolding);
+    forEachWalkedHolding(file, walker, kept, onHolding);
 }
 
-bool writeAssetBalanceHoldingsUtf8(const QString& path, AssetBalanceLayout layout,
-                                   const holdings::KeptDividends& kept,
-                                   holdings::Utf8HoldingsEncoder& encoder) {
+std::optional<qsizetype> writeAssetBalanceHoldingsUtf8(const textio::FileBytes& file,
+                                                       AssetBalanceLayout layout,
+                                                       const holdings::KeptDividends& kept,
+                                                       holdings::Utf8HoldingsEncoder& encoder) {
     AssetBalanceWalker walker(layout);
-    return writeWalkedHoldingsUtf8(path, walker, kept, encoder);
+    return writeWalkedHoldingsUtf8(file, walker, kept, encoder);
 }
 
 }  // namespace imports

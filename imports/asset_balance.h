@@ -30,25 +30,26 @@ enum class AssetBalanceLayout {
 // "■現在の評価額合計［円］", nothing otherwise.
 std::optional<AssetBalanceLayout> assetBalanceLayoutOfFirstLine(QStringView line);
 
-// The layout of the download at path, read from its first line that is not blank; nothing
-// for a file without one, or one that is neither download. Only the start of the file is
-// read. A file that cannot be opened or decoded is neither: reading it as any file then
-// fails with the reason.
-std::optional<AssetBalanceLayout> readAssetBalanceLayout(const QString& path);
+// The layout of the download, read from its first line that is not blank; nothing for a
+// file without one, or one that is neither download. Only the start of the file is read.
+// A file that cannot be read or decoded is neither: reading it as any file then fails
+// with the reason.
+std::optional<AssetBalanceLayout> readAssetBalanceLayout(const textio::FileBytes& file);
 
-// Hands each domestic stock of the download at path (AssetBalanceWalker says which
+// Hands each domestic stock of the download (AssetBalanceWalker says which
 // lines), in file order, to onHolding as the row it becomes (forEachWalkedHolding): the
 // code from 銘柄コード・ティッカー (All) or 銘柄コード, the name from 銘柄 or 銘柄名, the
 // shares from 保有数量 or 保有数量［株］, the price from 平均取得価額 or 平均取得価額［円］,
 // found by these captions of its section's header in any order; the dividend per share
 // kept for its code. Throws as forEachWalkedHolding.
-void forEachAssetBalanceHolding(const QString& path, AssetBalanceLayout layout,
+void forEachAssetBalanceHolding(const textio::FileBytes& file, AssetBalanceLayout layout,
                                 const holdings::KeptDividends& kept, const HoldingSink& onHolding);
 
 // The same holdings of a download in code page 932, read as bytes on every processor
 // (writeWalkedHoldingsUtf8, whose contract this is).
-bool writeAssetBalanceHoldingsUtf8(const QString& path, AssetBalanceLayout layout,
-                                   const holdings::KeptDividends& kept,
-                                   holdings::Utf8HoldingsEncoder& encoder);
+std::optional<qsizetype> writeAssetBalanceHoldingsUtf8(const textio::FileBytes& file,
+                                                       AssetBalanceLayout layout,
+                                                       const holdings::KeptDividends& kept,
+                                                       holdings::Utf8HoldingsEncoder& encoder);
 
 }  // namespace imports

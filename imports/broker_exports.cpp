@@ -9,6 +9,7 @@
 #include "asset_balance.h"
 #include "holdings/column_captions.h"
 #include "holdings/export_layout.h"
+#include "holdings/holdings_found.h"
 #include "holdings/kept_dividends.h"
 #include "holdings/row_numbers.h"
 #include "holdings/sectioned_export.h"
@@ -39,19 +40,22 @@ private:
     std::optional<KeptDividends> kept_;
 };
 
-// Hands each holding of the file at path to stage, as its layout has them.
-void readHoldings(const QString& path, const holdings::BrokerColumns& columns, KeptOnce& kept,
-                  const std::function<void(GridRow&)>& stage) {
-    if (const std::optional<AssetBalanceLayout> layout = readAssetBalanceLayout(path)) {
-        forEachAssetBalanceHolding(path, *layout, kept.get(),
+// Hands each holding of the file to stage, as its layout has them. Returns whether the
+// file is a download in sections (any but the export of fixed columns).
+bool readHoldings(const textio::FileBytes& file, const holdings::BrokerColumns& columns,
+                  KeptOnce& kept, const std::function<void(GridRow&)>& stage) {
+    if (const std::optional<AssetBalanceLayout> layout = readAssetBalanceLayout(file)) {
+        forEachAssetBalanceHolding(file, *layout, kept.get(),
                                    [&stage](GridRow& row, QStringView) { stage(row); });
-        return;
+        return true;
     }
-    const holdings::ExportLayout layout = holdings::readExportLayout(path);
-    if (layout == holdings::ExportLayout::Positional)
-        holdings::forEachBrokerHolding(path, columns, stage);
-    else
-        holdings::forEachSectionedHolding(path, layout, kept.get(), stage);
+    const holdings::ExportLayout layout = holdings::readExportLayout(file);
+    if (layout == holdings::ExportLayout::Positional) {
+        holdings::forEachBrokerHolding(file, columns, stage);
+        return false;
+    }
+    holdings::forEachSectionedHolding(file, layout, kept.get(), stage);
+    return true;
 }
 
 // Makes the staged rows rows 1.. of the grid, the rows they replace going to `replaced`
@@ -96,10 +100,12 @@ holdings::BrokerImportResult importBrokerExports(holdings::HoldingsGrid& grid,
         number.increment();
         staged.emplace_back(row);
     };
+    bool inSections = false;
     for (const QString& path : paths) {
         const qsizetype before = static_cast<qsizetype>(staged.size());
+        const textio::FileBytes file(path);
         try {
-            readHoldings(path, columns, kept, stage);
+            inSections = readHoldings(file, columns, kept, stage) || inSections;
         } catch (const BrokerLineError& error) {
             const BrokerLineError named = paths.size() > 1 ? error.inFile(path, before) : error;
             // A trailer must not cost the holdings above it, in this file or the ones
@@ -110,6 +116,8 @@ holdings::BrokerImportResult importBrokerExports(holdings::HoldingsGrid& grid,
             break;
         }
     }
+    holdings::requireHoldingsFound(paths, inSections, static_cast<qsizetype>(staged.size()),
+                                   holdings::EmptyTable::Undoable);
     result.holdings = static_cast<int>(staged.size());
     placeHoldings(grid, staged, replaced);
     return result;

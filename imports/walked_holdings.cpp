@@ -54,11 +54,11 @@ GridRow holdingRow(const LineFields<char16_t>& fields, const HoldingFields& stoc
 
 }  // namespace
 
-void forEachWalkedHolding(const QString& path, HoldingWalker& walker, const KeptDividends& kept,
-                          const HoldingSink& onHolding) {
+void forEachWalkedHolding(const textio::FileBytes& file, HoldingWalker& walker,
+                          const KeptDividends& kept, const HoldingSink& onHolding) {
     LineFields<char16_t> fields;
     qsizetype holdings = 0;
-    textio::readTextLines(path, [&](qsizetype lineNumber, QStringView line) {
+    textio::readTextLines(file, [&](qsizetype lineNumber, QStringView line) {
         try {
             if (!walker.isHolding(fields, line.utf16(), line.size()))
                 return;
@@ -190,14 +190,15 @@ std::optional<BrokerLineError> findHoldings(std::span<const std::string_view> li
 
 }  // namespace
 
-bool writeWalkedHoldingsUtf8(const QString& path, HoldingWalker& walker, const KeptDividends& kept,
-                             holdings::Utf8HoldingsEncoder& encoder) {
+std::optional<qsizetype> writeWalkedHoldingsUtf8(const textio::FileBytes& file,
+                                                 HoldingWalker& walker, const KeptDividends& kept,
+                                                 holdings::Utf8HoldingsEncoder& encoder) {
     const int workers = textio::defaultWorkerCount();
     std::vector<Utf8HoldingTaker> takers(static_cast<std::size_t>(workers), Utf8HoldingTaker(kept));
     std::vector<HoldingLine> holdings;
     qsizetype holdingsBefore = 0;
-    return holdings::forEachCodePage932Chunk(
-        path, [&](std::span<const std::string_view> lines, qsizetype firstNumber) {
+    const bool asBytes = holdings::forEachCodePage932Chunk(
+        file, [&](std::span<const std::string_view> lines, qsizetype firstNumber) {
             const std::optional<BrokerLineError> walkError =
                 findHoldings(lines, firstNumber, holdingsBefore, walker, holdings);
             const qsizetype count = static_cast<qsizetype>(holdings.size());
@@ -218,6 +219,9 @@ bool writeWalkedHoldingsUtf8(const QString& path, HoldingWalker& walker, const K
             if (walkError)
                 throw *walkError;
         });
+    if (!asBytes)
+        return std::nullopt;
+    return holdingsBefore;
 }
 
 }  // namespace imports

@@ -9,9 +9,11 @@
 #include "holdings/column_sort.h"
 #include "holdings/dividend_calc.h"
 #include "holdings/holdings_file.h"
+#include "holdings/holdings_found.h"
 #include "holdings/row_editing.h"
 #include "holdings/sorted_holdings_file.h"
 #include "imports/broker_exports.h"
+#include "textio/file_bytes.h"
 #include "textio/utf8_encoding.h"
 
 namespace ledger {
@@ -121,7 +123,9 @@ void writeHoldingsFile(const FileLocation& out,
 
 Notices importIntoFile(const FileImport& import) {
     Notices notices;
-    const holdings::ExportLayout layout = holdings::readExportLayout(import.exportPath);
+    // Opened once for every reading below: a pipe gives its bytes only once.
+    const textio::FileBytes exportFile(import.exportPath);
+    const holdings::ExportLayout layout = holdings::readExportLayout(exportFile);
     const bool withDividends = layout != holdings::ExportLayout::Positional;
     ReplacedTable replaced = tableBeforeImport(import.holdingsPath, withDividends, notices);
     holdings::writeColumnCaptions(replaced.header);
@@ -131,15 +135,20 @@ Notices importIntoFile(const FileImport& import) {
         holdings::Utf8Cells header;
         header.assign(replaced.header);
         encoder.appendRow(header);
+        qsizetype found = 0;
         try {
-            holdings::writeExportHoldings(import.exportPath, layout, import.columns,
-                                          replaced.dividends, encoder);
+            found = holdings::writeExportHoldings(exportFile, layout, import.columns,
+                                                  replaced.dividends, encoder);
         } catch (const holdings::BrokerLineError& error) {
             // What the window keeps of such an export, it saves.
             if (!import.partial || error.holdingsBefore() == 0)
                 throw;
             notices.push_back(error);
+            found = error.holdingsBefore();
         }
+        // No undo gives the table back here.
+        holdings::requireHoldingsFound(import.exportPath, layout, found,
+                                       holdings::EmptyTable::Final);
     });
     return notices;
 }

@@ -42,7 +42,9 @@ void saveTable(const holdings::HoldingsGrid& grid, const FileLocation& file);
 // Importing the brokers' files into the open table, several as one, in the order given
 // (imports::importBrokerExports). Returns the error of a later line that ended the
 // import early, the holdings above it kept; the window shows it once the table is in
-// place. Throws, the table unchanged, when nothing could be imported.
+// place. Throws, the table unchanged, when nothing could be imported, or the files hold
+// no stock holding among them but in a list in sections; exports of fixed columns without
+// holding lines leave the captions and no row.
 // With `replaced`, as importBrokerExport.
 std::optional<textio::UserError> importIntoTable(
     holdings::HoldingsGrid& grid, const QStringList& exportPaths,
@@ -57,8 +59,11 @@ std::optional<textio::UserError> importIntoTable(
 // (one that cannot be decoded names the file and its line in its details), and the import goes
 // on as into a new table, as the window does after such a file at start. A line of the export that
 // cannot be taken fails the import; with `partial` a later one ends it instead, and the holdings
-// above it are saved with the line's error as a notice. Nothing is written before the whole export
-// has been read, the folder of `out` included. Throws as importBrokerExport and saveTable.
+// above it are saved with the line's error as a notice. An export without a holding fails, the
+// export of fixed columns too (requireHoldingsFound, EmptyTable::Final): nothing brings back
+// the file it would empty. The export is opened once (textio::FileBytes), so a pipe reads as a
+// file of its bytes does. Nothing is written before the whole export has been read, the folder
+// of `out` included. Throws as importBrokerExport and saveTable.
 struct FileImport {
     QString exportPath;
     QString holdingsPath;

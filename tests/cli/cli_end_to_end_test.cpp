@@ -48,10 +48,11 @@ constexpr int kChildNotPrepared = 98;
 // Runs the program with the variables of `environment` added to this process's (the
 // value "<unset>" removes one), as a user whom permission bits bind when `unprivileged`
 // (the tests may run as root), or else after prepareChild, when given, has changed the
-// child process before the program starts (kChildNotPrepared when it returns false).
+// child process before the program starts (kChildNotPrepared when it returns false). A
+// run that may hang is given `timeoutMs`, after which it fails the test and is killed.
 CliRun runCli(const QStringList& arguments, const QString& program = kCli,
               const QMap<QString, QString>& environment = {}, bool unprivileged = false,
-              const std::function<bool()>& prepareChild = {}) {
+              const std::function<bool()>& prepareChild = {}, int timeoutMs = -1) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
@@ -76,7 +77,11 @@ CliRun runCli(const QStringList& arguments, const QString& program = kCli,
         });
     }
     process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(-1));
+    if (!process.waitForFinished(timeoutMs)) {
+        ADD_FAILURE() << "did not finish: " << arguments.join(u' ').toStdString();
+        process.kill();
+        process.waitForFinished(-1);
+    }
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
@@ -189,8 +194,6 @@ const QString kListShortHolding = QStringLiteral("\"9432\",\"架空電信\",1000
 
 TEST_F(CliTest, ImportSavesWhatTheWindowSavesAfterAnImport) {
     copyFixture("export_cp932.csv", path("export.csv"));
-    writeBytes(path("header.csv"), "a,b,c\r\n");
-    writeBytes(path("empty.csv"), "");
     writeBytes(path("trailer.csv"), readBytes(path("export.csv")) + "total,3\r\n");
     writeBytes(path("list.csv"), holdingsListDownload({kListHolding7203}, {kListHolding130A}));
     writeBytes(path("list_short.csv"),
@@ -207,8 +210,7 @@ TEST_F(CliTest, ImportSavesWhatTheWindowSavesAfterAnImport) {
         "#,a\r\n1,130A,x,1,2,\x82\x50\r\n",
     };
     for (const QByteArray& holdingsFile : holdingsFiles) {
-        for (const char* name : {"export.csv", "header.csv", "empty.csv", "trailer.csv", "list.csv",
-                                 "list_short.csv"}) {
+        for (const char* name : {"export.csv", "trailer.csv", "list.csv", "list_short.csv"}) {
             SCOPED_TRACE(testing::Message() << name << " into " << holdingsFile.toStdString());
             holdings::HoldingsGrid grid;
             QFile::remove(holdings());
@@ -276,6 +278,115 @@ TEST_F(CliTest, PartialImportKeepsTheHoldingsBeforeAnUnreadableLine) {
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.err.startsWith(message)) << run.err.toStdString();
         EXPECT_EQ(readBytes(holdings()), before);
+    }
+}
+
+// A source that is no regular file gives its bytes only once: an export read from a
+// pipe, a shell's <(...) or a named pipe is saved exactly as the same bytes in a file
+// are, in code page 932 and in UTF-8 without a mark, also past the first chunk read.
+TEST_F(CliTest, ImportFromAPipeSavesWhatTheSameBytesInAFileSave) {
+    copyFixture("export_cp932.csv", path("fixture.csv"));
+    const QByteArray cp932 = readBytes(path("fixture.csv"));
+    const qsizetype dataStart = cp932.indexOf("\r\n") + 2;
+    const QByteArray list = holdingsListDownload({kListHolding7203}, {kListHolding130A});
+    const auto utf8 = [](const QByteArray& bytes) { return textio::decodeText(bytes).toUtf8(); };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } exports[] = {
+        {"export in code page 932", cp932},
+        {"export in UTF-8 without a mark", utf8(cp932)},
+        {"export of several megabytes",
+         cp932.left(dataStart) + cp932.mid(dataStart).repeated(15000)},
+        {"保有証券一覧 in code page 932", list},
+        {"保有証券一覧 in UTF-8 without a mark", utf8(list)},
+    };
+    // $0 the program, $1 the export as a file, $2 a named pipe, $3 the holdings file.
+    const struct {
+        const char* how;
+        const char* script;
+    } sources[] = {
+        {"a pipe to standard input", R"(cat "$1" | "$0" import /dev/stdin --file "$3")"},
+        {"<(...)", R"(exec "$0" import <(cat "$1") --file "$3")"},
+        {"a named pipe", R"(cat "$1" > "$2" & exec "$0" import "$2" --file "$3")"},
+    };
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
+    // A table whose dividends a list keeps.
+    const QByteArray table = "\xEF\xBB\xBF#,a,b,c,d,e,f,g,h,memo\r\n1,7203,old,1,2,60,,,,x\r\n";
+    for (const auto& e : exports) {
+        writeBytes(path("export.csv"), e.bytes);
+        writeBytes(holdings(), table);
+        CliRun run = runCli({"import", path("export.csv"), "--file", holdings()});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QStringList fromFile = holdingsLines(holdings());
+        ASSERT_GT(fromFile.size(), 2) << e.what;
+        for (const auto& source : sources) {
+            SCOPED_TRACE(testing::Message() << e.what << " from " << source.how);
+            writeBytes(holdings(), table);
+            run = runCli({"-c", source.script, kCli, path("export.csv"), path("fifo"), holdings()},
+                         QStringLiteral("/bin/bash"), {}, false, {}, 60'000);
+            EXPECT_EQ(run.exitCode, 0);
+            EXPECT_EQ(run.err, QString());
+            EXPECT_EQ(holdingsLines(holdings()), fromFile);
+        }
+    }
+}
+
+// An import that finds no holding fails, names the file and writes nothing: the command
+// line has no undo, so not even the export of fixed columns may empty the table.
+TEST_F(CliTest, AnImportThatFindsNoHoldingFailsAndWritesNothing) {
+    const auto cp932 = [](const QStringList& lines) {
+        return textio::encodeCodePage932(lines.join(QStringLiteral("\r\n")) +
+                                         QStringLiteral("\r\n"));
+    };
+    const QString fundSection = QStringLiteral("投資信託（金額/特定預り）");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool list;  // a list in sections; otherwise the export of fixed columns
+    } cases[] = {
+        {"empty.csv", "", false},
+        {"header.csv", "a,b,c\r\n", false},
+        {"title.csv", cp932({QStringLiteral("保有証券一覧")}), true},
+        {"funds.csv",
+         cp932({QStringLiteral("保有証券一覧"), QString(), fundSection + QStringLiteral("合計"),
+                QStringLiteral("評価額合計,評価損益合計"), QStringLiteral("220000,+20000"),
+                QString(), fundSection,
+                QStringLiteral("ファンド名,保有口数,売却注文中,取得単価,基準価額,取得金額,評価額,"
+                               "評価損益,分配金受取方法"),
+                QStringLiteral("\"架空ファンド\",200000口,,10000,11000,200000,220000,+20000,"
+                               "再投資")}),
+         true},
+        // A stock section known neither by its title nor by its header.
+        {"unrecognised.csv",
+         cp932({QStringLiteral("保有証券一覧"), QString(), QStringLiteral("国内株式［特定預り］"),
+                QStringLiteral("コード,銘柄名称,保有株数,売却注文中,取得単価,現在値,"
+                               "取得金額,評価額,評価損益"),
+                kListHolding7203}),
+         true},
+        {"portfolio_title.csv",
+         cp932({QStringLiteral("\"ポートフォリオ一覧\","), QStringLiteral("\"一括表示\",")}), true},
+    };
+    writeBytes(holdings(), "\xEF\xBB\xBF#,a,b,c,d,e,f,g,h,memo\r\n1,7203,old,1,2,60,,,,x\r\n");
+    const QByteArray before = readBytes(holdings());
+    for (const auto& c : cases) {
+        writeBytes(path(c.name), c.bytes);
+        const QStringList filesBefore = QDir(dir_.path()).entryList(QDir::Files);
+        const QString message =
+            c.list
+                ? QStringLiteral("「%1」に株式の保有銘柄が見つかりません").arg(path(c.name))
+                : QStringLiteral("「%1」に保有銘柄の行がないため、保有株ファイルは書き換えません")
+                      .arg(path(c.name));
+        for (const QStringList& extra : {QStringList{}, QStringList{"--partial"}}) {
+            SCOPED_TRACE(testing::Message() << c.name << ' ' << extra.join(u' ').toStdString());
+            const CliRun run =
+                runCli(QStringList{"import", path(c.name), "--file", holdings()} + extra);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err, shownError(textio::UserError(message)));
+            EXPECT_EQ(run.out, QString());
+            EXPECT_EQ(readBytes(holdings()), before);
+            EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), filesBefore);
+        }
     }
 }
 

@@ -2,10 +2,11 @@
 // the first bad one (all of them when there is none), and that line's message comes with
 // it; a text that cannot be decoded, or a bad first holding, leaves the grid as it was.
 // A download in sections either imports or fails with a message: a failure changes
-// nothing, and an import ended early holds what the lines before the bad one give. The
-// second broker's downloads give rows of the same kind, and in code page 932 the same
-// read as bytes as read as text. Two files in one import give what each gives alone, one
-// after the other, up to the first line that ends the import.
+// nothing, an import ended early holds what the lines before the bad one give, and one in
+// which the reader finds no stock holding fails for want of one. The second broker's
+// downloads give rows of the same kind, and in code page 932 the same read as bytes as
+// read as text. Two files in one import give what each gives alone, one after the other,
+// up to the first line that ends the import.
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -15,9 +16,11 @@
 #include "holdings/broker_import.h"
 #include "holdings/column_captions.h"
 #include "holdings/export_layout.h"
+#include "holdings/holdings_found.h"
 #include "holdings/sectioned_export.h"
 #include "imports/asset_balance.h"
 #include "imports/broker_exports.h"
+#include "textio/file_bytes.h"
 #include "textio/file_error.h"
 #include "textio/line_splitting.h"
 #include "textio/text_decoding.h"
@@ -151,9 +154,24 @@ QByteArray linesBefore(const QString& text, qsizetype lineNumber) {
     return "\xEF\xBB\xBF" + lines.join(u'\n').toUtf8();
 }
 
+// Whether reading the download gives neither a holding nor a failure.
+bool findsNoHolding(const QString& path, const holdings::HoldingsGrid& table) {
+    const textio::FileBytes file(path);
+    qsizetype holdings = 0;
+    try {
+        holdings::forEachSectionedHolding(file, holdings::readExportLayout(file),
+                                          holdings::KeptDividends(table),
+                                          [&holdings](holdings::GridRow&) { ++holdings; });
+    } catch (const textio::UserError&) {
+        return false;
+    }
+    return holdings == 0;
+}
+
 void checkSectionedImport(holdings::HoldingsGrid& grid, const QString& path, const QString& text) {
     const holdings::HoldingsGrid before = grid;
     const int rowsToCompare = kFilledRows + static_cast<int>(text.size()) + 2;
+    const bool noneFound = findsNoHolding(path, before);
     holdings::BrokerImportResult result;
     try {
         result = holdings::importBrokerExport(grid, path, holdings::BrokerColumns{});
@@ -161,8 +179,11 @@ void checkSectionedImport(holdings::HoldingsGrid& grid, const QString& path, con
         fuzz::require(!error.message().isEmpty(), "a failure says what is wrong");
         fuzz::require(fuzz::sameGrid(grid, before, rowsToCompare),
                       "a failed import changes nothing");
+        fuzz::require((error.message() == holdings::noStockHoldingMessage(path)) == noneFound,
+                      "a download fails for want of a holding exactly when none is found");
         return;
     }
+    fuzz::require(!noneFound && result.holdings > 0, "a download without a holding fails");
     checkSectionedRows(grid, before, result.holdings);
     if (!result.unreadLine)
         return;
@@ -268,7 +289,8 @@ void checkBytesEqualText(const QString& path, QByteArrayView input,
     bool tookBytes = false;
     const Walk bytes = walkOf([&](QStringList& rows) {
         collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            tookBytes = holdings::writeBrokerHoldingsUtf8(path, columns, encoder);
+            tookBytes = holdings::writeBrokerHoldingsUtf8(textio::FileBytes(path), columns, encoder)
+                            .has_value();
         });
     });
     const bool codePage932 = textio::textEncoding(input) == textio::TextEncoding::CodePage932;
@@ -281,10 +303,11 @@ void checkBytesEqualText(const QString& path, QByteArrayView input,
     fuzz::require(codePage932, "only an export in code page 932 is taken as bytes");
     const Walk text = walkOf([&](QStringList& rows) {
         collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            holdings::forEachBrokerHolding(path, columns, [&](holdings::GridRow& row) {
-                cells.assign(row);
-                encoder.appendRow(cells);
-            });
+            holdings::forEachBrokerHolding(textio::FileBytes(path), columns,
+                                           [&](holdings::GridRow& row) {
+                                               cells.assign(row);
+                                               encoder.appendRow(cells);
+                                           });
         });
     });
     fuzz::require(bytes == text, "the export read as bytes gives what it gives read as text");
@@ -292,21 +315,23 @@ void checkBytesEqualText(const QString& path, QByteArrayView input,
 
 // A download in sections in code page 932 read as bytes gives what it gives read as text.
 void checkSectionedBytesEqualText(const QString& path, const holdings::KeptDividends& kept) {
-    const holdings::ExportLayout layout = holdings::readExportLayout(path);
+    const textio::FileBytes file(path);
+    const holdings::ExportLayout layout = holdings::readExportLayout(file);
     if (layout == holdings::ExportLayout::Positional)
         return;
     holdings::Utf8Cells cells;
     bool tookBytes = false;
     const Walk bytes = walkOf([&](QStringList& rows) {
         collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            tookBytes = holdings::writeSectionedHoldingsUtf8(path, layout, kept, encoder);
+            tookBytes =
+                holdings::writeSectionedHoldingsUtf8(file, layout, kept, encoder).has_value();
         });
     });
     if (!tookBytes && bytes.failure.isEmpty())
         return;  // a download with a byte-order mark: the text way alone
     const Walk text = walkOf([&](QStringList& rows) {
         collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            holdings::forEachSectionedHolding(path, layout, kept, [&](holdings::GridRow& row) {
+            holdings::forEachSectionedHolding(file, layout, kept, [&](holdings::GridRow& row) {
                 cells.assign(row);
                 encoder.appendRow(cells);
             });
@@ -342,13 +367,14 @@ void checkAssetBalanceWalk(const QString& path, QByteArrayView bytes,
     const std::optional<imports::AssetBalanceLayout> layout = assetBalanceLayoutOf(text);
     if (!layout)
         return;
+    const textio::FileBytes file(path);
     holdings::HoldingsGrid grid;
     std::vector<holdings::GridRow> rows;
     holdings::Utf8Cells cells;
     const Walk asText = walkOf([&](QStringList& lines) {
         collectLines(lines, [&](holdings::Utf8HoldingsEncoder& encoder) {
             imports::forEachAssetBalanceHolding(
-                path, *layout, kept, [&](holdings::GridRow& row, QStringView account) {
+                file, *layout, kept, [&](holdings::GridRow& row, QStringView account) {
                     fuzz::require(account == account.trimmed(), "no blanks around an account");
                     rows.push_back(row);
                     cells.assign(row);
@@ -366,7 +392,8 @@ void checkAssetBalanceWalk(const QString& path, QByteArrayView bytes,
     bool tookBytes = false;
     const Walk asBytes = walkOf([&](QStringList& lines) {
         collectLines(lines, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            tookBytes = imports::writeAssetBalanceHoldingsUtf8(path, *layout, kept, encoder);
+            tookBytes =
+                imports::writeAssetBalanceHoldingsUtf8(file, *layout, kept, encoder).has_value();
         });
     });
     if (!tookBytes && asBytes.failure.isEmpty())
@@ -381,6 +408,7 @@ struct Imported {
         EarlyLine,   // ended early at a line, the holdings before it kept
         FirstLine,   // failed at a line before any holding, the table left as it was
         Unreadable,  // failed at a file that cannot be read or decoded, the same
+        NoHolding,   // failed for want of a stock holding, the same
     };
     End end = End::Whole;
     QString line;  // the message and detail of the failure or the line that ended it
@@ -409,7 +437,9 @@ Imported importOf(const QStringList& paths, const holdings::HoldingsGrid& table)
         imported.line = textOf(error);
         imported.holdingsBeforeLine = error.holdingsBefore();
     } catch (const textio::UserError& error) {
-        imported.end = Imported::End::Unreadable;
+        imported.end = error.message() == holdings::noStockHoldingMessage(paths)
+                           ? Imported::End::NoHolding
+                           : Imported::End::Unreadable;
         imported.line = textOf(error);
     }
     for (int row = 1; row < grid.RowCount(); ++row)
@@ -424,29 +454,51 @@ QString lineInFile(const QString& path, const QString& line) {
 }
 
 // The import of two files together, worked out from the import of each alone into the
-// same table.
-Imported expectedOfTwo(const QString& firstPath, const Imported& first, const QString& secondPath,
-                       const Imported& second, const holdings::HoldingsGrid& table) {
+// same table. A file in which no stock holding is found adds none; the import fails for
+// want of one only when neither holds one.
+Imported expectedOfTwo(const QString& firstPath, const Imported& firstAlone,
+                       const QString& secondPath, const Imported& secondAlone,
+                       const holdings::HoldingsGrid& table) {
     using End = Imported::End;
+    const auto addingNone = [](const Imported& alone) {
+        if (alone.end != End::NoHolding)
+            return alone;
+        Imported none;
+        none.end = End::NoHolding;
+        return none;
+    };
+    const Imported first = addingNone(firstAlone);
+    const Imported second = addingNone(secondAlone);
+    const bool inSections = first.end == End::NoHolding || second.end == End::NoHolding;
+    const auto whole = [](const Imported& alone) {
+        return alone.end == End::Whole || alone.end == End::NoHolding;
+    };
     Imported both = first;
     if (first.end == End::FirstLine || first.end == End::EarlyLine)
         both.line = lineInFile(firstPath, first.line);
-    if (first.end != End::Whole)
+    if (!whole(first))
         return both;  // the second file is not read
     if (second.end == End::Unreadable)
-        return second;
+        return secondAlone;
     const qsizetype holdingsOfFirst = static_cast<qsizetype>(first.rows.size());
-    if (second.end == End::Whole || second.end == End::EarlyLine ||
-        (second.end == End::FirstLine && holdingsOfFirst > 0)) {
-        const bool secondHoldsSome = second.end != End::FirstLine;
-        for (std::size_t i = 0; secondHoldsSome && i < second.rows.size(); ++i) {
-            holdings::GridRow row = second.rows[i];
+    both.end = End::Whole;
+    if (second.end != End::FirstLine) {
+        for (const holdings::GridRow& secondRow : second.rows) {
+            holdings::GridRow row = secondRow;
             row[holdings::kColNumber] = QString::number(both.rows.size() + 1);
             both.rows.push_back(row);
         }
     }
-    if (second.end == End::Whole)
+    if (whole(second)) {
+        if (!both.rows.empty() || !inSections)
+            return both;
+        both.end = End::NoHolding;
+        both.line = textOf(
+            textio::UserError(holdings::noStockHoldingMessage(QStringList{firstPath, secondPath})));
+        for (int row = 1; row < table.RowCount(); ++row)
+            both.rows.push_back(table.rowTexts(row));
         return both;
+    }
     both.end =
         second.end == End::FirstLine && holdingsOfFirst == 0 ? End::FirstLine : End::EarlyLine;
     both.line = lineInFile(secondPath, second.line);

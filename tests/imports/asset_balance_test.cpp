@@ -140,27 +140,29 @@ struct Taken {
 
 Taken takeAsText(const QString& path, AssetBalanceLayout layout, const KeptDividends& kept) {
     Taken taken;
-    forEachAssetBalanceHolding(path, layout, kept, [&](GridRow& row, QStringView account) {
-        taken.rows.push_back(row);
-        taken.accounts << account.toString();
-    });
+    forEachAssetBalanceHolding(textio::FileBytes(path), layout, kept,
+                               [&](GridRow& row, QStringView account) {
+                                   taken.rows.push_back(row);
+                                   taken.accounts << account.toString();
+                               });
     return taken;
 }
 
 // The holdings of a walk as text, then its failure, as walkOf gives them.
 QStringList textWalk(const QString& path, AssetBalanceLayout layout, const KeptDividends& kept) {
     return walkOf([&](holdings::Utf8HoldingsEncoder& encoder) {
-        forEachAssetBalanceHolding(path, layout, kept, [&](GridRow& row, QStringView) {
-            holdings::Utf8Cells cells;
-            cells.assign(row);
-            encoder.appendRow(cells);
-        });
+        forEachAssetBalanceHolding(textio::FileBytes(path), layout, kept,
+                                   [&](GridRow& row, QStringView) {
+                                       holdings::Utf8Cells cells;
+                                       cells.assign(row);
+                                       encoder.appendRow(cells);
+                                   });
     });
 }
 
 QStringList byteWalk(const QString& path, AssetBalanceLayout layout, const KeptDividends& kept) {
     return walkOf([&](holdings::Utf8HoldingsEncoder& encoder) {
-        EXPECT_TRUE(writeAssetBalanceHoldingsUtf8(path, layout, kept, encoder));
+        EXPECT_TRUE(writeAssetBalanceHoldingsUtf8(textio::FileBytes(path), layout, kept, encoder));
     });
 }
 
@@ -428,8 +430,8 @@ TEST_F(AssetBalance, ADownloadInCodePage932ReadAsBytesEqualsItReadAsText) {
         QByteArray written;
         holdings::Utf8HoldingsEncoder encoder(
             [&written](QByteArrayView piece) { written += piece; });
-        EXPECT_FALSE(
-            writeAssetBalanceHoldingsUtf8(writeFile(file), AssetBalanceLayout::All, kept, encoder));
+        EXPECT_FALSE(writeAssetBalanceHoldingsUtf8(textio::FileBytes(writeFile(file)),
+                                                   AssetBalanceLayout::All, kept, encoder));
         EXPECT_EQ(written, "\xEF\xBB\xBF");  // the mark that the encoder begins with, and no row
     }
 }

@@ -160,6 +160,44 @@ TEST_F(SeveralExports, TheHoldingsOfEveryFileInTheOrderGiven) {
     }
 }
 
+// A file without a holding adds none; the import fails for want of holdings only when
+// all the files together hold none and one of them is a download in sections, with a
+// message that names every file.
+TEST_F(SeveralExports, NoHoldingInAnyFileFailsTheImport) {
+    const QString list = writeFile(holdingsList({QStringLiteral("7203,架空自動車,100,,2500")}));
+    const QString noStock = writeFile(codePage932({QStringLiteral("保有証券一覧")}));
+    const QString noDomestic =
+        writeFile(allHoldings({QStringLiteral("米国株式,FICT,フィクション社,特定,10,150.25")}));
+    const QString headerOnly = writeFile(fixedColumns({}));
+    const struct {
+        const char* what;
+        QStringList paths;
+        int holdings;  // -1: the import fails
+    } cases[] = {
+        {"a list without stocks before one with", {noStock, list}, 1},
+        {"a download without domestic stocks after a list", {list, noDomestic}, 1},
+        {"two without", {noStock, noDomestic}, -1},
+        {"an export of its header alone and a list without stocks", {headerOnly, noStock}, -1},
+        {"two exports of their header alone", {headerOnly, headerOnly}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HoldingsGrid grid = typedTable();
+        const HoldingsGrid before = grid;
+        try {
+            const BrokerImportResult result = importBrokerExports(grid, c.paths, kFirstFive);
+            EXPECT_EQ(result.holdings, c.holdings);
+            EXPECT_EQ(grid.RowCount(), c.holdings + 1);
+        } catch (const textio::UserError& error) {
+            EXPECT_EQ(c.holdings, -1) << error.message().toStdString();
+            EXPECT_EQ(error.message(),
+                      QStringLiteral("「%1」、「%2」に株式の保有銘柄が見つかりません")
+                          .arg(c.paths[0], c.paths[1]));
+            EXPECT_EQ(dataRows(grid), dataRows(before));
+        }
+    }
+}
+
 // A line that cannot be taken ends the import by the partial rule counted over all the
 // files; its detail names the file. A file that cannot be read fails the import.
 TEST_F(SeveralExports, ALineThatCannotBeTakenEndsTheImportOfEveryFile) {

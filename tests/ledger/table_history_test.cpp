@@ -258,6 +258,7 @@ TEST_F(EveryAction, ImportsUndone) {
         {"shrinking the table", 8, 2, false, 0},
         {"ended early by a total line", 5, 3, true, 0},
         {"two files in one step", 3, 2, false, 5},
+        {"to the header alone, which takes the fixed row", 4, 0, false, 0},
     };
     for (const ImportCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <QFile>
 #include <QStringDecoder>
@@ -13,7 +14,10 @@
 #include <optional>
 #include <ostream>
 #include <random>
+#include <span>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -204,7 +208,8 @@ TEST_F(TextFileTest, WithoutAMarkOnlyValidUtf8BeyondAsciiIsReadAsUtf8) {
             EXPECT_EQ(check.finish(), c.encoding == TextEncoding::Utf8WithoutMark) << piece;
         }
         writeFile(path("t.txt"), c.bytes);
-        EXPECT_EQ(isUnmarkedUtf8File(path("t.txt")), c.encoding == TextEncoding::Utf8WithoutMark);
+        EXPECT_EQ(isUnmarkedUtf8File(FileBytes(path("t.txt"))),
+                  c.encoding == TextEncoding::Utf8WithoutMark);
         for (int chunk : {4, 7, 1 << 20})
             EXPECT_EQ(readLines(path("t.txt"), chunk), linesOf(text)) << chunk;
     }
@@ -624,6 +629,61 @@ TEST_F(TextFileTest, ReadWholeFileReadsEveryByte) {
     }
     // Files whose size the system does not know in advance.
     EXPECT_TRUE(readWholeFile("/proc/self/status").startsWith("Name:"));
+}
+
+// Every line that the file's readers give, as text and as bytes.
+std::vector<std::pair<qsizetype, QString>> readLines(const FileBytes& file) {
+    std::vector<std::pair<qsizetype, QString>> lines;
+    readTextLines(file, [&](qsizetype number, QStringView line) {
+        lines.emplace_back(number, line.toString());
+    });
+    return lines;
+}
+
+std::vector<std::string> readByteLines(const FileBytes& file) {
+    std::vector<std::string> lines;
+    readByteLineBatches(file, [&](std::span<const std::string_view> batch) {
+        lines.insert(lines.end(), batch.begin(), batch.end());
+        return true;
+    });
+    return lines;
+}
+
+// A stream (here a named pipe) gives its bytes only once: FileBytes takes them when it
+// opens it, and every reader after it sees what the same bytes in a file give, as often
+// as it reads them, UTF-8 without a mark included.
+TEST_F(TextFileTest, AStreamReadsAsAFileOfItsBytes) {
+    const QString line = QStringLiteral("架空自動車,7203,100\r\n");
+    const struct {
+        QByteArray bytes;
+        bool unmarkedUtf8;
+    } cases[] = {
+        {line.toUtf8().repeated(200'000), true},  // more than a chunk of lines
+        {encodeCodePage932(line).repeated(10), false},
+    };
+    const QString fifo = path("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const auto& c : cases) {
+        writeFile(path("t.txt"), c.bytes);
+        std::thread writer([&] {
+            QFile out(fifo);
+            if (out.open(QIODevice::WriteOnly))
+                out.write(c.bytes);
+        });
+        const FileBytes stream(fifo);
+        writer.join();
+        const FileBytes file(path("t.txt"));
+        EXPECT_EQ(stream.readAll(), c.bytes);
+        EXPECT_EQ(isUnmarkedUtf8File(stream), c.unmarkedUtf8);
+        EXPECT_EQ(isUnmarkedUtf8File(file), c.unmarkedUtf8);
+        const auto lines = readLines(file);
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.bytes.count("\r\n")));
+        const std::vector<std::string> byteLines = readByteLines(file);
+        for (int pass = 1; pass <= 2; ++pass) {
+            EXPECT_EQ(readLines(stream), lines) << pass;
+            EXPECT_EQ(readByteLines(stream), byteLines) << pass;
+        }
+    }
 }
 
 QString openFailure(const QString& path) {
