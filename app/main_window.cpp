@@ -160,7 +160,7 @@ void TForm1::createSettings() {
 }
 
 void TForm1::LoadSettings() {
-    const holdings::BrokerColumns columns = ledger::loadProgramSettings(Ini, *bounds_);
+    const imports::BrokerColumns columns = ledger::loadProgramSettings(Ini, *bounds_);
     no = columns.no;
     name = columns.name;
     kabusu = columns.kabusu;
@@ -278,7 +278,7 @@ void TForm1::importAndFit(const QStringList& exportPaths) {
         throw *unreadLine;
 }
 
-holdings::BrokerColumns TForm1::brokerColumns() const {
+imports::BrokerColumns TForm1::brokerColumns() const {
     return {no, name, kabusu, tanka, haitou};
 }
 

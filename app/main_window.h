@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "decimal/number_format.h"
-#include "holdings/broker_import.h"
+#include "imports/broker_import.h"
 #include "ledger/file_locations.h"
 #include "settings/ex_ini_file.h"
 
@@ -51,11 +51,11 @@ public:
     QString csvfilename;
     // Zero-based field positions in a line of the broker's export file, by default the
     // mapping's own defaults.
-    int no = holdings::BrokerColumns{}.no;
-    int name = holdings::BrokerColumns{}.name;
-    int kabusu = holdings::BrokerColumns{}.kabusu;
-    int tanka = holdings::BrokerColumns{}.tanka;
-    int haitou = holdings::BrokerColumns{}.haitou;
+    int no = imports::BrokerColumns{}.no;
+    int name = imports::BrokerColumns{}.name;
+    int kabusu = imports::BrokerColumns{}.kabusu;
+    int tanka = imports::BrokerColumns{}.tanka;
+    int haitou = imports::BrokerColumns{}.haitou;
 
 public slots:
     // Creation sequence: applies the stored settings, fixes csvfilename; loads the holdings file
@@ -119,7 +119,7 @@ private:
     void showUndoneOrRedone();
     // Imports the files as one (none: a cancelled dialog), then fits the columns.
     void importAndFit(const QStringList& exportPaths);
-    holdings::BrokerColumns brokerColumns() const;
+    imports::BrokerColumns brokerColumns() const;
     void createSettings();
     void LoadSettings();
     void SaveSettings();

@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
-#include "holdings/broker_import.h"
-#include "holdings/sectioned_export.h"
+#include "imports/broker_import.h"
+#include "imports/sectioned_export.h"
 #include "imports/asset_balance.h"
 #include "synthetic_holdings.h"
 
@@ -50,7 +50,7 @@ void importRepeatedly(benchmark::State& state, const ExportFile& file, int holdi
         if (prepare)
             prepare(grid, holdings);
         state.ResumeTiming();
-        holdings::importBrokerExport(grid, file.path(), holdings::BrokerColumns{});
+        imports::importBrokerExport(grid, file.path(), imports::BrokerColumns{});
         benchmark::DoNotOptimize(grid);
         state.PauseTiming();
         grid = holdings::HoldingsGrid();  // the release is not part of the import
@@ -97,11 +97,11 @@ QByteArray downloadBytes(int download, int holdings) {
 
 // Reads the download's holdings as text into rows, as an import stages them.
 void readAsText(int download, const QString& path, std::vector<holdings::PackedRow>& rows) {
-    const holdings::KeptDividends none;
+    const imports::KeptDividends none;
     const textio::FileBytes file(path);
     if (download == kHoldingsList) {
-        holdings::forEachSectionedHolding(
-            file, holdings::ExportLayout::HoldingsList, none,
+        imports::forEachSectionedHolding(
+            file, imports::ExportLayout::HoldingsList, none,
             [&rows](holdings::GridRow& row) { rows.emplace_back(row); });
         return;
     }
@@ -115,13 +115,13 @@ void readAsText(int download, const QString& path, std::vector<holdings::PackedR
 // Reads the download's holdings as bytes into the lines of a holdings file, of which it
 // counts the breaks and drops the rest.
 qsizetype readAsBytes(int download, const QString& path) {
-    const holdings::KeptDividends none;
+    const imports::KeptDividends none;
     const textio::FileBytes file(path);
     qsizetype lines = 0;
     holdings::Utf8HoldingsEncoder encoder(
         [&lines](QByteArrayView bytes) { lines += std::count(bytes.begin(), bytes.end(), '\n'); });
     if (download == kHoldingsList)
-        holdings::writeSectionedHoldingsUtf8(file, holdings::ExportLayout::HoldingsList, none,
+        imports::writeSectionedHoldingsUtf8(file, imports::ExportLayout::HoldingsList, none,
                                              encoder);
     else
         imports::writeAssetBalanceHoldingsUtf8(file,

@@ -10,7 +10,7 @@ namespace cli {
 
 namespace {
 
-holdings::BrokerColumns brokerColumns(const QString& iniPath) {
+imports::BrokerColumns brokerColumns(const QString& iniPath) {
     // AutoUpdate writes only on a change, and nothing here changes a value: a script
     // leaves the window's settings alone.
     settings::TExIniFile ini;

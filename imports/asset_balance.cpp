@@ -1,19 +1,19 @@
 #include "asset_balance.h"
 
 #include "asset_balance_walker.h"
-#include "holdings/export_layout.h"
-#include "holdings/strict_fields.h"
+#include "imports/export_layout.h"
+#include "imports/strict_fields.h"
 #include "textio/file_reading.h"
 #include "textio/user_error.h"
 
 namespace imports {
 
 std::optional<AssetBalanceLayout> assetBalanceLayoutOfFirstLine(QStringView line) {
-    holdings::StrictFieldReader reader = holdings::fieldReaderOf(line);
-    holdings::FieldSpan field;
+    imports::StrictFieldReader reader = imports::fieldReaderOf(line);
+    imports::FieldSpan field;
     if (!reader.next(field))
         return std::nullopt;
-    const QString first = holdings::strictFieldText(line, field, false).trimmed();
+    const QString first = imports::strictFieldText(line, field, false).trimmed();
     if (first == u"■資産合計欄")
         return AssetBalanceLayout::All;
     if (first == u"■現在の評価額合計［円］")
@@ -27,7 +27,7 @@ std::optional<AssetBalanceLayout> readAssetBalanceLayout(const textio::FileBytes
     std::optional<AssetBalanceLayout> layout;
     try {
         textio::readTextLinesWhile(file, kChunkBytes, [&layout](qsizetype, QStringView line) {
-            if (holdings::isBlankLine(line))
+            if (imports::isBlankLine(line))
                 return true;
             layout = assetBalanceLayoutOfFirstLine(line);
             return false;
@@ -39,14 +39,14 @@ std::optional<AssetBalanceLayout> readAssetBalanceLayout(const textio::FileBytes
 }
 
 void forEachAssetBalanceHolding(const textio::FileBytes& file, AssetBalanceLayout layout,
-                                const holdings::KeptDividends& kept, const HoldingSink& onHolding) {
+                                const imports::KeptDividends& kept, const HoldingSink& onHolding) {
     AssetBalanceWalker walker(layout);
     forEachWalkedHolding(file, walker, kept, onHolding);
 }
 
 std::optional<qsizetype> writeAssetBalanceHoldingsUtf8(const textio::FileBytes& file,
                                                        AssetBalanceLayout layout,
-                                                       const holdings::KeptDividends& kept,
+                                                       const imports::KeptDividends& kept,
                                                        holdings::Utf8HoldingsEncoder& encoder) {
     AssetBalanceWalker walker(layout);
     return writeWalkedHoldingsUtf8(file, walker, kept, encoder);

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "holdings/holdings_file.h"
-#include "holdings/kept_dividends.h"
+#include "imports/kept_dividends.h"
 #include "walked_holdings.h"
 
 // The holdings downloads of the second broker, named after their files. Both come in code
@@ -43,13 +43,13 @@ std::optional<AssetBalanceLayout> readAssetBalanceLayout(const textio::FileBytes
 // found by these captions of its section's header in any order; the dividend per share
 // kept for its code. Throws as forEachWalkedHolding.
 void forEachAssetBalanceHolding(const textio::FileBytes& file, AssetBalanceLayout layout,
-                                const holdings::KeptDividends& kept, const HoldingSink& onHolding);
+                                const imports::KeptDividends& kept, const HoldingSink& onHolding);
 
 // The same holdings of a download in code page 932, read as bytes on every processor
 // (writeWalkedHoldingsUtf8, whose contract this is).
 std::optional<qsizetype> writeAssetBalanceHoldingsUtf8(const textio::FileBytes& file,
                                                        AssetBalanceLayout layout,
-                                                       const holdings::KeptDividends& kept,
+                                                       const imports::KeptDividends& kept,
                                                        holdings::Utf8HoldingsEncoder& encoder);
 
 }  // namespace imports

@@ -2,7 +2,7 @@
 
 #include <QChar>
 
-#include "holdings/broker_line_error.h"
+#include "imports/broker_line_error.h"
 #include "textio/code_page_932.h"
 #include "textio/user_error.h"
 
@@ -96,7 +96,7 @@ bool AssetBalanceWalker::walk(LineFields<Char>& fields, const Char* data, qsizet
         return true;
     if (kind_ >= fields.count()) {
         fields.read(data, size);
-        throw textio::UserError(holdings::listIndexMessage(kind_, fields.count()));
+        throw textio::UserError(imports::listIndexMessage(kind_, fields.count()));
     }
     return isDomesticStock(fields);
 }
@@ -106,7 +106,7 @@ void AssetBalanceWalker::takeHeader(const LineFields<Char>& fields) {
     const auto captionField = [&fields](QStringView caption) {
         const qsizetype field = fields.find(caption);
         if (field < 0)
-            throw textio::UserError(holdings::sections::missingCaptionMessage(caption));
+            throw textio::UserError(imports::sections::missingCaptionMessage(caption));
         return field;
     };
     kind_ = captions_.kind.isEmpty() ? -1 : captionField(captions_.kind);

@@ -8,20 +8,20 @@
 
 #include "asset_balance.h"
 #include "holdings/column_captions.h"
-#include "holdings/export_layout.h"
-#include "holdings/holdings_found.h"
-#include "holdings/kept_dividends.h"
 #include "holdings/row_numbers.h"
-#include "holdings/sectioned_export.h"
+#include "imports/export_layout.h"
+#include "imports/holdings_found.h"
+#include "imports/kept_dividends.h"
+#include "imports/sectioned_export.h"
 
 namespace imports {
 
 namespace {
 
-using holdings::BrokerLineError;
 using holdings::GridRow;
-using holdings::KeptDividends;
 using holdings::PackedRow;
+using imports::BrokerLineError;
+using imports::KeptDividends;
 
 // What the files of one import keep of the table they replace: its dividends by code,
 // taken from the grid the first time a download without dividends needs them (the grid
@@ -42,19 +42,19 @@ private:
 
 // Hands each holding of the file to stage, as its layout has them. Returns whether the
 // file is a download in sections (any but the export of fixed columns).
-bool readHoldings(const textio::FileBytes& file, const holdings::BrokerColumns& columns,
+bool readHoldings(const textio::FileBytes& file, const imports::BrokerColumns& columns,
                   KeptOnce& kept, const std::function<void(GridRow&)>& stage) {
     if (const std::optional<AssetBalanceLayout> layout = readAssetBalanceLayout(file)) {
         forEachAssetBalanceHolding(file, *layout, kept.get(),
                                    [&stage](GridRow& row, QStringView) { stage(row); });
         return true;
     }
-    const holdings::ExportLayout layout = holdings::readExportLayout(file);
-    if (layout == holdings::ExportLayout::Positional) {
-        holdings::forEachBrokerHolding(file, columns, stage);
+    const imports::ExportLayout layout = imports::readExportLayout(file);
+    if (layout == imports::ExportLayout::Positional) {
+        imports::forEachBrokerHolding(file, columns, stage);
         return false;
     }
-    holdings::forEachSectionedHolding(file, layout, kept.get(), stage);
+    imports::forEachSectionedHolding(file, layout, kept.get(), stage);
     return true;
 }
 
@@ -87,12 +87,12 @@ void placeHoldings(holdings::HoldingsGrid& grid, std::vector<PackedRow>& staged,
 
 }  // namespace
 
-holdings::BrokerImportResult importBrokerExports(holdings::HoldingsGrid& grid,
-                                                 const QStringList& paths,
-                                                 const holdings::BrokerColumns& columns,
-                                                 std::vector<PackedRow>* replaced) {
+imports::BrokerImportResult importBrokerExports(holdings::HoldingsGrid& grid,
+                                                const QStringList& paths,
+                                                const imports::BrokerColumns& columns,
+                                                std::vector<PackedRow>* replaced) {
     std::vector<PackedRow> staged;
-    holdings::BrokerImportResult result;
+    imports::BrokerImportResult result;
     KeptOnce kept(grid);
     holdings::RowNumberCounter<char16_t> number;
     const auto stage = [&](GridRow& row) {
@@ -116,8 +116,8 @@ holdings::BrokerImportResult importBrokerExports(holdings::HoldingsGrid& grid,
             break;
         }
     }
-    holdings::requireHoldingsFound(paths, inSections, static_cast<qsizetype>(staged.size()),
-                                   holdings::EmptyTable::Undoable);
+    imports::requireHoldingsFound(paths, inSections, static_cast<qsizetype>(staged.size()),
+                                  imports::EmptyTable::Undoable);
     result.holdings = static_cast<int>(staged.size());
     placeHoldings(grid, staged, replaced);
     return result;

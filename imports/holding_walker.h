@@ -6,14 +6,14 @@
 #include <initializer_list>
 #include <optional>
 
-#include "holdings/section_walker.h"
+#include "imports/section_walker.h"
 
 // Walking a download of holdings line by line: which lines are holdings, and where the
 // fields of each stand. One walker serves the lines as UTF-16 text and as the bytes of
 // code page 932, so that both ways of reading a download find the same holdings.
 namespace imports {
 
-using holdings::sections::LineFields;
+using imports::sections::LineFields;
 
 // Where the fields of a holding line stand.
 struct HoldingFields {

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "holdings/broker_line_error.h"
-#include "holdings/code_page_932_fields.h"
 #include "holdings/grid_columns.h"
-#include "holdings/holdings_in_parallel.h"
 #include "holdings/row_numbers.h"
+#include "imports/broker_line_error.h"
+#include "imports/code_page_932_fields.h"
+#include "imports/holdings_in_parallel.h"
 #include "textio/code_page_932.h"
 #include "textio/file_reading.h"
 #include "textio/parallel_work.h"
@@ -21,10 +21,10 @@ namespace imports {
 
 namespace {
 
-using holdings::BrokerLineError;
 using holdings::GridRow;
-using holdings::KeptDividends;
 using holdings::RowNumberCounter;
+using imports::BrokerLineError;
+using imports::KeptDividends;
 
 bool isBlank(QChar c) {
     return c == u' ' || c == u'\u3000';
@@ -68,7 +68,7 @@ void forEachWalkedHolding(const textio::FileBytes& file, HoldingWalker& walker,
             if (const std::optional<qsizetype> missing =
                     walker.fields().missingIn(fields.count())) {
                 fields.read(line.utf16(), line.size());
-                throw textio::UserError(holdings::listIndexMessage(*missing, fields.count()));
+                throw textio::UserError(imports::listIndexMessage(*missing, fields.count()));
             }
         } catch (const textio::UserError& error) {
             throw BrokerLineError(error, lineNumber, line, holdings);
@@ -103,7 +103,7 @@ public:
         fields_.read(line.data(), size, stock.last() + 1);
         if (const std::optional<qsizetype> missing = stock.missingIn(fields_.count())) {
             fields_.read(line.data(), size);
-            throw textio::UserError(holdings::listIndexMessage(*missing, fields_.count()));
+            throw textio::UserError(imports::listIndexMessage(*missing, fields_.count()));
         }
         std::string_view code = text(stock.code, false, code_);
         std::string_view name;
@@ -133,8 +133,8 @@ private:
     // A field in UTF-8 without surrounding blanks, in `buffer`; without "," when
     // dropCommas.
     std::string_view text(qsizetype field, bool dropCommas, std::string& buffer) {
-        holdings::appendCodePage932FieldUtf8(fields_.raw(field), fields_.span(field).doubledQuotes,
-                                             dropCommas, buffer, units_);
+        imports::appendCodePage932FieldUtf8(fields_.raw(field), fields_.span(field).doubledQuotes,
+                                            dropCommas, buffer, units_);
         return textio::trimmedUtf8(buffer);
     }
 
@@ -197,12 +197,12 @@ std::optional<qsizetype> writeWalkedHoldingsUtf8(const textio::FileBytes& file,
     std::vector<Utf8HoldingTaker> takers(static_cast<std::size_t>(workers), Utf8HoldingTaker(kept));
     std::vector<HoldingLine> holdings;
     qsizetype holdingsBefore = 0;
-    const bool asBytes = holdings::forEachCodePage932Chunk(
+    const bool asBytes = imports::forEachCodePage932Chunk(
         file, [&](std::span<const std::string_view> lines, qsizetype firstNumber) {
             const std::optional<BrokerLineError> walkError =
                 findHoldings(lines, firstNumber, holdingsBefore, walker, holdings);
             const qsizetype count = static_cast<qsizetype>(holdings.size());
-            holdings::takeHoldingsInOrder(
+            imports::takeHoldingsInOrder(
                 count, workers,
                 [&](int worker, qsizetype h, std::string& out) {
                     const std::string_view line = lines[holdings[h].index];

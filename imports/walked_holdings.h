@@ -8,7 +8,7 @@
 #include "holding_walker.h"
 #include "holdings/holdings_file.h"
 #include "holdings/holdings_grid.h"
-#include "holdings/kept_dividends.h"
+#include "imports/kept_dividends.h"
 #include "textio/file_bytes.h"
 
 // Reading the holdings of a download that a HoldingWalker finds: as text, into rows of
@@ -27,12 +27,12 @@ using HoldingSink = std::function<void(holdings::GridRow& row, QStringView accou
 // (where code and name share a field, it is parted at its first ASCII or ideographic
 // blank); kColDividendPerShare from kept, by the code; the columns after it empty.
 // Throws textio::UserError when the file cannot be read or decoded, and
-// holdings::BrokerLineError, with the line's number and text, at a line that the walker
+// imports::BrokerLineError, with the line's number and text, at a line that the walker
 // throws at or at a holding line that lacks one of its fields (listIndexMessage of the
 // first, in the order of HoldingFields::missingIn); either possibly after earlier
 // holdings were handed over.
 void forEachWalkedHolding(const textio::FileBytes& file, HoldingWalker& walker,
-                          const holdings::KeptDividends& kept, const HoldingSink& onHolding);
+                          const imports::KeptDividends& kept, const HoldingSink& onHolding);
 
 // The same holdings as forEachWalkedHolding gives, for a download in code page 932 (no
 // byte-order mark), read as bytes and written to the encoder in file order, each as the
@@ -44,7 +44,7 @@ void forEachWalkedHolding(const textio::FileBytes& file, HoldingWalker& walker,
 // failing line were written.
 std::optional<qsizetype> writeWalkedHoldingsUtf8(const textio::FileBytes& file,
                                                  HoldingWalker& walker,
-                                                 const holdings::KeptDividends& kept,
+                                                 const imports::KeptDividends& kept,
                                                  holdings::Utf8HoldingsEncoder& encoder);
 
 }  // namespace imports

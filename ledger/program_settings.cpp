@@ -15,14 +15,14 @@ const QString kBrokerSection = QStringLiteral("SBI");
 // Each field of the mapping is kept under the caption of the column it fills.
 struct BrokerKey {
     holdings::GridColumn column;
-    int holdings::BrokerColumns::*field;
+    int imports::BrokerColumns::*field;
 };
 constexpr BrokerKey kBrokerKeys[] = {
-    {holdings::kColCode, &holdings::BrokerColumns::no},
-    {holdings::kColName, &holdings::BrokerColumns::name},
-    {holdings::kColShares, &holdings::BrokerColumns::kabusu},
-    {holdings::kColUnitPrice, &holdings::BrokerColumns::tanka},
-    {holdings::kColDividendPerShare, &holdings::BrokerColumns::haitou},
+    {holdings::kColCode, &imports::BrokerColumns::no},
+    {holdings::kColName, &imports::BrokerColumns::name},
+    {holdings::kColShares, &imports::BrokerColumns::kabusu},
+    {holdings::kColUnitPrice, &imports::BrokerColumns::tanka},
+    {holdings::kColDividendPerShare, &imports::BrokerColumns::haitou},
 };
 
 }  // namespace
@@ -36,7 +36,7 @@ void openProgramSettingsFile(settings::TExIniFile& ini, const QString& path) {
     ini.setAutoUpdate(true);
 }
 
-holdings::BrokerColumns loadProgramSettings(const settings::TExIniFile& ini,
+imports::BrokerColumns loadProgramSettings(const settings::TExIniFile& ini,
                                             settings::SettingsWindow& window) {
     ini.ReadFormPos(kFormSection, kPositionItem, window);
     ini.ReadFormSize(kFormSection, kSizeItem, window);
@@ -45,7 +45,7 @@ holdings::BrokerColumns loadProgramSettings(const settings::TExIniFile& ini,
 
 void saveProgramSettings(settings::TExIniFile& ini, const FileLocation& file,
                          const settings::SettingsWindow& window,
-                         const holdings::BrokerColumns& columns) {
+                         const imports::BrokerColumns& columns) {
     prepareFolder(file);
     ini.WriteFormPos(kFormSection, kPositionItem, window);
     ini.WriteFormSize(kFormSection, kSizeItem, window);
@@ -65,9 +65,9 @@ void saveChartWindowSettings(settings::TExIniFile& ini, const FileLocation& file
     ini.WriteFormSize(kChartSection, kSizeItem, window);
 }
 
-holdings::BrokerColumns readBrokerColumns(const settings::TExIniFile& ini) {
-    const holdings::BrokerColumns defaults;
-    holdings::BrokerColumns columns;
+imports::BrokerColumns readBrokerColumns(const settings::TExIniFile& ini) {
+    const imports::BrokerColumns defaults;
+    imports::BrokerColumns columns;
     for (const BrokerKey& k : kBrokerKeys)
         columns.*k.field =
             ini.ReadInteger(kBrokerSection, holdings::columnCaption(k.column), defaults.*k.field);

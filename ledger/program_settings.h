@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "file_locations.h"
-#include "holdings/broker_import.h"
+#include "imports/broker_import.h"
 #include "settings/ex_ini_file.h"
 #include "settings/window_geometry.h"
 
@@ -16,7 +16,7 @@
 //           SIZE.XSize, SIZE.YSize    has been opened
 //   [SBI]   銘柄No, 銘柄, 保有株数,    the broker export's field positions of code, name,
 //           取得単価, 予想1株配当       shares, price and dividend (defaults: those of
-//                                     holdings::BrokerColumns): the keys are those
+//                                     imports::BrokerColumns): the keys are those
 //                                     columns' captions
 //
 // Values are plain integers; a missing key or one that is no integer gives the default
@@ -36,7 +36,7 @@ void openProgramSettingsFile(settings::TExIniFile& ini, const QString& path);
 // Sets the window's left, top, width and height from [FORM], in this order, each
 // defaulting to the window's current value, and returns the mapping of [SBI]. Never
 // throws.
-holdings::BrokerColumns loadProgramSettings(const settings::TExIniFile& ini,
+imports::BrokerColumns loadProgramSettings(const settings::TExIniFile& ini,
                                             settings::SettingsWindow& window);
 
 // Writes the window's left, top, width and height, then the mapping, key by key in the
@@ -47,7 +47,7 @@ holdings::BrokerColumns loadProgramSettings(const settings::TExIniFile& ini,
 // then not written.
 void saveProgramSettings(settings::TExIniFile& ini, const FileLocation& file,
                          const settings::SettingsWindow& window,
-                         const holdings::BrokerColumns& columns);
+                         const imports::BrokerColumns& columns);
 
 // The chart window's left, top, width and height from [CHART], each defaulting to the
 // window's current value; never throws. And their writing, as saveProgramSettings writes
@@ -57,6 +57,6 @@ void saveChartWindowSettings(settings::TExIniFile& ini, const FileLocation& file
                              const settings::SettingsWindow& window);
 
 // The broker column mapping alone, as loadProgramSettings gives it.
-holdings::BrokerColumns readBrokerColumns(const settings::TExIniFile& ini);
+imports::BrokerColumns readBrokerColumns(const settings::TExIniFile& ini);
 
 }  // namespace ledger

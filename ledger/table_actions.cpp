@@ -9,7 +9,7 @@
 #include "holdings/column_sort.h"
 #include "holdings/dividend_calc.h"
 #include "holdings/holdings_file.h"
-#include "holdings/holdings_found.h"
+#include "imports/holdings_found.h"
 #include "holdings/row_editing.h"
 #include "holdings/sorted_holdings_file.h"
 #include "imports/broker_exports.h"
@@ -36,7 +36,7 @@ void collapseSelection(holdings::HoldingsGrid& grid) {
 // is then a notice.
 struct ReplacedTable {
     holdings::GridRow header;
-    holdings::KeptDividends dividends;
+    imports::KeptDividends dividends;
 };
 
 ReplacedTable readReplacedTable(const QString& holdingsPath, bool withDividends) {
@@ -49,12 +49,12 @@ ReplacedTable readReplacedTable(const QString& holdingsPath, bool withDividends)
             const std::string_view first = file->line(0);
             table.header = holdings::rowFromCommaText(textio::fromUtf8Text(first));
         }
-        table.dividends = holdings::KeptDividends(*file);
+        table.dividends = imports::KeptDividends(*file);
     } else {
         holdings::HoldingsGrid grid;
         holdings::LoadGridFromCsv(grid, holdingsPath);
         table.header = grid.rowTexts(0);
-        table.dividends = holdings::KeptDividends(grid);
+        table.dividends = imports::KeptDividends(grid);
     }
     return table;
 }
@@ -90,9 +90,9 @@ void saveTable(const holdings::HoldingsGrid& grid, const FileLocation& file) {
 
 std::optional<textio::UserError> importIntoTable(holdings::HoldingsGrid& grid,
                                                  const QStringList& exportPaths,
-                                                 const holdings::BrokerColumns& columns,
+                                                 const imports::BrokerColumns& columns,
                                                  std::vector<holdings::PackedRow>* replaced) {
-    holdings::BrokerImportResult result =
+    imports::BrokerImportResult result =
         imports::importBrokerExports(grid, exportPaths, columns, replaced);
     if (!result.unreadLine)
         return std::nullopt;
@@ -125,8 +125,8 @@ Notices importIntoFile(const FileImport& import) {
     Notices notices;
     // Opened once for every reading below: a pipe gives its bytes only once.
     const textio::FileBytes exportFile(import.exportPath);
-    const holdings::ExportLayout layout = holdings::readExportLayout(exportFile);
-    const bool withDividends = layout != holdings::ExportLayout::Positional;
+    const imports::ExportLayout layout = imports::readExportLayout(exportFile);
+    const bool withDividends = layout != imports::ExportLayout::Positional;
     ReplacedTable replaced = tableBeforeImport(import.holdingsPath, withDividends, notices);
     holdings::writeColumnCaptions(replaced.header);
     // The rows go to the new file as they are read: a failure part way discards it, and
@@ -137,9 +137,9 @@ Notices importIntoFile(const FileImport& import) {
         encoder.appendRow(header);
         qsizetype found = 0;
         try {
-            found = holdings::writeExportHoldings(exportFile, layout, import.columns,
+            found = imports::writeExportHoldings(exportFile, layout, import.columns,
                                                   replaced.dividends, encoder);
-        } catch (const holdings::BrokerLineError& error) {
+        } catch (const imports::BrokerLineError& error) {
             // What the window keeps of such an export, it saves.
             if (!import.partial || error.holdingsBefore() == 0)
                 throw;
@@ -147,8 +147,8 @@ Notices importIntoFile(const FileImport& import) {
             found = error.holdingsBefore();
         }
         // No undo gives the table back here.
-        holdings::requireHoldingsFound(import.exportPath, layout, found,
-                                       holdings::EmptyTable::Final);
+        imports::requireHoldingsFound(import.exportPath, layout, found,
+                                       imports::EmptyTable::Final);
     });
     return notices;
 }

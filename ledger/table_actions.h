@@ -10,7 +10,7 @@
 #include "decimal/number_format.h"
 #include "file_locations.h"
 #include "history/step_shape.h"
-#include "holdings/broker_import.h"
+#include "imports/broker_import.h"
 #include "holdings/cell_changes.h"
 #include "holdings/dividend_breakdown.h"
 #include "holdings/grid_columns.h"
@@ -48,7 +48,7 @@ void saveTable(const holdings::HoldingsGrid& grid, const FileLocation& file);
 // With `replaced`, as importBrokerExport.
 std::optional<textio::UserError> importIntoTable(
     holdings::HoldingsGrid& grid, const QStringList& exportPaths,
-    const holdings::BrokerColumns& columns, std::vector<holdings::PackedRow>* replaced = nullptr);
+    const imports::BrokerColumns& columns, std::vector<holdings::PackedRow>* replaced = nullptr);
 
 // Importing the broker export into a holdings file without holding the table: the file
 // `out` gets exactly what the window saves after importing the same export into
@@ -68,7 +68,7 @@ struct FileImport {
     QString exportPath;
     QString holdingsPath;
     FileLocation out;
-    holdings::BrokerColumns columns;
+    imports::BrokerColumns columns;
     bool partial = false;
 };
 Notices importIntoFile(const FileImport& import);

@@ -7,7 +7,7 @@
 #include "decimal/number_format.h"
 #include "file_locations.h"
 #include "history/table_history.h"
-#include "holdings/broker_import.h"
+#include "imports/broker_import.h"
 #include "holdings/grid_columns.h"
 #include "holdings/holdings_grid.h"
 #include "textio/user_error.h"
@@ -33,7 +33,7 @@ public:
 
     // The steps.
     std::optional<textio::UserError> importIntoTable(const QStringList& exportPaths,
-                                                     const holdings::BrokerColumns& columns);
+                                                     const imports::BrokerColumns& columns);
     QString calculateTable(const decimal::NumberFormat& format);
     void sortTableByColumn(holdings::GridColumn column, const decimal::NumberFormat& format);
     void insertRowsAtSelection();

@@ -22,7 +22,7 @@
 #include <functional>
 #include <iostream>
 
-#include "holdings/broker_import.h"
+#include "imports/broker_import.h"
 #include "holdings/holdings_file.h"
 #include "tests/file_bytes.h"
 #include "tests/named_pipe_guard.h"
@@ -221,7 +221,7 @@ TEST_F(CliTest, ImportSavesWhatTheWindowSavesAfterAnImport) {
                 } catch (const textio::UserError&) {
                 }
             }
-            holdings::importBrokerExport(grid, path(name), {});
+            imports::importBrokerExport(grid, path(name), {});
             holdings::SaveGridToCsv(grid, path("window.csv"));
             const CliRun run = runCli({"import", path(name), "--partial", "--file", holdings()});
             ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();

@@ -13,11 +13,11 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "holdings/broker_import.h"
+#include "imports/broker_import.h"
 #include "holdings/column_captions.h"
-#include "holdings/export_layout.h"
-#include "holdings/holdings_found.h"
-#include "holdings/sectioned_export.h"
+#include "imports/export_layout.h"
+#include "imports/holdings_found.h"
+#include "imports/sectioned_export.h"
 #include "imports/asset_balance.h"
 #include "imports/broker_exports.h"
 #include "textio/file_bytes.h"
@@ -53,7 +53,7 @@ struct Outcome {
 // What the import must do, worked out from the whole file decoded at once and the take
 // of one line, which the strict split target checks on its own.
 Outcome expectedOutcome(const holdings::HoldingsGrid& before, const QString& path,
-                        QByteArrayView bytes, const holdings::BrokerColumns& columns) {
+                        QByteArrayView bytes, const imports::BrokerColumns& columns) {
     QString text;
     try {
         text = textio::decodeText(bytes);
@@ -72,7 +72,7 @@ Outcome expectedOutcome(const holdings::HoldingsGrid& before, const QString& pat
         holdings::GridRow row;
         row[holdings::kColNumber] = QString::number(holdingCount + 1);
         try {
-            holdings::takeBrokerFields(line, columns, row);
+            imports::takeBrokerFields(line, columns, row);
         } catch (const textio::UserError& error) {
             const QString detail = QStringLiteral("行 %1: ").arg(lineNumber) + line.toString();
             failure = Outcome{std::nullopt, error.message(), detail};
@@ -95,12 +95,12 @@ Outcome expectedOutcome(const holdings::HoldingsGrid& before, const QString& pat
 }
 
 // The layout of the decoded text, from its first line that is not blank.
-holdings::ExportLayout layoutOf(const QString& text) {
-    holdings::ExportLayout layout = holdings::ExportLayout::Positional;
+imports::ExportLayout layoutOf(const QString& text) {
+    imports::ExportLayout layout = imports::ExportLayout::Positional;
     textio::forEachLine(text, [&layout](QStringView line) {
-        if (holdings::isBlankLine(line))
+        if (imports::isBlankLine(line))
             return true;
-        layout = holdings::layoutOfFirstLine(line);
+        layout = imports::layoutOfFirstLine(line);
         return false;
     });
     return layout;
@@ -159,8 +159,8 @@ bool findsNoHolding(const QString& path, const holdings::HoldingsGrid& table) {
     const textio::FileBytes file(path);
     qsizetype holdings = 0;
     try {
-        holdings::forEachSectionedHolding(file, holdings::readExportLayout(file),
-                                          holdings::KeptDividends(table),
+        imports::forEachSectionedHolding(file, imports::readExportLayout(file),
+                                          imports::KeptDividends(table),
                                           [&holdings](holdings::GridRow&) { ++holdings; });
     } catch (const textio::UserError&) {
         return false;
@@ -172,14 +172,14 @@ void checkSectionedImport(holdings::HoldingsGrid& grid, const QString& path, con
     const holdings::HoldingsGrid before = grid;
     const int rowsToCompare = kFilledRows + static_cast<int>(text.size()) + 2;
     const bool noneFound = findsNoHolding(path, before);
-    holdings::BrokerImportResult result;
+    imports::BrokerImportResult result;
     try {
-        result = holdings::importBrokerExport(grid, path, holdings::BrokerColumns{});
+        result = imports::importBrokerExport(grid, path, imports::BrokerColumns{});
     } catch (const textio::UserError& error) {
         fuzz::require(!error.message().isEmpty(), "a failure says what is wrong");
         fuzz::require(fuzz::sameGrid(grid, before, rowsToCompare),
                       "a failed import changes nothing");
-        fuzz::require((error.message() == holdings::noStockHoldingMessage(path)) == noneFound,
+        fuzz::require((error.message() == imports::noStockHoldingMessage(path)) == noneFound,
                       "a download fails for want of a holding exactly when none is found");
         return;
     }
@@ -194,8 +194,8 @@ void checkSectionedImport(holdings::HoldingsGrid& grid, const QString& path, con
     static const QString alonePath = fuzz::scratchPath(QStringLiteral("lines_before.csv"));
     fuzz::writeScratchFile(alonePath, linesBefore(text, lineNumber));
     holdings::HoldingsGrid alone = before;
-    const holdings::BrokerImportResult aloneResult =
-        holdings::importBrokerExport(alone, alonePath, holdings::BrokerColumns{});
+    const imports::BrokerImportResult aloneResult =
+        imports::importBrokerExport(alone, alonePath, imports::BrokerColumns{});
     fuzz::require(!aloneResult.unreadLine && aloneResult.holdings == result.holdings,
                   "the lines before the bad one import whole");
     fuzz::require(fuzz::sameGrid(grid, alone, rowsToCompare),
@@ -203,22 +203,22 @@ void checkSectionedImport(holdings::HoldingsGrid& grid, const QString& path, con
 }
 
 void checkImport(holdings::HoldingsGrid& grid, const QString& path, QByteArrayView bytes,
-                 const holdings::BrokerColumns& columns) {
+                 const imports::BrokerColumns& columns) {
     QString text;
     try {
         text = textio::decodeText(bytes);
     } catch (const textio::UserError&) {
     }
-    if (layoutOf(text) != holdings::ExportLayout::Positional) {
+    if (layoutOf(text) != imports::ExportLayout::Positional) {
         checkSectionedImport(grid, path, text);
         return;
     }
     const holdings::HoldingsGrid before = grid;
     const Outcome expected = expectedOutcome(before, path, bytes, columns);
     const int rowsToCompare = kFilledRows + static_cast<int>(bytes.size()) + 2;
-    holdings::BrokerImportResult result;
+    imports::BrokerImportResult result;
     try {
-        result = holdings::importBrokerExport(grid, path, columns);
+        result = imports::importBrokerExport(grid, path, columns);
     } catch (const textio::UserError& error) {
         fuzz::require(!expected.grid, "the import fails only where a line or the text is bad");
         fuzz::require(error.message() == expected.message, "the failure's message");
@@ -250,7 +250,7 @@ Walk walkOf(Run&& run) {
     Walk walk;
     try {
         run(walk.rows);
-    } catch (const holdings::BrokerLineError& error) {
+    } catch (const imports::BrokerLineError& error) {
         walk.failure = error.message() + u'|' + error.detail() + u'|' +
                        QString::number(error.holdingsBefore());
     } catch (const textio::UserError& error) {
@@ -284,12 +284,12 @@ void collectLines(QStringList& rows,
 // A code page 932 export read as bytes gives the rows that reading it as text gives; any
 // other is left to the text way, with nothing written.
 void checkBytesEqualText(const QString& path, QByteArrayView input,
-                         const holdings::BrokerColumns& columns) {
+                         const imports::BrokerColumns& columns) {
     holdings::Utf8Cells cells;
     bool tookBytes = false;
     const Walk bytes = walkOf([&](QStringList& rows) {
         collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            tookBytes = holdings::writeBrokerHoldingsUtf8(textio::FileBytes(path), columns, encoder)
+            tookBytes = imports::writeBrokerHoldingsUtf8(textio::FileBytes(path), columns, encoder)
                             .has_value();
         });
     });
@@ -303,7 +303,7 @@ void checkBytesEqualText(const QString& path, QByteArrayView input,
     fuzz::require(codePage932, "only an export in code page 932 is taken as bytes");
     const Walk text = walkOf([&](QStringList& rows) {
         collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            holdings::forEachBrokerHolding(textio::FileBytes(path), columns,
+            imports::forEachBrokerHolding(textio::FileBytes(path), columns,
                                            [&](holdings::GridRow& row) {
                                                cells.assign(row);
                                                encoder.appendRow(cells);
@@ -314,24 +314,24 @@ void checkBytesEqualText(const QString& path, QByteArrayView input,
 }
 
 // A download in sections in code page 932 read as bytes gives what it gives read as text.
-void checkSectionedBytesEqualText(const QString& path, const holdings::KeptDividends& kept) {
+void checkSectionedBytesEqualText(const QString& path, const imports::KeptDividends& kept) {
     const textio::FileBytes file(path);
-    const holdings::ExportLayout layout = holdings::readExportLayout(file);
-    if (layout == holdings::ExportLayout::Positional)
+    const imports::ExportLayout layout = imports::readExportLayout(file);
+    if (layout == imports::ExportLayout::Positional)
         return;
     holdings::Utf8Cells cells;
     bool tookBytes = false;
     const Walk bytes = walkOf([&](QStringList& rows) {
         collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
             tookBytes =
-                holdings::writeSectionedHoldingsUtf8(file, layout, kept, encoder).has_value();
+                imports::writeSectionedHoldingsUtf8(file, layout, kept, encoder).has_value();
         });
     });
     if (!tookBytes && bytes.failure.isEmpty())
         return;  // a download with a byte-order mark: the text way alone
     const Walk text = walkOf([&](QStringList& rows) {
         collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            holdings::forEachSectionedHolding(file, layout, kept, [&](holdings::GridRow& row) {
+            imports::forEachSectionedHolding(file, layout, kept, [&](holdings::GridRow& row) {
                 cells.assign(row);
                 encoder.appendRow(cells);
             });
@@ -344,7 +344,7 @@ void checkSectionedBytesEqualText(const QString& path, const holdings::KeptDivid
 std::optional<imports::AssetBalanceLayout> assetBalanceLayoutOf(const QString& text) {
     std::optional<imports::AssetBalanceLayout> layout;
     textio::forEachLine(text, [&layout](QStringView line) {
-        if (holdings::isBlankLine(line))
+        if (imports::isBlankLine(line))
             return true;
         layout = imports::assetBalanceLayoutOfFirstLine(line);
         return false;
@@ -357,7 +357,7 @@ std::optional<imports::AssetBalanceLayout> assetBalanceLayoutOf(const QString& t
 // the same failure.
 void checkAssetBalanceWalk(const QString& path, QByteArrayView bytes,
                            const holdings::HoldingsGrid& table,
-                           const holdings::KeptDividends& kept) {
+                           const imports::KeptDividends& kept) {
     QString text;
     try {
         text = textio::decodeText(bytes);
@@ -425,19 +425,19 @@ Imported importOf(const QStringList& paths, const holdings::HoldingsGrid& table)
     holdings::HoldingsGrid grid = table;
     Imported imported;
     try {
-        const holdings::BrokerImportResult result =
-            imports::importBrokerExports(grid, paths, holdings::BrokerColumns{});
+        const imports::BrokerImportResult result =
+            imports::importBrokerExports(grid, paths, imports::BrokerColumns{});
         if (result.unreadLine) {
             imported.end = Imported::End::EarlyLine;
             imported.line = textOf(*result.unreadLine);
             imported.holdingsBeforeLine = result.unreadLine->holdingsBefore();
         }
-    } catch (const holdings::BrokerLineError& error) {
+    } catch (const imports::BrokerLineError& error) {
         imported.end = Imported::End::FirstLine;
         imported.line = textOf(error);
         imported.holdingsBeforeLine = error.holdingsBefore();
     } catch (const textio::UserError& error) {
-        imported.end = error.message() == holdings::noStockHoldingMessage(paths)
+        imported.end = error.message() == imports::noStockHoldingMessage(paths)
                            ? Imported::End::NoHolding
                            : Imported::End::Unreadable;
         imported.line = textOf(error);
@@ -494,7 +494,7 @@ Imported expectedOfTwo(const QString& firstPath, const Imported& firstAlone,
             return both;
         both.end = End::NoHolding;
         both.line = textOf(
-            textio::UserError(holdings::noStockHoldingMessage(QStringList{firstPath, secondPath})));
+            textio::UserError(imports::noStockHoldingMessage(QStringList{firstPath, secondPath})));
         for (int row = 1; row < table.RowCount(); ++row)
             both.rows.push_back(table.rowTexts(row));
         return both;
@@ -537,13 +537,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QString path = fuzz::scratchPath(QStringLiteral("export.csv"));
     fuzz::writeScratchFile(path, bytes);
     holdings::HoldingsGrid grid = filledGrid();
-    checkImport(grid, path, bytes, holdings::BrokerColumns{});
+    checkImport(grid, path, bytes, imports::BrokerColumns{});
     // Again on the result, with positions that short lines hold.
-    checkImport(grid, path, bytes, holdings::BrokerColumns{0, 1, 2, 3, 4});
-    checkBytesEqualText(path, bytes, holdings::BrokerColumns{});
-    checkBytesEqualText(path, bytes, holdings::BrokerColumns{0, 1, 2, 3, 4});
+    checkImport(grid, path, bytes, imports::BrokerColumns{0, 1, 2, 3, 4});
+    checkBytesEqualText(path, bytes, imports::BrokerColumns{});
+    checkBytesEqualText(path, bytes, imports::BrokerColumns{0, 1, 2, 3, 4});
     static const holdings::HoldingsGrid table = filledGrid();
-    static const holdings::KeptDividends kept(table);
+    static const imports::KeptDividends kept(table);
     checkSectionedBytesEqualText(path, kept);
     checkAssetBalanceWalk(path, bytes, table, kept);
     checkTwoFiles(bytes, table);

@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "imports/asset_balance.h"
-#include "tests/holdings/encoder_walk.h"
 #include "tests/holdings/grid_test_util.h"
+#include "tests/imports/encoder_walk.h"
 #include "textio/code_page_932.h"
 
 namespace imports {
 namespace {
 
-using holdings::BrokerLineError;
 using holdings::GridRow;
-using holdings::KeptDividends;
-using holdings::test::walkOf;
+using imports::BrokerLineError;
+using imports::KeptDividends;
+using test::walkOf;
 
 const QString kAllHeader = QStringLiteral(
     "\"種別\",\"銘柄コード・ティッカー\",\"銘柄\",\"口座\",\"保有数量\",\"［単位］\","

@@ -15,11 +15,11 @@
 namespace imports {
 namespace {
 
-using holdings::BrokerColumns;
-using holdings::BrokerImportResult;
-using holdings::BrokerLineError;
 using holdings::GridRow;
 using holdings::HoldingsGrid;
+using imports::BrokerColumns;
+using imports::BrokerImportResult;
+using imports::BrokerLineError;
 
 constexpr BrokerColumns kFirstFive{0, 1, 2, 3, 4};
 
@@ -151,7 +151,7 @@ TEST_F(SeveralExports, TheHoldingsOfEveryFileInTheOrderGiven) {
     // One file of the first broker imports exactly as the import of that file alone.
     for (const QString& path : {list, fixed, empty}) {
         HoldingsGrid alone = typedTable();
-        const BrokerImportResult expected = holdings::importBrokerExport(alone, path, kFirstFive);
+        const BrokerImportResult expected = imports::importBrokerExport(alone, path, kFirstFive);
         HoldingsGrid grid = typedTable();
         const BrokerImportResult result = importBrokerExports(grid, {path}, kFirstFive);
         EXPECT_EQ(result.holdings, expected.holdings);

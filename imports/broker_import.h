@@ -8,16 +8,16 @@
 
 #include "broker_line_error.h"
 #include "export_layout.h"
-#include "holdings_file.h"
-#include "holdings_grid.h"
+#include "holdings/holdings_file.h"
+#include "holdings/holdings_grid.h"
+#include "holdings/utf8_holdings.h"
 #include "kept_dividends.h"
 #include "strict_fields.h"
 #include "textio/file_bytes.h"
 #include "textio/file_error.h"
-#include "utf8_holdings.h"
 
 // Filling the grid from the broker's holdings export.
-namespace holdings {
+namespace imports {
 
 // Zero-based positions of the five fields in a line of the export.
 struct BrokerColumns {
@@ -37,7 +37,7 @@ struct BrokerColumns {
 // of fields: "リストのインデックスが範囲を超えています (<position>)" followed by
 // ".  TStringList 範囲は 0..<number of fields - 1> です", or ".  TStringList は空です" for
 // a line without fields; `row` may then be partly written.
-void takeBrokerFields(QStringView line, const BrokerColumns& columns, GridRow& row);
+void takeBrokerFields(QStringView line, const BrokerColumns& columns, holdings::GridRow& row);
 
 // Reads a Positional export, decoded as textio::decodeText decodes the whole file (UTF-8
 // without a mark included), and hands each holding, in file order, to onHolding as the
@@ -49,7 +49,7 @@ void takeBrokerFields(QStringView line, const BrokerColumns& columns, GridRow& r
 // without a field at a position; either possibly after earlier holdings were handed
 // over.
 void forEachBrokerHolding(const textio::FileBytes& file, const BrokerColumns& columns,
-                          const std::function<void(GridRow& row)>& onHolding);
+                          const std::function<void(holdings::GridRow& row)>& onHolding);
 
 // The same holdings as forEachBrokerHolding gives, for a Positional export in code page
 // 932 (no byte-order mark, as the broker writes it), read as bytes and written to the
@@ -61,7 +61,7 @@ void forEachBrokerHolding(const textio::FileBytes& file, const BrokerColumns& co
 // forEachBrokerHolding, after the holdings before the failing line were written.
 std::optional<qsizetype> writeBrokerHoldingsUtf8(const textio::FileBytes& file,
                                                  const BrokerColumns& columns,
-                                                 Utf8HoldingsEncoder& encoder);
+                                                 holdings::Utf8HoldingsEncoder& encoder);
 
 // The holdings of the export, in its `layout` (readExportLayout), written to the encoder
 // as the lines of the rows they become: a Positional export by `columns`, a download in
@@ -71,7 +71,7 @@ std::optional<qsizetype> writeBrokerHoldingsUtf8(const textio::FileBytes& file,
 // forEachSectionedHolding, after the holdings before the failing line were written.
 qsizetype writeExportHoldings(const textio::FileBytes& file, ExportLayout layout,
                               const BrokerColumns& columns, const KeptDividends& kept,
-                              Utf8HoldingsEncoder& encoder);
+                              holdings::Utf8HoldingsEncoder& encoder);
 
 // What an import made of the table.
 struct BrokerImportResult {
@@ -103,8 +103,8 @@ struct BrokerImportResult {
 //   carries the line's error, which the caller shows.
 // When `replaced` is given, it receives rows [0, RowCount) as they stood before, once
 // the grid is changed: taken out of the grid, not copied.
-BrokerImportResult importBrokerExport(HoldingsGrid& grid, const QString& path,
+BrokerImportResult importBrokerExport(holdings::HoldingsGrid& grid, const QString& path,
                                       const BrokerColumns& columns,
-                                      std::vector<PackedRow>* replaced = nullptr);
+                                      std::vector<holdings::PackedRow>* replaced = nullptr);
 
-}  // namespace holdings
+}  // namespace imports

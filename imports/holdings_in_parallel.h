@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "broker_line_error.h"
-#include "holdings_file.h"
+#include "holdings/holdings_file.h"
 #include "textio/file_bytes.h"
 #include "textio/parallel_work.h"
 
 // Taking the holdings of a download's lines chunk by chunk on every processor, for the
 // readers that go from a code page 932 file to the lines of the holdings file.
-namespace holdings {
+namespace imports {
 
 // Reads a file in code page 932 a chunk of lines at a time (textio::readByteLineBatches)
 // and hands each chunk's lines, with the number of its first line (from 1), to onLines,
@@ -37,7 +37,8 @@ inline constexpr qsizetype kParallelHoldings = 2048;
 // lines to the encoder in order, up to the first holding that could not be taken, whose
 // error it throws.
 template <typename Take>
-void takeHoldingsInOrder(qsizetype count, int workers, Take&& take, Utf8HoldingsEncoder& encoder) {
+void takeHoldingsInOrder(qsizetype count, int workers, Take&& take,
+                         holdings::Utf8HoldingsEncoder& encoder) {
     // What one thread made of its share: the lines up to the first holding that is none,
     // and that one's error.
     struct TakenPart {
@@ -63,4 +64,4 @@ void takeHoldingsInOrder(qsizetype count, int workers, Take&& take, Utf8Holdings
     }
 }
 
-}  // namespace holdings
+}  // namespace imports

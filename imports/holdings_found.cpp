@@ -2,7 +2,7 @@
 
 #include "textio/user_error.h"
 
-namespace holdings {
+namespace imports {
 
 QString noStockHoldingMessage(const QString& path) {
     return QStringLiteral("「%1」に株式の保有銘柄が見つかりません").arg(path);
@@ -45,4 +45,4 @@ void requireHoldingsFound(const QStringList& paths, bool inSections, qsizetype h
         throw textio::UserError(noHoldingLineMessage(paths));
 }
 
-}  // namespace holdings
+}  // namespace imports

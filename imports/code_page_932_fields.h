@@ -9,7 +9,7 @@
 // in. Only ASCII characters part fields, and no second byte of a character is a comma, a
 // quote or a NUL, so a field cut from the bytes decodes to the text that the same field
 // cut from the decoded line holds.
-namespace holdings {
+namespace imports {
 
 // A field's bytes in UTF-8, appended to out after clearing it: doubled quotes folded
 // first (one of each pair stays, so no two bytes come together that were apart), then
@@ -22,4 +22,4 @@ void appendCodePage932FieldUtf8(std::string_view raw, bool doubledQuotes, bool d
 QString codePage932FieldText(std::string_view raw, bool doubledQuotes,
                              std::vector<char16_t>& units);
 
-}  // namespace holdings
+}  // namespace imports

@@ -17,7 +17,7 @@
 // end of the line; text right after a closing quote starts the next field; a comma as
 // the last character adds an empty field; a NUL ends the line; an empty line gives no
 // field.
-namespace holdings {
+namespace imports {
 
 namespace strict_fields_detail {
 constexpr char16_t kQuote = u'"';
@@ -175,4 +175,4 @@ QString strictFieldText(QStringView line, const FieldSpan& field, bool dropComma
 // Every field of the line, by the strict split.
 QStringList splitStrictFields(QStringView line);
 
-}  // namespace holdings
+}  // namespace imports

@@ -1,6 +1,6 @@
 #include "strict_fields.h"
 
-namespace holdings {
+namespace imports {
 
 using strict_fields_detail::kComma;
 using strict_fields_detail::kQuote;
@@ -34,4 +34,4 @@ QStringList splitStrictFields(QStringView line) {
     return fields;
 }
 
-}  // namespace holdings
+}  // namespace imports

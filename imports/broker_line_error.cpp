@@ -1,6 +1,6 @@
 #include "broker_line_error.h"
 
-namespace holdings {
+namespace imports {
 
 namespace {
 
@@ -30,4 +30,4 @@ BrokerLineError BrokerLineError::inFile(const QString& path,
                            holdingsInFilesBefore + holdingsBefore_);
 }
 
-}  // namespace holdings
+}  // namespace imports

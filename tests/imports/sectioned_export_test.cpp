@@ -10,14 +10,16 @@
 #include <vector>
 
 #include "encoder_walk.h"
-#include "grid_test_util.h"
-#include "holdings/broker_import.h"
-#include "holdings/export_layout.h"
-#include "holdings/sectioned_export.h"
+#include "imports/broker_import.h"
+#include "imports/export_layout.h"
+#include "imports/sectioned_export.h"
+#include "tests/holdings/grid_test_util.h"
 #include "textio/code_page_932.h"
 
-namespace holdings {
+namespace imports {
 namespace {
+
+using namespace holdings;
 
 using test::walkOf;
 
@@ -208,7 +210,7 @@ TEST_F(SectionedImport, ReadsEachLayoutsStockSectionsInFileOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        HoldingsGrid grid = test::gridWithRows(6);
+        HoldingsGrid grid = holdings::test::gridWithRows(6);
         const BrokerImportResult result =
             importBrokerExport(grid, writeFile(download(c.lines)), BrokerColumns{});
         EXPECT_FALSE(result.unreadLine.has_value()) << result.unreadLine->message().toStdString()
@@ -292,7 +294,7 @@ TEST_F(SectionedImport, AStockSectionIsKnownByItsHeader) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = writeFile(download(c.lines));
-        HoldingsGrid grid = test::gridWithRows(3);
+        HoldingsGrid grid = holdings::test::gridWithRows(3);
         try {
             const BrokerImportResult result = importBrokerExport(grid, path, BrokerColumns{});
             EXPECT_EQ(dataRows(grid), c.rows);
@@ -370,7 +372,7 @@ TEST_F(SectionedImport, ARecognisedFileWithoutStocksFailsAndChangesNothing) {
     };
     for (const QStringList& lines : files) {
         SCOPED_TRACE(lines.join(u'|').toStdString());
-        HoldingsGrid grid = test::gridWithRows(3);
+        HoldingsGrid grid = holdings::test::gridWithRows(3);
         const HoldingsGrid before = grid;
         const QString path = writeFile(download(lines));
         try {
@@ -432,7 +434,7 @@ TEST_F(SectionedImport, ALineThatCannotBeTakenEndsTheImport) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        HoldingsGrid expected = test::gridWithRows(4);
+        HoldingsGrid expected = holdings::test::gridWithRows(4);
         // Lines without a holding are no list of their own.
         const QString keptPath = writeFile(download(c.keptLines));
         qsizetype holdingsBefore = 0;
@@ -443,7 +445,7 @@ TEST_F(SectionedImport, ALineThatCannotBeTakenEndsTheImport) {
                       QStringLiteral("「%1」に株式の保有銘柄が見つかりません").arg(keptPath));
         }
 
-        HoldingsGrid grid = test::gridWithRows(4);
+        HoldingsGrid grid = holdings::test::gridWithRows(4);
         const HoldingsGrid before = grid;
         std::optional<BrokerImportResult> result;
         try {
@@ -508,7 +510,7 @@ TEST_F(SectionedImport, BlanksBesideCommasOfSharesAndPricesAreDropped) {
 // that are no character, a first byte right before a comma or a quote, and the lines
 // that cannot be taken, also where the holdings are shared among threads.
 TEST_F(SectionedImport, ADownloadInCodePage932ReadAsBytesEqualsItReadAsText) {
-    HoldingsGrid table = test::gridWithRows(3);
+    HoldingsGrid table = holdings::test::gridWithRows(3);
     const char* const typed[][2] = {{"7203", "60"}, {"４５０２", "12.5"}, {"9432", "5"}};
     for (int r = 0; r < 3; ++r) {
         table.setCells(kColCode, r + 1, QString::fromUtf8(typed[r][0]));
@@ -592,4 +594,4 @@ TEST_F(SectionedImport, ADownloadInCodePage932ReadAsBytesEqualsItReadAsText) {
 }
 
 }  // namespace
-}  // namespace holdings
+}  // namespace imports

@@ -5,17 +5,17 @@
 #include <QStringList>
 #include <functional>
 
-#include "holdings/broker_line_error.h"
 #include "holdings/holdings_file.h"
+#include "imports/broker_line_error.h"
 #include "textio/utf8_encoding.h"
 
-namespace holdings::test {
+namespace imports::test {
 
 // Each holding that a walk writes to an encoder, as its line of the holdings file without
 // the break, then the failure, if any: its message, detail and holdings before it.
-inline QStringList walkOf(const std::function<void(Utf8HoldingsEncoder&)>& walk) {
+inline QStringList walkOf(const std::function<void(holdings::Utf8HoldingsEncoder&)>& walk) {
     QByteArray bytes;
-    Utf8HoldingsEncoder encoder([&bytes](QByteArrayView piece) { bytes += piece; });
+    holdings::Utf8HoldingsEncoder encoder([&bytes](QByteArrayView piece) { bytes += piece; });
     QStringList failure;
     try {
         walk(encoder);
@@ -31,4 +31,4 @@ inline QStringList walkOf(const std::function<void(Utf8HoldingsEncoder&)>& walk)
     return out + failure;
 }
 
-}  // namespace holdings::test
+}  // namespace imports::test

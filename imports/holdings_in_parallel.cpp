@@ -3,7 +3,7 @@
 #include "textio/file_reading.h"
 #include "textio/text_decoding.h"
 
-namespace holdings {
+namespace imports {
 
 bool forEachCodePage932Chunk(const textio::FileBytes& file,
                              const std::function<void(std::span<const std::string_view> lines,
@@ -29,4 +29,4 @@ bool forEachCodePage932Chunk(const textio::FileBytes& file,
     return codePage932;
 }
 
-}  // namespace holdings
+}  // namespace imports

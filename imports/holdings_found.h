@@ -10,7 +10,7 @@
 // not recognised, funds only) is no list to replace the table with. The export of fixed
 // columns without a holding line gives an empty table, which only an import that can be
 // taken back may leave.
-namespace holdings {
+namespace imports {
 
 // Whether the table that an import replaces can be had back.
 enum class EmptyTable {
@@ -40,4 +40,4 @@ void requireHoldingsFound(const QString& path, ExportLayout layout, qsizetype ho
 void requireHoldingsFound(const QStringList& paths, bool inSections, qsizetype holdings,
                           EmptyTable table);
 
-}  // namespace holdings
+}  // namespace imports

@@ -16,7 +16,7 @@
 // Finding the stock holdings of the broker's downloads in sections, line by line: which
 // lines are holdings, and where the fields of each stand. The same walk serves the lines
 // as UTF-16 text and as the bytes of code page 932.
-namespace holdings::sections {
+namespace imports::sections {
 
 // The captions of a stock section's header that name the fields taken.
 struct StockCaptions {
@@ -246,4 +246,4 @@ private:
     StockFields stock_;
 };
 
-}  // namespace holdings::sections
+}  // namespace imports::sections

@@ -1,4 +1,4 @@
-#include "holdings/broker_import.h"
+#include "imports/broker_import.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +13,18 @@
 #include <vector>
 
 #include "encoder_walk.h"
-#include "grid_test_util.h"
+#include "tests/holdings/grid_test_util.h"
 #include "textio/file_error.h"
 #include "textio/text_decoding.h"
 
-namespace holdings {
+namespace imports {
 namespace {
+
+using namespace holdings;
 
 using test::walkOf;
 
-using test::gridWithRows;
+using holdings::test::gridWithRows;
 
 // Positions 0 to 4 in order, for files whose lines hold just the five fields.
 constexpr BrokerColumns kFirstFive{0, 1, 2, 3, 4};
@@ -581,4 +583,4 @@ TEST_F(BrokerImport, MissingFileLeavesGridUntouched) {
 }
 
 }  // namespace
-}  // namespace holdings
+}  // namespace imports

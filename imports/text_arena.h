@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-namespace holdings {
+namespace imports {
 
 // Short texts copied side by side into blocks that never move, so that a view of a kept
 // text stays valid as long as the arena, and many small texts take few allocations and
@@ -20,4 +20,4 @@ private:
     qsizetype roomInLastBlock_ = 0;
 };
 
-}  // namespace holdings
+}  // namespace imports

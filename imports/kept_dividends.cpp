@@ -6,7 +6,7 @@
 #include "textio/parallel_work.h"
 #include "textio/utf8_encoding.h"
 
-namespace holdings {
+namespace imports {
 
 namespace {
 
@@ -27,12 +27,13 @@ QStringView utf16Of(std::string_view cell, QString& units) {
 
 }  // namespace
 
-KeptDividends::KeptDividends(const HoldingsGrid& grid) {
+KeptDividends::KeptDividends(const holdings::HoldingsGrid& grid) {
     for (int row = 1; row < grid.RowCount(); ++row)
-        keepFirst(grid.Cells(kColCode, row), grid.Cells(kColDividendPerShare, row));
+        keepFirst(grid.Cells(holdings::kColCode, row),
+                  grid.Cells(holdings::kColDividendPerShare, row));
 }
 
-KeptDividends::KeptDividends(const Utf8HoldingsText& file) {
+KeptDividends::KeptDividends(const holdings::Utf8HoldingsText& file) {
     // Each share of the lines finds the first line of each code in it, on a thread of its
     // own; the shares are then joined in order, so the file's first line of a code counts.
     constexpr qsizetype kFewestToShare = 16 * 1024;
@@ -42,26 +43,26 @@ KeptDividends::KeptDividends(const Utf8HoldingsText& file) {
     textio::forEachRangeInParallel(lines, parts, [&](int part, qsizetype begin, qsizetype end) {
         TextArena seenCodes;
         QHash<QStringView, bool> seen;
-        Utf8Cells cells;
+        holdings::Utf8Cells cells;
         QString units;
         for (qsizetype i = begin; i < end; ++i) {
             const int line = static_cast<int>(i + 1);
-            cells.read(file.line(line), kColCode + 1);
-            const QStringView code = utf16Of(cells.cell(kColCode), units).trimmed();
+            cells.read(file.line(line), holdings::kColCode + 1);
+            const QStringView code = utf16Of(cells.cell(holdings::kColCode), units).trimmed();
             if (code.isEmpty() || seen.contains(code))
                 continue;
             seen.insert(seenCodes.keep(code), true);
             firstLines[static_cast<std::size_t>(part)].push_back(line);
         }
     });
-    Utf8Cells cells;
+    holdings::Utf8Cells cells;
     QString code;
     QString dividend;
     for (const std::vector<int>& part : firstLines) {
         for (const int line : part) {
-            cells.read(file.line(line), kColDividendPerShare + 1);
-            keepFirst(utf16Of(cells.cell(kColCode), code),
-                      utf16Of(cells.cell(kColDividendPerShare), dividend));
+            cells.read(file.line(line), holdings::kColDividendPerShare + 1);
+            keepFirst(utf16Of(cells.cell(holdings::kColCode), code),
+                      utf16Of(cells.cell(holdings::kColDividendPerShare), dividend));
         }
     }
 }
@@ -79,4 +80,4 @@ QStringView KeptDividends::dividendOf(QStringView code) const {
     return dividendOfCode_.value(code.trimmed());
 }
 
-}  // namespace holdings
+}  // namespace imports

@@ -6,14 +6,14 @@
 
 #include "broker_line_error.h"
 #include "export_layout.h"
-#include "holdings_file.h"
+#include "holdings/holdings_file.h"
+#include "holdings/packed_row.h"
 #include "kept_dividends.h"
-#include "packed_row.h"
 #include "textio/file_bytes.h"
 
 // Reading the broker's downloads that split the holdings into sections (the layouts
 // HoldingsList and Portfolio of ExportLayout).
-namespace holdings {
+namespace imports {
 
 // Hands each stock holding of a download in `layout` (not Positional), in file order, to
 // onHolding as the row it becomes: its number (1, 2, ...) in kColNumber; the fields that
@@ -38,7 +38,7 @@ namespace holdings {
 // earlier holdings were handed over.
 void forEachSectionedHolding(const textio::FileBytes& file, ExportLayout layout,
                              const KeptDividends& kept,
-                             const std::function<void(GridRow& row)>& onHolding);
+                             const std::function<void(holdings::GridRow& row)>& onHolding);
 
 // The same holdings as forEachSectionedHolding gives, for a download in code page 932 (no
 // byte-order mark, as the broker writes it), read as bytes and written to the encoder in
@@ -50,6 +50,6 @@ void forEachSectionedHolding(const textio::FileBytes& file, ExportLayout layout,
 // forEachSectionedHolding, after the holdings before the failing line were written.
 std::optional<qsizetype> writeSectionedHoldingsUtf8(const textio::FileBytes& file,
                                                     ExportLayout layout, const KeptDividends& kept,
-                                                    Utf8HoldingsEncoder& encoder);
+                                                    holdings::Utf8HoldingsEncoder& encoder);
 
-}  // namespace holdings
+}  // namespace imports

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "comma_text.h"
+#include "holdings/comma_text.h"
 #include "textio/code_page_932.h"
 #include "textio/utf8_encoding.h"
 
-namespace holdings {
+namespace imports {
 
 namespace {
 
@@ -21,7 +21,8 @@ std::string_view foldedField(std::string_view raw, bool doubledQuotes, std::stri
         return raw;
     folded.resize(raw.size());
     folded.resize(static_cast<std::size_t>(
-        copyCommaField(raw.data(), raw.data() + raw.size(), true, folded.data()) - folded.data()));
+        holdings::copyCommaField(raw.data(), raw.data() + raw.size(), true, folded.data()) -
+        folded.data()));
     return folded;
 }
 
@@ -61,4 +62,4 @@ QString codePage932FieldText(std::string_view raw, bool doubledQuotes,
     return QStringView(units.data(), written).toString();
 }
 
-}  // namespace holdings
+}  // namespace imports

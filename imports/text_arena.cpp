@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace holdings {
+namespace imports {
 
 namespace {
 
@@ -28,4 +28,4 @@ QStringView TextArena::keep(QStringView text) {
     return {at, size};
 }
 
-}  // namespace holdings
+}  // namespace imports

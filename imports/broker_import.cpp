@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "code_page_932_fields.h"
-#include "column_captions.h"
-#include "comma_text.h"
-#include "grid_columns.h"
+#include "holdings/column_captions.h"
+#include "holdings/comma_text.h"
+#include "holdings/grid_columns.h"
+#include "holdings/row_numbers.h"
 #include "holdings_found.h"
 #include "holdings_in_parallel.h"
-#include "row_numbers.h"
 #include "sectioned_export.h"
 #include "strict_fields.h"
 #include "textio/code_page_932.h"
@@ -24,15 +24,15 @@
 #include "textio/file_reading.h"
 #include "textio/parallel_work.h"
 
-namespace holdings {
+namespace imports {
 
-void takeBrokerFields(QStringView line, const BrokerColumns& columns, GridRow& row) {
-    const std::array<std::pair<int, GridColumn>, 5> wanted = {{
-        {columns.no, kColCode},
-        {columns.name, kColName},
-        {columns.kabusu, kColShares},
-        {columns.tanka, kColUnitPrice},
-        {columns.haitou, kColDividendPerShare},
+void takeBrokerFields(QStringView line, const BrokerColumns& columns, holdings::GridRow& row) {
+    const std::array<std::pair<int, holdings::GridColumn>, 5> wanted = {{
+        {columns.no, holdings::kColCode},
+        {columns.name, holdings::kColName},
+        {columns.kabusu, holdings::kColShares},
+        {columns.tanka, holdings::kColUnitPrice},
+        {columns.haitou, holdings::kColDividendPerShare},
     }};
     qsizetype last = -1;
     bool anyNegative = false;
@@ -47,7 +47,7 @@ void takeBrokerFields(QStringView line, const BrokerColumns& columns, GridRow& r
     while (index <= last && reader.next(field)) {
         for (const auto& [position, col] : wanted)
             if (position == index)
-                row[col] = strictFieldText(line, field, col == kColUnitPrice);
+                row[col] = strictFieldText(line, field, col == holdings::kColUnitPrice);
         ++index;
     }
     if (!anyNegative && index > last)
@@ -62,14 +62,15 @@ void takeBrokerFields(QStringView line, const BrokerColumns& columns, GridRow& r
 }
 
 void forEachBrokerHolding(const textio::FileBytes& file, const BrokerColumns& columns,
-                          const std::function<void(GridRow& row)>& onHolding) {
+                          const std::function<void(holdings::GridRow& row)>& onHolding) {
     qsizetype holdings = 0;
     textio::readTextLines(file, [&](qsizetype lineNumber, QStringView line) {
         // The header is never examined: fields are found by position only.
         if (lineNumber == 1)
             return;
-        GridRow row;
-        row[kColNumber] = rowNumberText(RowNumberCounter<char16_t>(holdings + 1)).toString();
+        holdings::GridRow row;
+        row[holdings::kColNumber] =
+            holdings::rowNumberText(holdings::RowNumberCounter<char16_t>(holdings + 1)).toString();
         try {
             takeBrokerFields(line, columns, row);
         } catch (const textio::UserError& error) {
@@ -85,11 +86,11 @@ namespace {
 // The positions to take, in the order of their columns, and how far into a line they go.
 struct WantedFields {
     explicit WantedFields(const BrokerColumns& columns)
-        : fields{{{columns.no, kColCode},
-                  {columns.name, kColName},
-                  {columns.kabusu, kColShares},
-                  {columns.tanka, kColUnitPrice},
-                  {columns.haitou, kColDividendPerShare}}} {
+        : fields{{{columns.no, holdings::kColCode},
+                  {columns.name, holdings::kColName},
+                  {columns.kabusu, holdings::kColShares},
+                  {columns.tanka, holdings::kColUnitPrice},
+                  {columns.haitou, holdings::kColDividendPerShare}}} {
         for (const auto& [position, col] : fields)
             anyNegative = anyNegative || position < 0;
         byPosition = fields;
@@ -97,9 +98,9 @@ struct WantedFields {
                          [](const auto& a, const auto& b) { return a.first < b.first; });
     }
 
-    std::array<std::pair<int, GridColumn>, 5> fields;
+    std::array<std::pair<int, holdings::GridColumn>, 5> fields;
     // The same, the nearest to the line's start first: a line is read once, in order.
-    std::array<std::pair<int, GridColumn>, 5> byPosition;
+    std::array<std::pair<int, holdings::GridColumn>, 5> byPosition;
     bool anyNegative = false;
 };
 
@@ -130,33 +131,33 @@ public:
                 appendCodePage932FieldUtf8(
                     std::string_view(data + field.begin,
                                      static_cast<std::size_t>(field.end - field.begin)),
-                    field.doubledQuotes, col == kColUnitPrice, texts_[col], units_);
+                    field.doubledQuotes, col == holdings::kColUnitPrice, texts_[col], units_);
         }
         // Every line before it was a holding, but the header.
         const qsizetype holdingsBefore = lineNumber - 2;
         if (!complete) {
             // A line without a field at a position: the text way names it, exactly.
             const QString text = textio::decodeCodePage932(QByteArrayView(data, size));
-            GridRow ignored;
+            holdings::GridRow ignored;
             try {
                 takeBrokerFields(text, columns_, ignored);
             } catch (const textio::UserError& error) {
                 throw BrokerLineError(error, lineNumber, text, holdingsBefore);
             }
         }
-        number_ = RowNumberCounter<char>(static_cast<int>(holdingsBefore + 1));
-        row_.setCell(kColNumber, number_.text());
+        number_ = holdings::RowNumberCounter<char>(static_cast<int>(holdingsBefore + 1));
+        row_.setCell(holdings::kColNumber, number_.text());
         for (const auto& [position, col] : wanted_.fields)
             row_.setCell(col, texts_[col]);
-        Utf8HoldingsEncoder::appendLine(row_, out);
+        holdings::Utf8HoldingsEncoder::appendLine(row_, out);
     }
 
 private:
     const BrokerColumns& columns_;
     const WantedFields wanted_;
-    Utf8Cells row_;
-    RowNumberCounter<char> number_;
-    std::array<std::string, kGridColumnCount> texts_;
+    holdings::Utf8Cells row_;
+    holdings::RowNumberCounter<char> number_;
+    std::array<std::string, holdings::kGridColumnCount> texts_;
     std::vector<char16_t> units_;
 };
 
@@ -164,7 +165,7 @@ private:
 
 std::optional<qsizetype> writeBrokerHoldingsUtf8(const textio::FileBytes& file,
                                                  const BrokerColumns& columns,
-                                                 Utf8HoldingsEncoder& encoder) {
+                                                 holdings::Utf8HoldingsEncoder& encoder) {
     const int workers = textio::defaultWorkerCount();
     std::vector<Utf8HoldingTaker> takers(static_cast<std::size_t>(workers),
                                          Utf8HoldingTaker(columns));
@@ -190,16 +191,16 @@ std::optional<qsizetype> writeBrokerHoldingsUtf8(const textio::FileBytes& file,
 
 qsizetype writeExportHoldings(const textio::FileBytes& file, ExportLayout layout,
                               const BrokerColumns& columns, const KeptDividends& kept,
-                              Utf8HoldingsEncoder& encoder) {
+                              holdings::Utf8HoldingsEncoder& encoder) {
     const std::optional<qsizetype> asBytes =
         layout == ExportLayout::Positional
             ? writeBrokerHoldingsUtf8(file, columns, encoder)
             : writeSectionedHoldingsUtf8(file, layout, kept, encoder);
     if (asBytes)
         return *asBytes;
-    Utf8Cells cells;
+    holdings::Utf8Cells cells;
     qsizetype holdings = 0;
-    const auto appendRow = [&](GridRow& row) {
+    const auto appendRow = [&](holdings::GridRow& row) {
         cells.assign(row);
         encoder.appendRow(cells);
         ++holdings;
@@ -211,12 +212,12 @@ qsizetype writeExportHoldings(const textio::FileBytes& file, ExportLayout layout
     return holdings;
 }
 
-BrokerImportResult importBrokerExport(HoldingsGrid& grid, const QString& path,
+BrokerImportResult importBrokerExport(holdings::HoldingsGrid& grid, const QString& path,
                                       const BrokerColumns& columns,
-                                      std::vector<PackedRow>* replaced) {
-    std::vector<PackedRow> staged;
+                                      std::vector<holdings::PackedRow>* replaced) {
+    std::vector<holdings::PackedRow> staged;
     BrokerImportResult result;
-    const auto stage = [&staged](GridRow& row) { staged.emplace_back(row); };
+    const auto stage = [&staged](holdings::GridRow& row) { staged.emplace_back(row); };
     const textio::FileBytes file(path);
     const ExportLayout layout = readExportLayout(file);
     try {
@@ -238,7 +239,7 @@ BrokerImportResult importBrokerExport(HoldingsGrid& grid, const QString& path,
     // (the captions go into it), and the room exchangeRows makes.
     result.holdings = static_cast<int>(staged.size());
     const int oldRowCount = grid.RowCount();
-    std::vector<PackedRow> before;
+    std::vector<holdings::PackedRow> before;
     if (replaced) {
         before.reserve(static_cast<std::size_t>(oldRowCount));
         before.push_back(grid.Rows(0));
@@ -252,9 +253,9 @@ BrokerImportResult importBrokerExport(HoldingsGrid& grid, const QString& path,
     } else {
         grid.clearRows(result.holdings + 1, oldRowCount);
     }
-    writeColumnCaptions(grid);
+    holdings::writeColumnCaptions(grid);
     grid.setRowCount(result.holdings + 1);
     return result;
 }
 
-}  // namespace holdings
+}  // namespace imports

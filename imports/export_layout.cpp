@@ -4,7 +4,7 @@
 #include "textio/file_reading.h"
 #include "textio/user_error.h"
 
-namespace holdings {
+namespace imports {
 
 bool isBlankLine(QStringView line) {
     StrictFieldReader reader = fieldReaderOf(line);
@@ -47,4 +47,4 @@ ExportLayout readExportLayout(const textio::FileBytes& file) {
     return layout;
 }
 
-}  // namespace holdings
+}  // namespace imports

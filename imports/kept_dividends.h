@@ -3,11 +3,11 @@
 #include <QHash>
 #include <QStringView>
 
-#include "holdings_grid.h"
+#include "holdings/holdings_grid.h"
+#include "holdings/utf8_holdings.h"
 #include "text_arena.h"
-#include "utf8_holdings.h"
 
-namespace holdings {
+namespace imports {
 
 // The forecast dividends per share that a table holds, by security code: what an import
 // of a download without a dividend column keeps of the table it replaces, so that the
@@ -20,10 +20,10 @@ public:
     // first row with that code; codes compared without surrounding blanks, and a row
     // without a code (no holding) left out. The texts are copied: the grid may change
     // afterwards.
-    explicit KeptDividends(const HoldingsGrid& grid);
+    explicit KeptDividends(const holdings::HoldingsGrid& grid);
     // The same for the table that loading the file gives, read from its bytes: rows
     // [1, RowCount) are its lines after the first.
-    explicit KeptDividends(const Utf8HoldingsText& file);
+    explicit KeptDividends(const holdings::Utf8HoldingsText& file);
     KeptDividends(KeptDividends&&) noexcept = default;
     KeptDividends& operator=(KeptDividends&&) noexcept = default;
 
@@ -40,4 +40,4 @@ private:
     QHash<QStringView, QStringView> dividendOfCode_;
 };
 
-}  // namespace holdings
+}  // namespace imports

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "code_page_932_fields.h"
-#include "grid_columns.h"
+#include "holdings/grid_columns.h"
+#include "holdings/row_numbers.h"
 #include "holdings_in_parallel.h"
-#include "row_numbers.h"
 #include "section_walker.h"
 #include "textio/code_page_932.h"
 #include "textio/file_reading.h"
 #include "textio/parallel_work.h"
 #include "textio/utf8_encoding.h"
 
-namespace holdings {
+namespace imports {
 
 namespace {
 
@@ -31,24 +31,25 @@ bool isBlank(QChar c) {
 }
 
 // The row of a holding line of UTF-16 text.
-GridRow holdingRow(const LineFields<char16_t>& fields, const StockFields& stock, qsizetype number,
-                   const KeptDividends& kept) {
-    GridRow row;
-    row[kColNumber] =
-        rowNumberText(RowNumberCounter<char16_t>(static_cast<int>(number))).toString();
-    row[kColCode] = fields.text(stock.code);
+holdings::GridRow holdingRow(const LineFields<char16_t>& fields, const StockFields& stock,
+                             qsizetype number, const KeptDividends& kept) {
+    holdings::GridRow row;
+    row[holdings::kColNumber] =
+        holdings::rowNumberText(holdings::RowNumberCounter<char16_t>(static_cast<int>(number)))
+            .toString();
+    row[holdings::kColCode] = fields.text(stock.code);
     if (stock.codeHoldsName()) {
-        const QString both = std::move(row[kColCode]);
+        const QString both = std::move(row[holdings::kColCode]);
         const auto blank = std::find_if(both.begin(), both.end(), isBlank);
         const qsizetype at = blank - both.begin();
-        row[kColCode] = both.first(at).trimmed();
-        row[kColName] = blank == both.end() ? QString() : both.sliced(at + 1).trimmed();
+        row[holdings::kColCode] = both.first(at).trimmed();
+        row[holdings::kColName] = blank == both.end() ? QString() : both.sliced(at + 1).trimmed();
     } else {
-        row[kColName] = fields.text(stock.name);
+        row[holdings::kColName] = fields.text(stock.name);
     }
-    row[kColShares] = fields.numberText(stock.shares);
-    row[kColUnitPrice] = fields.numberText(stock.price);
-    row[kColDividendPerShare] = kept.dividendOf(row[kColCode]).toString();
+    row[holdings::kColShares] = fields.numberText(stock.shares);
+    row[holdings::kColUnitPrice] = fields.numberText(stock.price);
+    row[holdings::kColDividendPerShare] = kept.dividendOf(row[holdings::kColCode]).toString();
     return row;
 }
 
@@ -56,7 +57,7 @@ GridRow holdingRow(const LineFields<char16_t>& fields, const StockFields& stock,
 
 void forEachSectionedHolding(const textio::FileBytes& file, ExportLayout layout,
                              const KeptDividends& kept,
-                             const std::function<void(GridRow& row)>& onHolding) {
+                             const std::function<void(holdings::GridRow& row)>& onHolding) {
     SectionWalker walker(captionsOf(layout));
     LineFields<char16_t> fields;
     qsizetype holdings = 0;
@@ -70,7 +71,7 @@ void forEachSectionedHolding(const textio::FileBytes& file, ExportLayout layout,
         } catch (const textio::UserError& error) {
             throw BrokerLineError(error, lineNumber, line, holdings);
         }
-        GridRow row = holdingRow(fields, walker.fields(), holdings + 1, kept);
+        holdings::GridRow row = holdingRow(fields, walker.fields(), holdings + 1, kept);
         ++holdings;
         onHolding(row);
     });
@@ -115,14 +116,14 @@ public:
         } else {
             name = text(stock.name, false, name_);
         }
-        number_ = RowNumberCounter<char>(static_cast<int>(number));
-        cells_.setCell(kColNumber, number_.text());
-        cells_.setCell(kColCode, code);
-        cells_.setCell(kColName, name);
-        cells_.setCell(kColShares, text(stock.shares, true, shares_));
-        cells_.setCell(kColUnitPrice, text(stock.price, true, price_));
-        cells_.setCell(kColDividendPerShare, dividendOf(code));
-        Utf8HoldingsEncoder::appendLine(cells_, out);
+        number_ = holdings::RowNumberCounter<char>(static_cast<int>(number));
+        cells_.setCell(holdings::kColNumber, number_.text());
+        cells_.setCell(holdings::kColCode, code);
+        cells_.setCell(holdings::kColName, name);
+        cells_.setCell(holdings::kColShares, text(stock.shares, true, shares_));
+        cells_.setCell(holdings::kColUnitPrice, text(stock.price, true, price_));
+        cells_.setCell(holdings::kColDividendPerShare, dividendOf(code));
+        holdings::Utf8HoldingsEncoder::appendLine(cells_, out);
     }
 
 private:
@@ -146,13 +147,13 @@ private:
         } else {
             codeUnits_ = textio::fromUtf8Text(code);
         }
-        return utf8Of(kept_.dividendOf(codeUnits_), dividend_);
+        return holdings::utf8Of(kept_.dividendOf(codeUnits_), dividend_);
     }
 
     const KeptDividends& kept_;
     LineFields<char> fields_;
-    Utf8Cells cells_;
-    RowNumberCounter<char> number_;
+    holdings::Utf8Cells cells_;
+    holdings::RowNumberCounter<char> number_;
     std::string code_, name_, shares_, price_, dividend_;
     std::vector<char16_t> units_;
     QString codeUnits_;
@@ -194,7 +195,7 @@ std::optional<BrokerLineError> findHoldings(std::span<const std::string_view> li
 
 std::optional<qsizetype> writeSectionedHoldingsUtf8(const textio::FileBytes& file,
                                                     ExportLayout layout, const KeptDividends& kept,
-                                                    Utf8HoldingsEncoder& encoder) {
+                                                    holdings::Utf8HoldingsEncoder& encoder) {
     const int workers = textio::defaultWorkerCount();
     std::vector<Utf8SectionedTaker> takers(static_cast<std::size_t>(workers),
                                            Utf8SectionedTaker(kept));
@@ -228,4 +229,4 @@ std::optional<qsizetype> writeSectionedHoldingsUtf8(const textio::FileBytes& fil
     return taken ? std::optional<qsizetype>(holdingsBefore) : std::nullopt;
 }
 
-}  // namespace holdings
+}  // namespace imports

@@ -8,7 +8,7 @@
 // Which of the broker's downloads a file is. The broker offers several: the holdings
 // export of fixed columns, and the lists of its web pages that customers download today,
 // which split the holdings into sections, one for each kind of account.
-namespace holdings {
+namespace imports {
 
 enum class ExportLayout {
     // A header line, then one holding a line, each field found by its position
@@ -38,4 +38,4 @@ ExportLayout layoutOfFirstLine(QStringView line);
 // any export.
 ExportLayout readExportLayout(const textio::FileBytes& file);
 
-}  // namespace holdings
+}  // namespace imports

@@ -6,7 +6,7 @@
 #include "textio/user_error.h"
 
 // How a line of the broker's download that cannot be taken is reported.
-namespace holdings {
+namespace imports {
 
 // The message of a line that has no field at `position`, having fieldCount fields:
 // "リストのインデックスが範囲を超えています (<position>)" followed by
@@ -35,4 +35,4 @@ private:
     qsizetype holdingsBefore_;
 };
 
-}  // namespace holdings
+}  // namespace imports
