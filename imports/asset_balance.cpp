@@ -1,8 +1,8 @@
 #include "asset_balance.h"
 
 #include "asset_balance_walker.h"
-#include "imports/export_layout.h"
-#include "imports/strict_fields.h"
+#include "export_layout.h"
+#include "strict_fields.h"
 #include "textio/file_reading.h"
 #include "textio/user_error.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "holdings/holdings_file.h"
-#include "imports/kept_dividends.h"
+#include "kept_dividends.h"
 #include "walked_holdings.h"
 
 // The holdings downloads of the second broker, named after their files. Both come in code

@@ -2,7 +2,7 @@
 
 #include <QChar>
 
-#include "imports/broker_line_error.h"
+#include "broker_line_error.h"
 #include "textio/code_page_932.h"
 #include "textio/user_error.h"
 
@@ -106,7 +106,7 @@ void AssetBalanceWalker::takeHeader(const LineFields<Char>& fields) {
     const auto captionField = [&fields](QStringView caption) {
         const qsizetype field = fields.find(caption);
         if (field < 0)
-            throw textio::UserError(imports::sections::missingCaptionMessage(caption));
+            throw textio::UserError(missingCaptionMessage(caption));
         return field;
     };
     kind_ = captions_.kind.isEmpty() ? -1 : captionField(captions_.kind);

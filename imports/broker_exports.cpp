@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "asset_balance.h"
+#include "export_layout.h"
 #include "holdings/column_captions.h"
 #include "holdings/row_numbers.h"
-#include "imports/export_layout.h"
-#include "imports/holdings_found.h"
-#include "imports/kept_dividends.h"
-#include "imports/sectioned_export.h"
+#include "holdings_found.h"
+#include "kept_dividends.h"
+#include "sectioned_export.h"
 
 namespace imports {
 

@@ -3,9 +3,9 @@
 #include <QStringList>
 #include <vector>
 
+#include "broker_import.h"
 #include "holdings/holdings_grid.h"
 #include "holdings/packed_row.h"
-#include "imports/broker_import.h"
 
 // An import of several of the brokers' files at once, read in the order given as if they
 // were one file.

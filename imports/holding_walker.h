@@ -1,19 +1,23 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
 
-#include "imports/section_walker.h"
+#include "line_fields.h"
 
 // Walking a download of holdings line by line: which lines are holdings, and where the
 // fields of each stand. One walker serves the lines as UTF-16 text and as the bytes of
 // code page 932, so that both ways of reading a download find the same holdings.
 namespace imports {
 
-using imports::sections::LineFields;
+// The failure at a stock header that lacks the caption.
+inline QString missingCaptionMessage(QStringView caption) {
+    return QStringLiteral("株式の見出しに「%1」の列がありません").arg(caption);
+}
 
 // Where the fields of a holding line stand.
 struct HoldingFields {

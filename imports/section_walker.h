@@ -7,15 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "code_page_932_fields.h"
 #include "export_layout.h"
-#include "strict_fields.h"
-#include "textio/code_page_932.h"
+#include "holding_walker.h"
+#include "line_fields.h"
 #include "textio/user_error.h"
 
-// Finding the stock holdings of the broker's downloads in sections, line by line: which
-// lines are holdings, and where the fields of each stand. The same walk serves the lines
-// as UTF-16 text and as the bytes of code page 932.
+// Finding the stock holdings of the broker's lists in sections, 保有証券一覧 and
+// ポートフォリオ一覧, line by line: which lines are holdings, and where the fields of each
+// stand.
 namespace imports::sections {
 
 // The captions of a stock section's header that name the fields taken.
@@ -37,137 +36,48 @@ inline const StockCaptions& captionsOf(ExportLayout layout) {
     return layout == ExportLayout::Portfolio ? kPortfolioCaptions : kHoldingsListCaptions;
 }
 
-inline QString missingCaptionMessage(QStringView caption) {
-    return QStringLiteral("株式の見出しに「%1」の列がありません").arg(caption);
-}
-
-// Where a stock section's captions stand in its lines; the name's is the code's where
-// they share a field.
-struct StockFields {
-    qsizetype code = 0;
-    qsizetype name = 0;
-    qsizetype shares = 0;
-    qsizetype price = 0;
-
-    bool codeHoldsName() const { return name == code; }
-    qsizetype last() const { return std::max({code, name, shares, price}); }
-    // The first of the fields that the line of `count` fields lacks, in the order code,
-    // name, shares, price; nothing when it has them all.
-    std::optional<qsizetype> missingIn(qsizetype count) const {
-        for (const qsizetype field : {code, name, shares, price})
-            if (field >= count)
-                return field;
-        return std::nullopt;
-    }
-};
-
-// How many fields of a line are not blank, counted up to two, and the first of them.
-struct FilledFields {
-    int count = 0;
-    qsizetype first = -1;
-};
-
-// The fields of one line, read off once: of UTF-16 text (char16_t) or of the bytes of
-// code page 932 (char).
-template <typename Char>
-class LineFields {
-public:
-    // Reads as many fields as the line has, or only up to `limit`.
-    void read(const Char* data, qsizetype size, qsizetype limit = -1) {
-        data_ = data;
-        size_ = size;
-        spans_.clear();
-        StrictFieldReader<Char> reader(data, size);
-        FieldSpan field;
-        while (static_cast<qsizetype>(spans_.size()) != limit && reader.next(field))
-            spans_.push_back(field);
-    }
-
-    qsizetype count() const { return static_cast<qsizetype>(spans_.size()); }
-    const FieldSpan& span(qsizetype i) const { return spans_[static_cast<std::size_t>(i)]; }
-
-    // The field's text, doubled quotes folded, without surrounding blanks.
-    QString text(qsizetype i) const { return untrimmedText(i).trimmed(); }
-
-    // The field's text without "," and then without surrounding blanks: a blank that
-    // stood before a comma at the end is a surrounding blank too.
-    QString numberText(qsizetype i) const {
-        QString text = untrimmedText(i);
-        text.remove(u',');
-        return text.trimmed();
-    }
-
-    // Whether the field holds blanks only, or nothing.
-    bool isBlank(qsizetype i) const {
-        // A doubled quote stands for a quote, which is no blank: the raw text will do.
-        if constexpr (sizeof(Char) == 2) {
-            return QStringView(data_ + span(i).begin, span(i).end - span(i).begin)
-                .trimmed()
-                .isEmpty();
-        } else {
-            const std::string_view bytes = raw(i);
-            return textio::isCodePage932Blank(
-                QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-        }
-    }
-
-    // How many of the fields are not blank (counting stops at two), and the first of them.
-    FilledFields filled() const {
-        FilledFields filled;
-        for (qsizetype i = 0; i < count() && filled.count < 2; ++i) {
-            if (isBlank(i))
-                continue;
-            if (filled.count++ == 0)
-                filled.first = i;
-        }
-        return filled;
-    }
-
-    // The first field whose text is `caption`, or -1.
-    qsizetype find(QStringView caption) const {
-        for (qsizetype i = 0; i < count(); ++i)
-            if (text(i) == caption)
-                return i;
-        return -1;
-    }
-
-    // The units of a field as they stand in the line: the bytes of code page 932, or
-    // UTF-16; doubled quotes still doubled, blanks kept.
-    std::basic_string_view<Char> raw(qsizetype i) const {
-        return std::basic_string_view<Char>(data_ + span(i).begin,
-                                            static_cast<std::size_t>(span(i).end - span(i).begin));
-    }
-
-private:
-    QString untrimmedText(qsizetype i) const {
-        const FieldSpan& f = span(i);
-        if constexpr (sizeof(Char) == 2) {
-            return strictFieldText(QStringView(data_, size_), f, false);
-        } else {
-            return codePage932FieldText(raw(i), f.doubledQuotes, units_);
-        }
-    }
-
-    const Char* data_ = nullptr;
-    qsizetype size_ = 0;
-    std::vector<FieldSpan> spans_;
-    mutable std::vector<char16_t> units_;  // room to decode bytes into
-};
-
 // Walks the lines of a download section by section and says which are stock holdings,
-// taking the captions of each stock header as it passes.
-class SectionWalker {
+// taking the captions of each stock header as it passes. A stock section begins after a
+// title "株式…）" at the next line that is not blank, its header, or at a line outside any
+// section that holds every stock caption, whatever title came before it. A fund section,
+// after a title "投資信託（…" or at a header with "ファンド名", is never one. Its holdings
+// run up to a blank line, a line that holds only a title or a total ("…合計"), or the end
+// of the file; every other line is passed over.
+class SectionWalker final : public HoldingWalker {
 public:
     explicit SectionWalker(const StockCaptions& captions) : captions_(captions) {}
 
+    // Throws textio::UserError at a stock header without one of its captions: the header
+    // after a stock title, or a line outside a section that begins with the code's caption.
+    bool isHolding(LineFields<char16_t>& fields, const char16_t* data, qsizetype size) override {
+        return walk(fields, data, size);
+    }
+    bool isHolding(LineFields<char>& fields, const char* data, qsizetype size) override {
+        return walk(fields, data, size);
+    }
+    const HoldingFields& fields() const override { return stock_; }
+    // The title of the holding's section: the line of one field alone, no total, right
+    // before its header (blank lines aside), without surrounding blanks; none without
+    // one.
+    QString account(const LineFields<char16_t>&) const override { return sectionTitle_; }
+
+private:
+    enum class Place { Outside, BeforeHeader, InStocks, InFunds };
+
+    template <typename Char>
+    bool walk(LineFields<Char>& fields, const Char* data, qsizetype size) {
+        // The first two fields, when neither is blank, say all that is needed of a line but
+        // one that may be a header, which is read whole.
+        const bool mayBeHeader = place_ == Place::BeforeHeader || place_ == Place::Outside;
+        fields.read(data, size, mayBeHeader ? -1 : 2);
+        const bool twoFilled = fields.count() == 2 && !fields.isBlank(0) && !fields.isBlank(1);
+        if (!mayBeHeader && !twoFilled)
+            fields.read(data, size);
+        return isHolding(fields, twoFilled ? FilledFields{2, 0} : fields.filled());
+    }
+
     // Whether the line whose fields these are, `filled` of them not blank, is a holding of
-    // a stock section (then fields() says where its fields stand). A stock section begins
-    // after a title "株式…）" at the next line that is not blank, its header, or at a line
-    // outside any section that holds every stock caption, whatever title came before it.
-    // A fund section, after a title "投資信託（…" or at a header with "ファンド名", is never
-    // one. Throws textio::UserError at a stock header without one of its captions: the
-    // header after a stock title, or a line outside a section that begins with the code's
-    // caption.
+    // a stock section.
     template <typename Char>
     bool isHolding(const LineFields<Char>& fields, const FilledFields& filled) {
         if (place_ == Place::BeforeHeader) {
@@ -186,25 +96,22 @@ public:
         if (filled.count == 1) {
             const QString text = fields.text(filled.first);
             const bool title = text.endsWith(u'）') || text.endsWith(u')');
-            if (title || text.endsWith(u"合計")) {
+            const bool total = text.endsWith(u"合計");
+            if (title || total) {
                 place_ = !title                           ? Place::Outside
                          : text.startsWith(u"株式")       ? Place::BeforeHeader
                          : text.startsWith(u"投資信託（") ? Place::InFunds
                                                           : Place::Outside;
+                title_ = title ? text : QString();
                 return false;
             }
         }
-        // Outside a stock section nothing is a holding: opening lines, totals, funds.
+        // Outside a stock section nothing is a holding: opening lines, totals, funds. A
+        // line of one field alone there may be the title of the next section.
+        if (place_ != Place::InStocks)
+            title_ = filled.count == 1 ? fields.text(filled.first) : QString();
         return place_ == Place::InStocks;
     }
-
-    const StockFields& fields() const { return stock_; }
-    // Whether the next line that is not blank may be a stock header, which must be read
-    // whole: outside a stock section, any line may be one.
-    bool awaitsHeader() const { return place_ == Place::BeforeHeader || place_ == Place::Outside; }
-
-private:
-    enum class Place { Outside, BeforeHeader, InStocks, InFunds };
 
     // Whether a line outside a section is a header, then taken: of funds (InFunds), or of
     // stocks (InStocks) when it holds every stock caption or begins with the code's.
@@ -239,11 +146,14 @@ private:
         stock_.name = captions_.name.isEmpty() ? stock_.code : captionField(fields, captions_.name);
         stock_.shares = captionField(fields, captions_.shares);
         stock_.price = captionField(fields, captions_.price);
+        sectionTitle_ = title_;
     }
 
     const StockCaptions& captions_;
     Place place_ = Place::Outside;
-    StockFields stock_;
+    HoldingFields stock_;
+    QString title_;         // the line before, when it may be a section's title
+    QString sectionTitle_;  // the title before the section's header
 };
 
 }  // namespace imports::sections

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "broker_line_error.h"
+#include "code_page_932_fields.h"
 #include "holdings/grid_columns.h"
 #include "holdings/row_numbers.h"
-#include "imports/broker_line_error.h"
-#include "imports/code_page_932_fields.h"
-#include "imports/holdings_in_parallel.h"
+#include "holdings_in_parallel.h"
 #include "textio/code_page_932.h"
 #include "textio/file_reading.h"
 #include "textio/parallel_work.h"

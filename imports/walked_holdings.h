@@ -8,7 +8,7 @@
 #include "holding_walker.h"
 #include "holdings/holdings_file.h"
 #include "holdings/holdings_grid.h"
-#include "imports/kept_dividends.h"
+#include "kept_dividends.h"
 #include "textio/file_bytes.h"
 
 // Reading the holdings of a download that a HoldingWalker finds: as text, into rows of

@@ -12,7 +12,9 @@
 #include "encoder_walk.h"
 #include "imports/broker_import.h"
 #include "imports/export_layout.h"
+#include "imports/section_walker.h"
 #include "imports/sectioned_export.h"
+#include "imports/walked_holdings.h"
 #include "tests/holdings/grid_test_util.h"
 #include "textio/code_page_932.h"
 
@@ -319,6 +321,47 @@ TEST_F(SectionedImport, AStockSectionIsKnownByItsHeader) {
             });
         });
         EXPECT_EQ(bytes, text);
+    }
+}
+
+// Each holding's account is the title of its section, also where the title is known only
+// as the line before a header of every stock caption; a header without a title before it
+// gives none.
+TEST_F(SectionedImport, EachHoldingComesWithTheTitleOfItsSection) {
+    const struct {
+        const char* what;
+        QStringList lines;
+        QStringList accounts;
+    } cases[] = {
+        {"保有証券一覧",
+         sampleHoldingsList(),
+         {QStringLiteral("株式（特定預り）"), QStringLiteral("株式（特定預り）"),
+          QStringLiteral("株式（NISA預り（成長投資枠））"), QStringLiteral("株式（一般預り）")}},
+        {"ポートフォリオ一覧",
+         samplePortfolio(),
+         {QStringLiteral("株式（現物/特定預り）"), QStringLiteral("株式（現物/特定預り）"),
+          QStringLiteral("株式（現物/特定預り）"),
+          QStringLiteral("株式（現物/NISA預り（成長投資枠））")}},
+        {"a title the program does not know",
+         QStringList{QStringLiteral("保有証券一覧"), QString()} +
+             listAccount(QStringLiteral("株式"), kListStockHeader,
+                         {QStringLiteral("\"7203\",\"架空自動車\",100,,2500,2600,1,1,+1")}),
+         {QStringLiteral("株式")}},
+        {"no title right before the header",
+         {QStringLiteral("保有証券一覧"), QStringLiteral("評価額合計,評価損益合計"),
+          QStringLiteral("1,+1"), QString(), kListStockHeader,
+          QStringLiteral("\"7203\",\"架空自動車\",100,,2500,2600,1,1,+1")},
+         {QString()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const textio::FileBytes file(writeFile(download(c.lines)));
+        sections::SectionWalker walker(sections::captionsOf(readExportLayout(file)));
+        QStringList accounts;
+        forEachWalkedHolding(file, walker, KeptDividends(), [&](GridRow&, QStringView account) {
+            accounts << account.toString();
+        });
+        EXPECT_EQ(accounts, c.accounts);
     }
 }
 
