@@ -19,7 +19,7 @@ imports::BrokerColumns brokerColumns(const QString& iniPath) {
 }
 
 ledger::Notices importExport(const Request& request) {
-    return ledger::importIntoFile({request.exportPath, request.holdingsPath, request.out,
+    return ledger::importIntoFile({request.exportPaths, request.holdingsPath, request.out,
                                    brokerColumns(request.iniPath), request.partial});
 }
 

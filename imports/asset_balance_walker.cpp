@@ -48,9 +48,9 @@ bool holdsTotal(const LineFields<Char>& fields) {
 
 }  // namespace
 
-AssetBalanceWalker::AssetBalanceWalker(AssetBalanceLayout layout)
-    : captions_(layout == AssetBalanceLayout::All ? kAllCaptions : kJapaneseStocksCaptions),
-      totalsEndSections_(layout == AssetBalanceLayout::JapaneseStocks),
+AssetBalanceWalker::AssetBalanceWalker(ExportLayout layout)
+    : captions_(layout == ExportLayout::AllHoldings ? kAllCaptions : kJapaneseStocksCaptions),
+      totalsEndSections_(layout == ExportLayout::JapaneseStocks),
       domesticStockBytes_(textio::encodeCodePage932(kDomesticStock).toStdString()) {}
 
 bool AssetBalanceWalker::isHolding(LineFields<char16_t>& fields, const char16_t* data,
@@ -62,8 +62,11 @@ bool AssetBalanceWalker::isHolding(LineFields<char>& fields, const char* data, q
     return walk(fields, data, size);
 }
 
-QString AssetBalanceWalker::account(const LineFields<char16_t>& fields) const {
-    return stock_.account >= 0 ? fields.text(stock_.account) : sectionTitle_;
+QStringView AssetBalanceWalker::account(const LineFields<char16_t>& fields, QString& room) const {
+    if (stock_.account < 0)
+        return sectionTitle_;
+    room = fields.text(stock_.account);
+    return room;
 }
 
 template <typename Char>

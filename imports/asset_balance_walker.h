@@ -4,7 +4,7 @@
 #include <QStringView>
 #include <string>
 
-#include "asset_balance.h"
+#include "export_layout.h"
 #include "holding_walker.h"
 
 // Finding the domestic stocks of the second broker's holdings downloads line by line.
@@ -14,22 +14,23 @@ namespace imports {
 // the layout's caption of the code, wherever it stands; the header must hold the other
 // captions too. A line of the section is a holding up to a line that is blank or whose
 // first field begins with "■" (a title), and in JapaneseStocks a totals line (its first
-// field blank, a field that ends with "合計"). In All only the lines of the kind
+// field blank, a field that ends with "合計"). In AllHoldings only the lines of the kind
 // "国内株式" are holdings; the others are passed over. Every line outside a section is
 // passed over.
 class AssetBalanceWalker final : public HoldingWalker {
 public:
-    explicit AssetBalanceWalker(AssetBalanceLayout layout);
+    // REQUIRES: layout is AllHoldings or JapaneseStocks.
+    explicit AssetBalanceWalker(ExportLayout layout);
 
     // Throws textio::UserError at a header without one of its captions ("株式の見出しに
-    // 「<caption>」の列がありません") and, in All, at a line of a section that has no
+    // 「<caption>」の列がありません") and, in AllHoldings, at a line of a section that has no
     // field where the header has 種別 (listIndexMessage).
     bool isHolding(LineFields<char16_t>& fields, const char16_t* data, qsizetype size) override;
     bool isHolding(LineFields<char>& fields, const char* data, qsizetype size) override;
     const HoldingFields& fields() const override { return stock_; }
-    // The holding's 口座 in All; in JapaneseStocks the section's title: the first field
+    // The holding's 口座 in AllHoldings; in JapaneseStocks the section's title: the first field
     // of the last line before its header that began with "■", without the mark.
-    QString account(const LineFields<char16_t>& fields) const override;
+    QStringView account(const LineFields<char16_t>& fields, QString& room) const override;
 
     // The captions that a header must hold, the kind's and the account's empty where the
     // layout has no such column.

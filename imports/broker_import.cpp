@@ -62,7 +62,8 @@ void takeBrokerFields(QStringView line, const BrokerColumns& columns, holdings::
 }
 
 void forEachBrokerHolding(const textio::FileBytes& file, const BrokerColumns& columns,
-                          const std::function<void(holdings::GridRow& row)>& onHolding) {
+                          const std::function<void(holdings::GridRow& row)>& onHolding,
+                          qsizetype firstNumber) {
     qsizetype holdings = 0;
     textio::readTextLines(file, [&](qsizetype lineNumber, QStringView line) {
         // The header is never examined: fields are found by position only.
@@ -70,7 +71,9 @@ void forEachBrokerHolding(const textio::FileBytes& file, const BrokerColumns& co
             return;
         holdings::GridRow row;
         row[holdings::kColNumber] =
-            holdings::rowNumberText(holdings::RowNumberCounter<char16_t>(holdings + 1)).toString();
+            holdings::rowNumberText(
+                holdings::RowNumberCounter<char16_t>(static_cast<int>(firstNumber + holdings)))
+                .toString();
         try {
             takeBrokerFields(line, columns, row);
         } catch (const textio::UserError& error) {
@@ -108,7 +111,8 @@ struct WantedFields {
 // the line it becomes; one per thread, with room of its own.
 class Utf8HoldingTaker {
 public:
-    explicit Utf8HoldingTaker(const BrokerColumns& columns) : columns_(columns), wanted_(columns) {}
+    Utf8HoldingTaker(const BrokerColumns& columns, qsizetype firstNumber)
+        : columns_(columns), wanted_(columns), firstNumber_(firstNumber) {}
 
     // The line numbered lineNumber, the (lineNumber - 1)th holding, appended to out.
     // Throws BrokerLineError for a line without a field at a position.
@@ -145,7 +149,7 @@ public:
                 throw BrokerLineError(error, lineNumber, text, holdingsBefore);
             }
         }
-        number_ = holdings::RowNumberCounter<char>(static_cast<int>(holdingsBefore + 1));
+        number_ = holdings::RowNumberCounter<char>(static_cast<int>(holdingsBefore + firstNumber_));
         row_.setCell(holdings::kColNumber, number_.text());
         for (const auto& [position, col] : wanted_.fields)
             row_.setCell(col, texts_[col]);
@@ -155,6 +159,7 @@ public:
 private:
     const BrokerColumns& columns_;
     const WantedFields wanted_;
+    const qsizetype firstNumber_;  // of the export's first holding
     holdings::Utf8Cells row_;
     holdings::RowNumberCounter<char> number_;
     std::array<std::string, holdings::kGridColumnCount> texts_;
@@ -165,97 +170,29 @@ private:
 
 std::optional<qsizetype> writeBrokerHoldingsUtf8(const textio::FileBytes& file,
                                                  const BrokerColumns& columns,
-                                                 holdings::Utf8HoldingsEncoder& encoder) {
+                                                 holdings::Utf8HoldingsEncoder& encoder,
+                                                 qsizetype firstNumber) {
     const int workers = textio::defaultWorkerCount();
     std::vector<Utf8HoldingTaker> takers(static_cast<std::size_t>(workers),
-                                         Utf8HoldingTaker(columns));
+                                         Utf8HoldingTaker(columns, firstNumber));
     qsizetype holdings = 0;
     const bool taken = forEachCodePage932Chunk(
-        file, [&](std::span<const std::string_view> lines, qsizetype firstNumber) {
+        file, [&](std::span<const std::string_view> lines, qsizetype firstLine) {
             // The header is never examined: fields are found by position only.
-            if (firstNumber == 1) {
+            if (firstLine == 1) {
                 lines = lines.subspan(1);
-                ++firstNumber;
+                ++firstLine;
             }
             const auto count = static_cast<qsizetype>(lines.size());
             takeHoldingsInOrder(
                 count, workers,
                 [&](int worker, qsizetype i, std::string& out) {
-                    takers[static_cast<std::size_t>(worker)].take(lines[i], firstNumber + i, out);
+                    takers[static_cast<std::size_t>(worker)].take(lines[i], firstLine + i, out);
                 },
                 encoder);
             holdings += count;
         });
     return taken ? std::optional<qsizetype>(holdings) : std::nullopt;
-}
-
-qsizetype writeExportHoldings(const textio::FileBytes& file, ExportLayout layout,
-                              const BrokerColumns& columns, const KeptDividends& kept,
-                              holdings::Utf8HoldingsEncoder& encoder) {
-    const std::optional<qsizetype> asBytes =
-        layout == ExportLayout::Positional
-            ? writeBrokerHoldingsUtf8(file, columns, encoder)
-            : writeSectionedHoldingsUtf8(file, layout, kept, encoder);
-    if (asBytes)
-        return *asBytes;
-    holdings::Utf8Cells cells;
-    qsizetype holdings = 0;
-    const auto appendRow = [&](holdings::GridRow& row) {
-        cells.assign(row);
-        encoder.appendRow(cells);
-        ++holdings;
-    };
-    if (layout == ExportLayout::Positional)
-        forEachBrokerHolding(file, columns, appendRow);
-    else
-        forEachSectionedHolding(file, layout, kept, appendRow);
-    return holdings;
-}
-
-BrokerImportResult importBrokerExport(holdings::HoldingsGrid& grid, const QString& path,
-                                      const BrokerColumns& columns,
-                                      std::vector<holdings::PackedRow>* replaced) {
-    std::vector<holdings::PackedRow> staged;
-    BrokerImportResult result;
-    const auto stage = [&staged](holdings::GridRow& row) { staged.emplace_back(row); };
-    const textio::FileBytes file(path);
-    const ExportLayout layout = readExportLayout(file);
-    try {
-        if (layout == ExportLayout::Positional)
-            forEachBrokerHolding(file, columns, stage);
-        else
-            forEachSectionedHolding(file, layout, KeptDividends(grid), stage);
-    } catch (const BrokerLineError& error) {
-        // A trailer (a total line, an empty last line) must not cost the holdings above
-        // it; a file whose very first holding is unreadable is no export to take.
-        if (staged.empty())
-            throw;
-        result.unreadLine = error;
-    }
-    requireHoldingsFound(path, layout, static_cast<qsizetype>(staged.size()), EmptyTable::Undoable);
-
-    // Only now is the grid touched. What can fail for want of memory comes first, and
-    // fails before anything has changed: room for the rows replaced, a copy of row 0
-    // (the captions go into it), and the room exchangeRows makes.
-    result.holdings = static_cast<int>(staged.size());
-    const int oldRowCount = grid.RowCount();
-    std::vector<holdings::PackedRow> before;
-    if (replaced) {
-        before.reserve(static_cast<std::size_t>(oldRowCount));
-        before.push_back(grid.Rows(0));
-    }
-    grid.exchangeRows(1, staged);
-    if (replaced) {
-        const int exchanged = std::min(result.holdings + 1, oldRowCount) - 1;
-        std::move(staged.begin(), staged.begin() + exchanged, std::back_inserter(before));
-        grid.moveRowsOut(result.holdings + 1, oldRowCount, before);
-        *replaced = std::move(before);
-    } else {
-        grid.clearRows(result.holdings + 1, oldRowCount);
-    }
-    holdings::writeColumnCaptions(grid);
-    grid.setRowCount(result.holdings + 1);
-    return result;
 }
 
 }  // namespace imports

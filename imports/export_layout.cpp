@@ -27,6 +27,10 @@ ExportLayout layoutOfFirstLine(QStringView line) {
         return ExportLayout::HoldingsList;
     if (first == u"ポートフォリオ一覧")
         return ExportLayout::Portfolio;
+    if (first == u"■資産合計欄")
+        return ExportLayout::AllHoldings;
+    if (first == u"■現在の評価額合計［円］")
+        return ExportLayout::JapaneseStocks;
     return ExportLayout::Positional;
 }
 

@@ -55,9 +55,10 @@ public:
     // Where the fields of the last line found a holding stand.
     virtual const HoldingFields& fields() const = 0;
 
-    // The account of the last line found a holding, read whole into `fields`: the text
-    // of its account field, or the title of its section, without surrounding blanks.
-    virtual QString account(const LineFields<char16_t>& fields) const = 0;
+    // The account of the last line found a holding, read into `fields` as far as fields()
+    // go: the text of its account field, or the title of its section, without surrounding
+    // blanks. The view is valid until the next call; `room` may hold its text.
+    virtual QStringView account(const LineFields<char16_t>& fields, QString& room) const = 0;
 };
 
 }  // namespace imports

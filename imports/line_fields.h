@@ -28,6 +28,7 @@ public:
     void read(const Char* data, qsizetype size, qsizetype limit = -1) {
         data_ = data;
         size_ = size;
+        limit_ = limit;
         spans_.clear();
         StrictFieldReader<Char> reader(data, size);
         FieldSpan field;
@@ -36,6 +37,8 @@ public:
     }
 
     qsizetype count() const { return static_cast<qsizetype>(spans_.size()); }
+    // Whether the line was read as far as its first n fields, or whole.
+    bool reachesField(qsizetype n) const { return limit_ < 0 || limit_ >= n; }
     const FieldSpan& span(qsizetype i) const { return spans_[static_cast<std::size_t>(i)]; }
 
     // The field's text, doubled quotes folded, without surrounding blanks.
@@ -102,6 +105,7 @@ private:
 
     const Char* data_ = nullptr;
     qsizetype size_ = 0;
+    qsizetype limit_ = -1;
     std::vector<FieldSpan> spans_;
     mutable std::vector<char16_t> units_;  // room to decode bytes into
 };

@@ -59,7 +59,9 @@ public:
     // The title of the holding's section: the line of one field alone, no total, right
     // before its header (blank lines aside), without surrounding blanks; none without
     // one.
-    QString account(const LineFields<char16_t>&) const override { return sectionTitle_; }
+    QStringView account(const LineFields<char16_t>&, QString&) const override {
+        return sectionTitle_;
+    }
 
 private:
     enum class Place { Outside, BeforeHeader, InStocks, InFunds };
@@ -67,10 +69,15 @@ private:
     template <typename Char>
     bool walk(LineFields<Char>& fields, const Char* data, qsizetype size) {
         // The first two fields, when neither is blank, say all that is needed of a line but
-        // one that may be a header, which is read whole.
+        // one that may be a header, which is read whole. Text is read as far as a holding's
+        // fields at once, which its reader then takes; bytes only so far, since a holding's
+        // fields are taken on other threads.
         const bool mayBeHeader = place_ == Place::BeforeHeader || place_ == Place::Outside;
-        fields.read(data, size, mayBeHeader ? -1 : 2);
-        const bool twoFilled = fields.count() == 2 && !fields.isBlank(0) && !fields.isBlank(1);
+        const qsizetype ahead = sizeof(Char) == 2 && place_ == Place::InStocks
+                                    ? std::max<qsizetype>(2, stock_.last() + 1)
+                                    : 2;
+        fields.read(data, size, mayBeHeader ? -1 : ahead);
+        const bool twoFilled = fields.count() >= 2 && !fields.isBlank(0) && !fields.isBlank(1);
         if (!mayBeHeader && !twoFilled)
             fields.read(data, size);
         return isHolding(fields, twoFilled ? FilledFields{2, 0} : fields.filled());

@@ -15,9 +15,10 @@ void forEachSectionedHolding(const textio::FileBytes& file, ExportLayout layout,
 
 std::optional<qsizetype> writeSectionedHoldingsUtf8(const textio::FileBytes& file,
                                                     ExportLayout layout, const KeptDividends& kept,
-                                                    holdings::Utf8HoldingsEncoder& encoder) {
+                                                    holdings::Utf8HoldingsEncoder& encoder,
+                                                    qsizetype firstNumber) {
     sections::SectionWalker walker(sections::captionsOf(layout));
-    return writeWalkedHoldingsUtf8(file, walker, kept, encoder);
+    return writeWalkedHoldingsUtf8(file, walker, kept, encoder, firstNumber);
 }
 
 }  // namespace imports

@@ -32,6 +32,7 @@ void forEachSectionedHolding(const textio::FileBytes& file, ExportLayout layout,
 // (writeWalkedHoldingsUtf8, whose contract this is).
 std::optional<qsizetype> writeSectionedHoldingsUtf8(const textio::FileBytes& file,
                                                     ExportLayout layout, const KeptDividends& kept,
-                                                    holdings::Utf8HoldingsEncoder& encoder);
+                                                    holdings::Utf8HoldingsEncoder& encoder,
+                                                    qsizetype firstNumber = 1);
 
 }  // namespace imports

@@ -24,7 +24,6 @@ namespace {
 using holdings::GridRow;
 using holdings::RowNumberCounter;
 using imports::BrokerLineError;
-using imports::KeptDividends;
 
 bool isBlank(QChar c) {
     return c == u' ' || c == u'\u3000';
@@ -55,16 +54,20 @@ GridRow holdingRow(const LineFields<char16_t>& fields, const HoldingFields& stoc
 }  // namespace
 
 void forEachWalkedHolding(const textio::FileBytes& file, HoldingWalker& walker,
-                          const KeptDividends& kept, const HoldingSink& onHolding) {
+                          const KeptDividends& kept, const HoldingSink& onHolding,
+                          qsizetype firstNumber) {
     LineFields<char16_t> fields;
+    QString account;
     qsizetype holdings = 0;
     textio::readTextLines(file, [&](qsizetype lineNumber, QStringView line) {
         try {
             if (!walker.isHolding(fields, line.utf16(), line.size()))
                 return;
-            // Only as far as the fields wanted; the message of a line that lacks one counts
-            // them all.
-            fields.read(line.utf16(), line.size(), walker.fields().last() + 1);
+            // Only as far as the fields wanted, unless the walker read so far; the message
+            // of a line that lacks one counts them all.
+            const qsizetype wanted = walker.fields().last() + 1;
+            if (!fields.reachesField(wanted))
+                fields.read(line.utf16(), line.size(), wanted);
             if (const std::optional<qsizetype> missing =
                     walker.fields().missingIn(fields.count())) {
                 fields.read(line.utf16(), line.size());
@@ -73,9 +76,9 @@ void forEachWalkedHolding(const textio::FileBytes& file, HoldingWalker& walker,
         } catch (const textio::UserError& error) {
             throw BrokerLineError(error, lineNumber, line, holdings);
         }
-        GridRow row = holdingRow(fields, walker.fields(), holdings + 1, kept);
+        GridRow row = holdingRow(fields, walker.fields(), firstNumber + holdings, kept);
         ++holdings;
-        onHolding(row, walker.account(fields));
+        onHolding(row, walker.account(fields, account));
     });
 }
 
@@ -166,11 +169,11 @@ QString decodedLine(std::string_view line) {
     return textio::decodeCodePage932(QByteArrayView(line.data(), line.size()));
 }
 
-// Walks the lines of a chunk in file order, the walker going on from the chunk before;
-// the holdings it finds go to `holdings`. Stops at a line that the walker throws at and
-// returns its error, the holdings before it found.
+// Walks the lines of a chunk in file order, the first numbered firstLine, the walker going
+// on from the chunk before; the holdings it finds go to `holdings`. Stops at a line that the walker
+// throws at and returns its error, the holdings before it found.
 std::optional<BrokerLineError> findHoldings(std::span<const std::string_view> lines,
-                                            qsizetype firstNumber, qsizetype holdingsBefore,
+                                            qsizetype firstLine, qsizetype holdingsBefore,
                                             HoldingWalker& walker,
                                             std::vector<HoldingLine>& holdings) {
     holdings.clear();
@@ -181,7 +184,7 @@ std::optional<BrokerLineError> findHoldings(std::span<const std::string_view> li
             if (walker.isHolding(fields, line.data(), static_cast<qsizetype>(line.size())))
                 holdings.push_back({i, walker.fields()});
         } catch (const textio::UserError& error) {
-            return BrokerLineError(error, firstNumber + i, decodedLine(line),
+            return BrokerLineError(error, firstLine + i, decodedLine(line),
                                    holdingsBefore + static_cast<qsizetype>(holdings.size()));
         }
     }
@@ -192,25 +195,26 @@ std::optional<BrokerLineError> findHoldings(std::span<const std::string_view> li
 
 std::optional<qsizetype> writeWalkedHoldingsUtf8(const textio::FileBytes& file,
                                                  HoldingWalker& walker, const KeptDividends& kept,
-                                                 holdings::Utf8HoldingsEncoder& encoder) {
+                                                 holdings::Utf8HoldingsEncoder& encoder,
+                                                 qsizetype firstNumber) {
     const int workers = textio::defaultWorkerCount();
     std::vector<Utf8HoldingTaker> takers(static_cast<std::size_t>(workers), Utf8HoldingTaker(kept));
     std::vector<HoldingLine> holdings;
     qsizetype holdingsBefore = 0;
     const bool asBytes = imports::forEachCodePage932Chunk(
-        file, [&](std::span<const std::string_view> lines, qsizetype firstNumber) {
+        file, [&](std::span<const std::string_view> lines, qsizetype firstLine) {
             const std::optional<BrokerLineError> walkError =
-                findHoldings(lines, firstNumber, holdingsBefore, walker, holdings);
+                findHoldings(lines, firstLine, holdingsBefore, walker, holdings);
             const qsizetype count = static_cast<qsizetype>(holdings.size());
             imports::takeHoldingsInOrder(
                 count, workers,
                 [&](int worker, qsizetype h, std::string& out) {
                     const std::string_view line = lines[holdings[h].index];
                     try {
-                        takers[static_cast<std::size_t>(worker)].take(line, holdings[h].fields,
-                                                                      holdingsBefore + h + 1, out);
+                        takers[static_cast<std::size_t>(worker)].take(
+                            line, holdings[h].fields, firstNumber + holdingsBefore + h, out);
                     } catch (const textio::UserError& error) {
-                        throw BrokerLineError(error, firstNumber + holdings[h].index,
+                        throw BrokerLineError(error, firstLine + holdings[h].index,
                                               decodedLine(line), holdingsBefore + h);
                     }
                 },

@@ -22,7 +22,7 @@ using HoldingSink = std::function<void(holdings::GridRow& row, QStringView accou
 
 // Reads the file as text, decoded as textio::readTextLines decodes it, and hands
 // each holding that the walker finds, in file order, to onHolding as the row it becomes:
-// its number (1, 2, ...) in kColNumber; its code, name, shares and price in kColCode to
+// its number (firstNumber, and on) in kColNumber; its code, name, shares and price in kColCode to
 // kColUnitPrice, each without surrounding blanks, the shares and the price without ","
 // (where code and name share a field, it is parted at its first ASCII or ideographic
 // blank); kColDividendPerShare from kept, by the code; the columns after it empty.
@@ -32,19 +32,20 @@ using HoldingSink = std::function<void(holdings::GridRow& row, QStringView accou
 // first, in the order of HoldingFields::missingIn); either possibly after earlier
 // holdings were handed over.
 void forEachWalkedHolding(const textio::FileBytes& file, HoldingWalker& walker,
-                          const imports::KeptDividends& kept, const HoldingSink& onHolding);
+                          const KeptDividends& kept, const HoldingSink& onHolding,
+                          qsizetype firstNumber = 1);
 
 // The same holdings as forEachWalkedHolding gives, for a download in code page 932 (no
 // byte-order mark), read as bytes and written to the encoder in file order, each as the
-// line of the row it becomes. The lines of each chunk are walked on one thread, and the
-// holdings among them taken on every processor at once. Returns how many holdings were
-// written; nothing, having written nothing, for a download that begins with a byte-order
-// mark or is UTF-8 without one (textio::isUnmarkedUtf8File): that one goes through
+// line of the row it becomes, numbered from firstNumber on. The lines of each chunk are walked on
+// one thread, and the holdings among them taken on every processor at once. Returns how many
+// holdings were written; nothing, having written nothing, for a download that begins with a
+// byte-order mark or is UTF-8 without one (textio::isUnmarkedUtf8File): that one goes through
 // forEachWalkedHolding. Throws as forEachWalkedHolding, after the holdings before the
-// failing line were written.
+// failing line were written; a line's holdingsBefore counts those of this download alone.
 std::optional<qsizetype> writeWalkedHoldingsUtf8(const textio::FileBytes& file,
-                                                 HoldingWalker& walker,
-                                                 const imports::KeptDividends& kept,
-                                                 holdings::Utf8HoldingsEncoder& encoder);
+                                                 HoldingWalker& walker, const KeptDividends& kept,
+                                                 holdings::Utf8HoldingsEncoder& encoder,
+                                                 qsizetype firstNumber = 1);
 
 }  // namespace imports

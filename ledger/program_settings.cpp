@@ -37,7 +37,7 @@ void openProgramSettingsFile(settings::TExIniFile& ini, const QString& path) {
 }
 
 imports::BrokerColumns loadProgramSettings(const settings::TExIniFile& ini,
-                                            settings::SettingsWindow& window) {
+                                           settings::SettingsWindow& window) {
     ini.ReadFormPos(kFormSection, kPositionItem, window);
     ini.ReadFormSize(kFormSection, kSizeItem, window);
     return readBrokerColumns(ini);

@@ -37,7 +37,7 @@ void openProgramSettingsFile(settings::TExIniFile& ini, const QString& path);
 // defaulting to the window's current value, and returns the mapping of [SBI]. Never
 // throws.
 imports::BrokerColumns loadProgramSettings(const settings::TExIniFile& ini,
-                                            settings::SettingsWindow& window);
+                                           settings::SettingsWindow& window);
 
 // Writes the window's left, top, width and height, then the mapping, key by key in the
 // order of the layout, into the settings file `file`, which `ini` was opened on; each

@@ -9,10 +9,10 @@
 #include "holdings/column_sort.h"
 #include "holdings/dividend_calc.h"
 #include "holdings/holdings_file.h"
-#include "imports/holdings_found.h"
 #include "holdings/row_editing.h"
 #include "holdings/sorted_holdings_file.h"
 #include "imports/broker_exports.h"
+#include "imports/holdings_found.h"
 #include "textio/file_bytes.h"
 #include "textio/utf8_encoding.h"
 
@@ -123,32 +123,22 @@ void writeHoldingsFile(const FileLocation& out,
 
 Notices importIntoFile(const FileImport& import) {
     Notices notices;
-    // Opened once for every reading below: a pipe gives its bytes only once.
-    const textio::FileBytes exportFile(import.exportPath);
-    const imports::ExportLayout layout = imports::readExportLayout(exportFile);
-    const bool withDividends = layout != imports::ExportLayout::Positional;
-    ReplacedTable replaced = tableBeforeImport(import.holdingsPath, withDividends, notices);
+    // Each opened once for every reading below: a pipe gives its bytes only once.
+    const imports::ExportFiles exports(import.exportPaths);
+    ReplacedTable replaced =
+        tableBeforeImport(import.holdingsPath, exports.anyInSections(), notices);
     holdings::writeColumnCaptions(replaced.header);
     // The rows go to the new file as they are read: a failure part way discards it, and
-    // the file is replaced only once the import has ended.
+    // the file is replaced only once the import has ended. No undo gives the table back
+    // here: files without a holding fail.
     writeHoldingsFile(import.out, [&](holdings::Utf8HoldingsEncoder& encoder) {
         holdings::Utf8Cells header;
         header.assign(replaced.header);
         encoder.appendRow(header);
-        qsizetype found = 0;
-        try {
-            found = imports::writeExportHoldings(exportFile, layout, import.columns,
-                                                  replaced.dividends, encoder);
-        } catch (const imports::BrokerLineError& error) {
-            // What the window keeps of such an export, it saves.
-            if (!import.partial || error.holdingsBefore() == 0)
-                throw;
-            notices.push_back(error);
-            found = error.holdingsBefore();
-        }
-        // No undo gives the table back here.
-        imports::requireHoldingsFound(import.exportPath, layout, found,
-                                       imports::EmptyTable::Final);
+        if (std::optional<imports::BrokerLineError> unreadLine =
+                imports::writeExportsHoldings(exports, import.columns, replaced.dividends,
+                                              import.partial, imports::EmptyTable::Final, encoder))
+            notices.push_back(std::move(*unreadLine));
     });
     return notices;
 }

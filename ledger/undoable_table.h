@@ -7,9 +7,9 @@
 #include "decimal/number_format.h"
 #include "file_locations.h"
 #include "history/table_history.h"
-#include "imports/broker_import.h"
 #include "holdings/grid_columns.h"
 #include "holdings/holdings_grid.h"
+#include "imports/broker_import.h"
 #include "textio/user_error.h"
 
 namespace ledger {

@@ -13,13 +13,12 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "imports/broker_import.h"
 #include "holdings/column_captions.h"
+#include "imports/broker_exports.h"
+#include "imports/broker_import.h"
 #include "imports/export_layout.h"
 #include "imports/holdings_found.h"
 #include "imports/sectioned_export.h"
-#include "imports/asset_balance.h"
-#include "imports/broker_exports.h"
 #include "textio/file_bytes.h"
 #include "textio/file_error.h"
 #include "textio/line_splitting.h"
@@ -159,9 +158,9 @@ bool findsNoHolding(const QString& path, const holdings::HoldingsGrid& table) {
     const textio::FileBytes file(path);
     qsizetype holdings = 0;
     try {
-        imports::forEachSectionedHolding(file, imports::readExportLayout(file),
-                                          imports::KeptDividends(table),
-                                          [&holdings](holdings::GridRow&) { ++holdings; });
+        imports::forEachExportHolding(file, imports::readExportLayout(file), {},
+                                      imports::KeptDividends(table),
+                                      [&holdings](holdings::GridRow&, QStringView) { ++holdings; });
     } catch (const textio::UserError&) {
         return false;
     }
@@ -304,101 +303,42 @@ void checkBytesEqualText(const QString& path, QByteArrayView input,
     const Walk text = walkOf([&](QStringList& rows) {
         collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
             imports::forEachBrokerHolding(textio::FileBytes(path), columns,
-                                           [&](holdings::GridRow& row) {
-                                               cells.assign(row);
-                                               encoder.appendRow(cells);
-                                           });
+                                          [&](holdings::GridRow& row) {
+                                              cells.assign(row);
+                                              encoder.appendRow(cells);
+                                          });
         });
     });
     fuzz::require(bytes == text, "the export read as bytes gives what it gives read as text");
 }
 
-// A download in sections in code page 932 read as bytes gives what it gives read as text.
-void checkSectionedBytesEqualText(const QString& path, const imports::KeptDividends& kept) {
+// A download in sections in code page 932 read as bytes gives what it gives read as text;
+// read as text, each holding comes with an account without surrounding blanks.
+void checkSectionedBytesEqualText(const QString& path, QByteArrayView input,
+                                  const imports::KeptDividends& kept) {
     const textio::FileBytes file(path);
     const imports::ExportLayout layout = imports::readExportLayout(file);
-    if (layout == imports::ExportLayout::Positional)
+    if (!imports::inSections(layout))
         return;
     holdings::Utf8Cells cells;
-    bool tookBytes = false;
-    const Walk bytes = walkOf([&](QStringList& rows) {
-        collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            tookBytes =
-                imports::writeSectionedHoldingsUtf8(file, layout, kept, encoder).has_value();
-        });
-    });
-    if (!tookBytes && bytes.failure.isEmpty())
-        return;  // a download with a byte-order mark: the text way alone
     const Walk text = walkOf([&](QStringList& rows) {
         collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            imports::forEachSectionedHolding(file, layout, kept, [&](holdings::GridRow& row) {
-                cells.assign(row);
-                encoder.appendRow(cells);
-            });
-        });
-    });
-    fuzz::require(bytes == text, "the download read as bytes gives what it gives read as text");
-}
-
-// The layout of the second broker's download whose decoded text this is, if it is one.
-std::optional<imports::AssetBalanceLayout> assetBalanceLayoutOf(const QString& text) {
-    std::optional<imports::AssetBalanceLayout> layout;
-    textio::forEachLine(text, [&layout](QStringView line) {
-        if (imports::isBlankLine(line))
-            return true;
-        layout = imports::assetBalanceLayoutOfFirstLine(line);
-        return false;
-    });
-    return layout;
-}
-
-// The second broker's download read as text: rows as a download in sections gives them,
-// accounts without surrounding blanks; read as bytes, in code page 932, the same rows and
-// the same failure.
-void checkAssetBalanceWalk(const QString& path, QByteArrayView bytes,
-                           const holdings::HoldingsGrid& table,
-                           const imports::KeptDividends& kept) {
-    QString text;
-    try {
-        text = textio::decodeText(bytes);
-    } catch (const textio::UserError&) {
-        return;
-    }
-    const std::optional<imports::AssetBalanceLayout> layout = assetBalanceLayoutOf(text);
-    if (!layout)
-        return;
-    const textio::FileBytes file(path);
-    holdings::HoldingsGrid grid;
-    std::vector<holdings::GridRow> rows;
-    holdings::Utf8Cells cells;
-    const Walk asText = walkOf([&](QStringList& lines) {
-        collectLines(lines, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            imports::forEachAssetBalanceHolding(
-                file, *layout, kept, [&](holdings::GridRow& row, QStringView account) {
+            imports::forEachExportHolding(
+                file, layout, {}, kept, [&](holdings::GridRow& row, QStringView account) {
                     fuzz::require(account == account.trimmed(), "no blanks around an account");
-                    rows.push_back(row);
                     cells.assign(row);
                     encoder.appendRow(cells);
                 });
         });
     });
-    grid.setRowCount(static_cast<int>(rows.size()) + 1);
-    for (int row = 1; row <= static_cast<int>(rows.size()); ++row)
-        for (holdings::GridColumn col : holdings::kGridColumns)
-            grid.setCells(col, row, rows[static_cast<std::size_t>(row - 1)][col]);
-    holdings::writeColumnCaptions(grid);
-    checkSectionedRows(grid, table, static_cast<int>(rows.size()));
-
-    bool tookBytes = false;
-    const Walk asBytes = walkOf([&](QStringList& lines) {
-        collectLines(lines, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            tookBytes =
-                imports::writeAssetBalanceHoldingsUtf8(file, *layout, kept, encoder).has_value();
+    if (textio::textEncoding(input) != textio::TextEncoding::CodePage932)
+        return;  // a download with a byte-order mark or in UTF-8 without one: text alone
+    const Walk bytes = walkOf([&](QStringList& rows) {
+        collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
+            imports::writeExportHoldings(file, layout, {}, kept, encoder);
         });
     });
-    if (!tookBytes && asBytes.failure.isEmpty())
-        return;  // a download with a byte-order mark, or in UTF-8 without one
-    fuzz::require(asBytes == asText, "the download read as bytes gives what it gives read as text");
+    fuzz::require(bytes == text, "the download read as bytes gives what it gives read as text");
 }
 
 // What an import of some files made of a copy of the table.
@@ -544,8 +484,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkBytesEqualText(path, bytes, imports::BrokerColumns{0, 1, 2, 3, 4});
     static const holdings::HoldingsGrid table = filledGrid();
     static const imports::KeptDividends kept(table);
-    checkSectionedBytesEqualText(path, kept);
-    checkAssetBalanceWalk(path, bytes, table, kept);
+    checkSectionedBytesEqualText(path, bytes, kept);
     checkTwoFiles(bytes, table);
     return 0;
 }

@@ -138,7 +138,7 @@ struct Taken {
     QStringList accounts;
 };
 
-Taken takeAsText(const QString& path, AssetBalanceLayout layout, const KeptDividends& kept) {
+Taken takeAsText(const QString& path, ExportLayout layout, const KeptDividends& kept) {
     Taken taken;
     forEachAssetBalanceHolding(textio::FileBytes(path), layout, kept,
                                [&](GridRow& row, QStringView account) {
@@ -149,7 +149,7 @@ Taken takeAsText(const QString& path, AssetBalanceLayout layout, const KeptDivid
 }
 
 // The holdings of a walk as text, then its failure, as walkOf gives them.
-QStringList textWalk(const QString& path, AssetBalanceLayout layout, const KeptDividends& kept) {
+QStringList textWalk(const QString& path, ExportLayout layout, const KeptDividends& kept) {
     return walkOf([&](holdings::Utf8HoldingsEncoder& encoder) {
         forEachAssetBalanceHolding(textio::FileBytes(path), layout, kept,
                                    [&](GridRow& row, QStringView) {
@@ -160,7 +160,7 @@ QStringList textWalk(const QString& path, AssetBalanceLayout layout, const KeptD
     });
 }
 
-QStringList byteWalk(const QString& path, AssetBalanceLayout layout, const KeptDividends& kept) {
+QStringList byteWalk(const QString& path, ExportLayout layout, const KeptDividends& kept) {
     return walkOf([&](holdings::Utf8HoldingsEncoder& encoder) {
         EXPECT_TRUE(writeAssetBalanceHoldingsUtf8(textio::FileBytes(path), layout, kept, encoder));
     });
@@ -181,24 +181,22 @@ private:
     int files_ = 0;
 };
 
-TEST(AssetBalanceLayoutOf, IsTheFirstFieldOfTheFirstLine) {
+TEST(AssetBalanceLayout, IsTheFirstFieldOfTheFirstLine) {
     const struct {
         const char* line;
-        std::optional<AssetBalanceLayout> layout;
+        ExportLayout layout;
     } cases[] = {
-        {"\"■資産合計欄\"", AssetBalanceLayout::All},
-        {"■資産合計欄", AssetBalanceLayout::All},
-        {" ■資産合計欄\u3000,", AssetBalanceLayout::All},
-        {"■現在の評価額合計［円］,\"1,613,000\"", AssetBalanceLayout::JapaneseStocks},
-        {"\"■現在の評価額合計［円］\",\"1\"", AssetBalanceLayout::JapaneseStocks},
-        {"■資産合計", std::nullopt},
-        {"■現在の評価額合計[円]", std::nullopt},
-        {"x,■資産合計欄", std::nullopt},
-        {"保有証券一覧", std::nullopt},
-        {"", std::nullopt},
+        {"\"■資産合計欄\"", ExportLayout::AllHoldings},
+        {"■資産合計欄", ExportLayout::AllHoldings},
+        {" ■資産合計欄\u3000,", ExportLayout::AllHoldings},
+        {"■現在の評価額合計［円］,\"1,613,000\"", ExportLayout::JapaneseStocks},
+        {"\"■現在の評価額合計［円］\",\"1\"", ExportLayout::JapaneseStocks},
+        {"■資産合計", ExportLayout::Positional},
+        {"■現在の評価額合計[円]", ExportLayout::Positional},
+        {"x,■資産合計欄", ExportLayout::Positional},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(assetBalanceLayoutOfFirstLine(QString::fromUtf8(c.line)), c.layout) << c.line;
+        EXPECT_EQ(layoutOfFirstLine(QString::fromUtf8(c.line)), c.layout) << c.line;
 }
 
 TEST_F(AssetBalance, TakesTheDomesticStocksWithTheirAccounts) {
@@ -233,27 +231,27 @@ TEST_F(AssetBalance, TakesTheDomesticStocksWithTheirAccounts) {
     const struct {
         const char* what;
         QByteArray file;
-        AssetBalanceLayout layout;
+        ExportLayout layout;
         std::vector<GridRow> rows;
         QStringList accounts;
     } cases[] = {
-        {"all holdings in code page 932", codePage932(sampleAllHoldings()), AssetBalanceLayout::All,
-         allRows, allAccounts},
+        {"all holdings in code page 932", codePage932(sampleAllHoldings()),
+         ExportLayout::AllHoldings, allRows, allAccounts},
         {"all holdings in UTF-8 with a mark", "\xEF\xBB\xBF" + utf8(sampleAllHoldings()),
-         AssetBalanceLayout::All, allRows, allAccounts},
+         ExportLayout::AllHoldings, allRows, allAccounts},
         {"all holdings in UTF-8 without a mark, captions in another order",
          utf8(allReordered),
-         AssetBalanceLayout::All,
+         ExportLayout::AllHoldings,
          {holding(1, "8306", "架空銀行", "2000", "1250"),
           holding(2, "130A", "架空新興", "300", "1000")},
          {QStringLiteral("一般"), QStringLiteral("特定")}},
         {"Japanese stocks in code page 932", codePage932(sampleJapaneseStocks()),
-         AssetBalanceLayout::JapaneseStocks, japanRows, japanAccounts},
+         ExportLayout::JapaneseStocks, japanRows, japanAccounts},
         {"Japanese stocks in UTF-8 without a mark, every field quoted", utf8(japanQuoted),
-         AssetBalanceLayout::JapaneseStocks, japanRows, japanAccounts},
+         ExportLayout::JapaneseStocks, japanRows, japanAccounts},
         {"Japanese stocks in UTF-8 with a mark, captions in another order",
          "\xEF\xBB\xBF" + utf8(japanReordered),
-         AssetBalanceLayout::JapaneseStocks,
+         ExportLayout::JapaneseStocks,
          {holding(1, "4502", "架空薬品", "1000", "4500")},
          {QStringLiteral("一般口座")}},
     };
@@ -266,8 +264,7 @@ TEST_F(AssetBalance, TakesTheDomesticStocksWithTheirAccounts) {
 }
 
 // A walk read as bytes gives the holdings of the walk read as text, and the same failure.
-void expectBytesEqualText(const QString& path, AssetBalanceLayout layout,
-                          const KeptDividends& kept) {
+void expectBytesEqualText(const QString& path, ExportLayout layout, const KeptDividends& kept) {
     EXPECT_EQ(byteWalk(path, layout, kept), textWalk(path, layout, kept));
 }
 
@@ -291,22 +288,22 @@ TEST_F(AssetBalance, ALineThatCannotBeTakenEndsTheWalk) {
     const struct {
         const char* what;
         QStringList lines;
-        AssetBalanceLayout layout;
+        ExportLayout layout;
         QStringList expected;  // the holdings' lines, then the message, the detail, the count
     } cases[] = {
         {"all holdings: a short domestic stock after one",
          allHoldings({good, allLine("米国株式", "FICT", "x", "特定", "1", "1"), shortAll, good}),
-         AssetBalanceLayout::All,
+         ExportLayout::AllHoldings,
          {QStringLiteral("1,7203,架空自動車,100,2680.50,,,,,"), shortMessage,
           QStringLiteral("行 10: ") + shortAll, QStringLiteral("1")}},
         {"all holdings: short lines of other kinds are passed over; an empty line ends",
          allHoldings({QStringLiteral("\"米国株式\",\"FICT\""), QStringLiteral("投資信託"), good,
                       QString(), good}),
-         AssetBalanceLayout::All,
+         ExportLayout::AllHoldings,
          {QStringLiteral("1,7203,架空自動車,100,2680.50,,,,,")}},
         {"all holdings: a title ends the holdings",
          allHoldings({good, QStringLiteral("\"■注記\""), good}),
-         AssetBalanceLayout::All,
+         ExportLayout::AllHoldings,
          {QStringLiteral("1,7203,架空自動車,100,2680.50,,,,,")}},
         {"all holdings: a line that ends before its kind",
          [&] {
@@ -314,7 +311,7 @@ TEST_F(AssetBalance, ALineThatCannotBeTakenEndsTheWalk) {
              lines[6] = kindLast;
              return lines;
          }(),
-         AssetBalanceLayout::All,
+         ExportLayout::AllHoldings,
          {QStringLiteral(
               "リストのインデックスが範囲を超えています (5).  TStringList 範囲は 0..1 です"),
           QStringLiteral("行 8: ") + noKind, QStringLiteral("0")}},
@@ -324,7 +321,7 @@ TEST_F(AssetBalance, ALineThatCannotBeTakenEndsTheWalk) {
              lines[6] = allNoAccount;
              return lines;
          }(),
-         AssetBalanceLayout::All,
+         ExportLayout::AllHoldings,
          {QStringLiteral("株式の見出しに「口座」の列がありません"),
           QStringLiteral("行 7: ") + allNoAccount, QStringLiteral("0")}},
         {"Japanese stocks: a short line in the second account",
@@ -332,14 +329,14 @@ TEST_F(AssetBalance, ALineThatCannotBeTakenEndsTheWalk) {
              japanAccount(QStringLiteral("■特定口座"), kJapanHeader,
                           {QStringLiteral("7203,架空自動車,100,0,100,0,2680")}) +
              japanAccount(QStringLiteral("■NISA成長投資枠"), kJapanHeader, {shortJapan}),
-         AssetBalanceLayout::JapaneseStocks,
+         ExportLayout::JapaneseStocks,
          {QStringLiteral("1,7203,架空自動車,100,2680,,,,,"),
           QStringLiteral(
               "リストのインデックスが範囲を超えています (6).  TStringList 範囲は 0..5 です"),
           QStringLiteral("行 14: ") + shortJapan, QStringLiteral("1")}},
         {"Japanese stocks: a header without the price",
          japanOpening() + japanAccount(QStringLiteral("■特定口座"), noPrice, {shortJapan}),
-         AssetBalanceLayout::JapaneseStocks,
+         ExportLayout::JapaneseStocks,
          {QStringLiteral("株式の見出しに「平均取得価額［円］」の列がありません"),
           QStringLiteral("行 7: ") + noPrice, QStringLiteral("0")}},
     };
@@ -357,17 +354,17 @@ TEST_F(AssetBalance, ALineThatCannotBeTakenEndsTheWalk) {
 // the lines that end a walk, also where the holdings are shared among threads.
 TEST_F(AssetBalance, ADownloadInCodePage932ReadAsBytesEqualsItReadAsText) {
     const auto all = [](const QStringList& products) {
-        return std::pair{codePage932(allHoldings(products)), AssetBalanceLayout::All};
+        return std::pair{codePage932(allHoldings(products)), ExportLayout::AllHoldings};
     };
     const auto japan = [](const QStringList& lines) {
         return std::pair{codePage932(japanOpening() + japanAccount(QStringLiteral("■特定口座"),
                                                                    kJapanHeader, lines)),
-                         AssetBalanceLayout::JapaneseStocks};
+                         ExportLayout::JapaneseStocks};
     };
     const QString good = allLine("国内株式", "7203", "架空自動車", "特定", "100", "2,680.50");
-    std::vector<std::pair<QByteArray, AssetBalanceLayout>> files = {
-        {codePage932(sampleAllHoldings()), AssetBalanceLayout::All},
-        {codePage932(sampleJapaneseStocks()), AssetBalanceLayout::JapaneseStocks},
+    std::vector<std::pair<QByteArray, ExportLayout>> files = {
+        {codePage932(sampleAllHoldings()), ExportLayout::AllHoldings},
+        {codePage932(sampleJapaneseStocks()), ExportLayout::JapaneseStocks},
         all({QStringLiteral("\" 国内株式\u3000\",1,2,3,4,5,6"),
              QStringLiteral("\"国内\"\"株式\",1"), QStringLiteral("国内株式 ,1,2,3,4,5,6"),
              QStringLiteral("\u3000■注記"), good}),
@@ -387,7 +384,7 @@ TEST_F(AssetBalance, ADownloadInCodePage932ReadAsBytesEqualsItReadAsText) {
         {japanStart +
              "\"\x81\x40\x82\x53\x82\x54\x81\x40\",\"\x89\xbc\",\"1,0\",,,,\" 5\x81\x40\"\r\n"
              "\x81,\x81\"\",\"\x81\"\"\",x,y,z,w\r\n\x80\xa0\xfd,\x81\x40,,,,,1\r\n",
-         AssetBalanceLayout::JapaneseStocks});
+         ExportLayout::JapaneseStocks});
     // Holdings shared among threads, with a short line or a header without a caption in
     // the first share, in the last, or none.
     for (const int bad : {0, 1000, 4990}) {
@@ -431,7 +428,7 @@ TEST_F(AssetBalance, ADownloadInCodePage932ReadAsBytesEqualsItReadAsText) {
         holdings::Utf8HoldingsEncoder encoder(
             [&written](QByteArrayView piece) { written += piece; });
         EXPECT_FALSE(writeAssetBalanceHoldingsUtf8(textio::FileBytes(writeFile(file)),
-                                                   AssetBalanceLayout::All, kept, encoder));
+                                                   ExportLayout::AllHoldings, kept, encoder));
         EXPECT_EQ(written, "\xEF\xBB\xBF");  // the mark that the encoder begins with, and no row
     }
 }

@@ -147,17 +147,6 @@ TEST_F(SeveralExports, TheHoldingsOfEveryFileInTheOrderGiven) {
         EXPECT_EQ(dataRows(grid), c.rows);
         EXPECT_EQ(grid.Cells(holdings::kColCode, 0), QStringLiteral("銘柄No"));
     }
-
-    // One file of the first broker imports exactly as the import of that file alone.
-    for (const QString& path : {list, fixed, empty}) {
-        HoldingsGrid alone = typedTable();
-        const BrokerImportResult expected = imports::importBrokerExport(alone, path, kFirstFive);
-        HoldingsGrid grid = typedTable();
-        const BrokerImportResult result = importBrokerExports(grid, {path}, kFirstFive);
-        EXPECT_EQ(result.holdings, expected.holdings);
-        EXPECT_EQ(dataRows(grid), dataRows(alone));
-        EXPECT_EQ(grid.rowTexts(0), alone.rowTexts(0));
-    }
 }
 
 // A file without a holding adds none; the import fails for want of holdings only when

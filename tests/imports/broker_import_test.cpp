@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "encoder_walk.h"
+#include "imports/broker_exports.h"
 #include "tests/holdings/grid_test_util.h"
 #include "textio/file_error.h"
 #include "textio/text_decoding.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "encoder_walk.h"
+#include "imports/broker_exports.h"
 #include "imports/broker_import.h"
 #include "imports/export_layout.h"
 #include "imports/section_walker.h"
