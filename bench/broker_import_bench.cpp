@@ -2,17 +2,15 @@
 // page 932 file written once into a temporary folder: the positional export and the
 // 保有証券一覧 download, each into a new table and over a table of as many holdings (the
 // download keeping that table's dividends). Then the same holdings in 保有証券一覧 and in
-// the second broker's two downloads, read as text into rows and as bytes into the lines
-// of a holdings file, in bytes a second.
+// the second broker's two downloads, in bytes a second: imported into the window's table,
+// and read as kabuledger-cli reads them into the lines of a holdings file.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 
-#include "imports/broker_import.h"
-#include "imports/sectioned_export.h"
-#include "imports/asset_balance.h"
+#include "imports/broker_exports.h"
 #include "synthetic_holdings.h"
 
 namespace {
@@ -50,8 +48,12 @@ void importRepeatedly(benchmark::State& state, const ExportFile& file, int holdi
         if (prepare)
             prepare(grid, holdings);
         state.ResumeTiming();
-        imports::importBrokerExport(grid, file.path(), imports::BrokerColumns{});
-        benchmark::DoNotOptimize(grid);
+        const imports::BrokerImportResult result =
+            imports::importBrokerExport(grid, file.path(), imports::BrokerColumns{});
+        if (result.holdings != holdings) {
+            state.SkipWithError("the export gave another number of holdings");
+            return;
+        }
         state.PauseTiming();
         grid = holdings::HoldingsGrid();  // the release is not part of the import
         state.ResumeTiming();
@@ -95,69 +97,29 @@ QByteArray downloadBytes(int download, int holdings) {
     }
 }
 
-// Reads the download's holdings as text into rows, as an import stages them.
-void readAsText(int download, const QString& path, std::vector<holdings::PackedRow>& rows) {
-    const imports::KeptDividends none;
-    const textio::FileBytes file(path);
-    if (download == kHoldingsList) {
-        imports::forEachSectionedHolding(
-            file, imports::ExportLayout::HoldingsList, none,
-            [&rows](holdings::GridRow& row) { rows.emplace_back(row); });
-        return;
-    }
-    imports::forEachAssetBalanceHolding(
-        file,
-        download == kAllHoldings ? imports::AssetBalanceLayout::All
-                                 : imports::AssetBalanceLayout::JapaneseStocks,
-        none, [&rows](holdings::GridRow& row, QStringView) { rows.emplace_back(row); });
+// The window's import of the download into a new table.
+void BM_ImportDownload(benchmark::State& state) {
+    const int download = static_cast<int>(state.range(0));
+    const int holdings = static_cast<int>(state.range(1));
+    importRepeatedly(state, ExportFile(downloadBytes(download, holdings)), holdings, nullptr);
 }
 
-// Reads the download's holdings as bytes into the lines of a holdings file, of which it
-// counts the breaks and drops the rest.
-qsizetype readAsBytes(int download, const QString& path) {
-    const imports::KeptDividends none;
-    const textio::FileBytes file(path);
-    qsizetype lines = 0;
-    holdings::Utf8HoldingsEncoder encoder(
-        [&lines](QByteArrayView bytes) { lines += std::count(bytes.begin(), bytes.end(), '\n'); });
-    if (download == kHoldingsList)
-        imports::writeSectionedHoldingsUtf8(file, imports::ExportLayout::HoldingsList, none,
-                                             encoder);
-    else
-        imports::writeAssetBalanceHoldingsUtf8(file,
-                                               download == kAllHoldings
-                                                   ? imports::AssetBalanceLayout::All
-                                                   : imports::AssetBalanceLayout::JapaneseStocks,
-                                               none, encoder);
-    encoder.finish();
-    return lines;
-}
-
-void BM_ReadDownloadAsText(benchmark::State& state) {
+// kabuledger-cli's reading of the download into the lines of a holdings file (as bytes
+// on every processor), of which it counts the breaks and drops the rest.
+void BM_WriteDownloadHoldings(benchmark::State& state) {
     const int download = static_cast<int>(state.range(0));
     const int holdings = static_cast<int>(state.range(1));
     const ExportFile file(downloadBytes(download, holdings));
+    const imports::KeptDividends none;
     for (auto _ : state) {
-        std::vector<holdings::PackedRow> rows;
-        readAsText(download, file.path(), rows);
-        if (rows.size() != static_cast<std::size_t>(holdings)) {
-            state.SkipWithError("the download gave another number of holdings");
-            return;
-        }
-        state.PauseTiming();
-        rows = {};  // the release is not part of the reading
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * holdings);
-    state.SetBytesProcessed(state.iterations() * file.bytes());
-}
-
-void BM_ReadDownloadAsBytes(benchmark::State& state) {
-    const int download = static_cast<int>(state.range(0));
-    const int holdings = static_cast<int>(state.range(1));
-    const ExportFile file(downloadBytes(download, holdings));
-    for (auto _ : state) {
-        if (readAsBytes(download, file.path()) != holdings) {
+        const textio::FileBytes bytes(file.path());
+        qsizetype lines = 0;
+        holdings::Utf8HoldingsEncoder encoder([&lines](QByteArrayView piece) {
+            lines += std::count(piece.begin(), piece.end(), '\n');
+        });
+        imports::writeExportHoldings(bytes, imports::readExportLayout(bytes), {}, none, encoder);
+        encoder.finish();
+        if (lines != holdings) {
             state.SkipWithError("the download gave another number of holdings");
             return;
         }
@@ -185,13 +147,13 @@ BENCHMARK(BM_ImportHoldingsListOverTheTable)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_ReadDownloadAsText)
+BENCHMARK(BM_ImportDownload)
     ->ArgNames({"download", "holdings"})
-    ->ArgsProduct({{kHoldingsList, kAllHoldings, kJapaneseStocks}, {1000000}})
+    ->ArgsProduct({{kHoldingsList, kAllHoldings, kJapaneseStocks}, {1000, 1000000}})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadDownloadAsBytes)
+BENCHMARK(BM_WriteDownloadHoldings)
     ->ArgNames({"download", "holdings"})
-    ->ArgsProduct({{kHoldingsList, kAllHoldings, kJapaneseStocks}, {1000000}})
+    ->ArgsProduct({{kHoldingsList, kAllHoldings, kJapaneseStocks}, {1000, 1000000}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
