@@ -283,6 +283,11 @@ private slots:
             << QList<QByteArray>{elsewhere, list}
             << QStringList{"7203", "4502", "7203", "130A", "9432", "7203"}
             << QStringList{"60", "", "60", "", "5.2", "60"} << false;
+        QTest::newRow("Japanese stocks of the second broker and a ポートフォリオ一覧")
+            << QList<QByteArray>{japaneseStocksBytes(twoHoldingsElsewhere()),
+                                 portfolioBytes(fourHoldingsToDownload())}
+            << QStringList{"7203", "4502", "7203", "130A", "9432", "7203"}
+            << QStringList{"60", "", "60", "", "5.2", "60"} << false;
         // The export of fixed columns brings its own dividends.
         QTest::newRow("a short line in the second file")
             << QList<QByteArray>{brokerExportBytes(threeHoldings()),

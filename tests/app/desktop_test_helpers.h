@@ -118,6 +118,21 @@ inline QByteArray allHoldingsBytes(const QList<QStringList>& holdings,
     return "\xEF\xBB\xBF" + lines.join(QStringLiteral("\r\n")).toUtf8();
 }
 
+// The second broker's download of Japanese stocks in code page 932, as the broker writes
+// it: (code, name, shares, price) in one NISA account, after its title and before its
+// totals line, unquoted.
+inline QByteArray japaneseStocksBytes(const QList<QStringList>& holdings) {
+    QStringList lines = {QStringLiteral("■現在の評価額合計［円］,\"1,234,567\""), QString(),
+                         QStringLiteral("■NISA成長投資枠"), QString(),
+                         QStringLiteral("銘柄コード,銘柄名,保有数量［株］,執行中［株］,"
+                                        "(内訳\u3000通常数量[株]),(内訳\u3000積立数量[株]),"
+                                        "平均取得価額［円］,取得総額［円］")};
+    for (const QStringList& h : holdings)
+        lines << QStringLiteral("%1,%2,\"%3\",0,0,0,\"%4\",1").arg(h[0], h[1], h[2], h[3]);
+    lines << QStringLiteral(",,,,,,NISA成長投資枠合計,1");
+    return textio::encodeCodePage932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
 // Holdings of (code, name, shares, price) for a download without dividends: two codes of
 // startTableBytes(), one of them twice, and a new one.
 inline QList<QStringList> fourHoldingsToDownload() {

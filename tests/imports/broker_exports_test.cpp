@@ -169,6 +169,17 @@ TEST_F(SeveralExports, NoHoldingInAnyFileFailsTheImport) {
         {"an export of its header alone and a list without stocks", {headerOnly, noStock}, -1},
         {"two exports of their header alone", {headerOnly, headerOnly}, 0},
     };
+    // One download alone, as one list alone.
+    HoldingsGrid alone = typedTable();
+    try {
+        importBrokerExport(alone, noDomestic, kFirstFive);
+        ADD_FAILURE() << "imported";
+    } catch (const textio::UserError& error) {
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("「%1」に株式の保有銘柄が見つかりません").arg(noDomestic));
+        EXPECT_EQ(dataRows(alone), dataRows(typedTable()));
+    }
+
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         HoldingsGrid grid = typedTable();
