@@ -9,6 +9,7 @@
 
 #include "imports/asset_balance.h"
 #include "tests/holdings/grid_test_util.h"
+#include "tests/imports/download_files.h"
 #include "tests/imports/encoder_walk.h"
 #include "textio/code_page_932.h"
 
@@ -18,7 +19,10 @@ namespace {
 using holdings::GridRow;
 using imports::BrokerLineError;
 using imports::KeptDividends;
+using test::holding;
 using test::walkOf;
+
+using AssetBalance = test::DownloadFiles;
 
 const QString kAllHeader = QStringLiteral(
     "\"種別\",\"銘柄コード・ティッカー\",\"銘柄\",\"口座\",\"保有数量\",\"［単位］\","
@@ -107,20 +111,6 @@ QString quotedFields(QString line) {
     return u'"' + line.replace(u',', QStringLiteral("\",\"")) + u'"';
 }
 
-GridRow holding(int number, const char* code, const char* name, const char* shares,
-                const char* price, const char* dividend = "") {
-    return {QString::number(number),
-            QString::fromUtf8(code),
-            QString::fromUtf8(name),
-            QString::fromUtf8(shares),
-            QString::fromUtf8(price),
-            QString::fromUtf8(dividend),
-            {},
-            {},
-            {},
-            {}};
-}
-
 // The table whose dividends an import keeps.
 KeptDividends typedDividends() {
     holdings::HoldingsGrid table;
@@ -165,21 +155,6 @@ QStringList byteWalk(const QString& path, ExportLayout layout, const KeptDividen
         EXPECT_TRUE(writeAssetBalanceHoldingsUtf8(textio::FileBytes(path), layout, kept, encoder));
     });
 }
-
-class AssetBalance : public ::testing::Test {
-protected:
-    QString writeFile(const QByteArray& bytes) {
-        const QString path = dir_.filePath(QStringLiteral("assetbalance%1.csv").arg(++files_));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        EXPECT_EQ(file.write(bytes), bytes.size());
-        return path;
-    }
-
-private:
-    QTemporaryDir dir_;
-    int files_ = 0;
-};
 
 TEST(AssetBalanceLayout, IsTheFirstFieldOfTheFirstLine) {
     const struct {

@@ -10,6 +10,7 @@
 
 #include "imports/broker_exports.h"
 #include "tests/holdings/grid_test_util.h"
+#include "tests/imports/download_files.h"
 #include "textio/code_page_932.h"
 
 namespace imports {
@@ -17,6 +18,10 @@ namespace {
 
 using holdings::GridRow;
 using holdings::HoldingsGrid;
+using test::dataRows;
+using test::holding;
+
+using SeveralExports = test::DownloadFiles;
 using imports::BrokerColumns;
 using imports::BrokerImportResult;
 using imports::BrokerLineError;
@@ -51,27 +56,6 @@ QByteArray fixedColumns(const QStringList& lines) {
     return codePage932(QStringList{QStringLiteral("h0,h1,h2,h3,h4")} + lines);
 }
 
-GridRow holding(int number, const char* code, const char* name, const char* shares,
-                const char* price, const char* dividend = "") {
-    return {QString::number(number),
-            QString::fromUtf8(code),
-            QString::fromUtf8(name),
-            QString::fromUtf8(shares),
-            QString::fromUtf8(price),
-            QString::fromUtf8(dividend),
-            {},
-            {},
-            {},
-            {}};
-}
-
-std::vector<GridRow> dataRows(const HoldingsGrid& grid) {
-    std::vector<GridRow> rows;
-    for (int r = 1; r < grid.RowCount(); ++r)
-        rows.push_back(grid.rowTexts(r));
-    return rows;
-}
-
 // The table that the import replaces: 7203 with the dividend 60, 9432 with 5.2.
 HoldingsGrid typedTable() {
     HoldingsGrid grid = holdings::test::gridWithRows(3);
@@ -81,22 +65,6 @@ HoldingsGrid typedTable() {
     grid.setCells(holdings::kColDividendPerShare, 2, QStringLiteral("5.2"));
     return grid;
 }
-
-class SeveralExports : public ::testing::Test {
-protected:
-    QString writeFile(const QByteArray& bytes) {
-        const QString path = dir_.filePath(QStringLiteral("download%1.csv").arg(++files_));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        EXPECT_EQ(file.write(bytes), bytes.size());
-        return path;
-    }
-    QString missingFile() const { return dir_.filePath(QStringLiteral("missing.csv")); }
-
-private:
-    QTemporaryDir dir_;
-    int files_ = 0;
-};
 
 TEST_F(SeveralExports, TheHoldingsOfEveryFileInTheOrderGiven) {
     const QString list = writeFile(holdingsList({QStringLiteral("7203,架空自動車,100,,\"2,500\""),

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "download_files.h"
 #include "encoder_walk.h"
 #include "imports/broker_exports.h"
 #include "imports/broker_import.h"
@@ -24,7 +25,11 @@ namespace {
 
 using namespace holdings;
 
+using test::dataRows;
+using test::holding;
 using test::walkOf;
+
+using SectionedImport = test::DownloadFiles;
 
 const QString kListStockHeader = QStringLiteral(
     "銘柄コード,銘柄名称,保有株数,売却注文中,取得単価,現在値,取得金額,評価額,評価損益");
@@ -70,27 +75,6 @@ QStringList portfolioOpening(const QString& display) {
 // The download as the broker writes it: code page 932, CR LF.
 QByteArray download(const QStringList& lines) {
     return textio::encodeCodePage932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-}
-
-GridRow holding(int number, const char* code, const char* name, const char* shares,
-                const char* price, const char* dividend = "") {
-    return {QString::number(number),
-            QString::fromUtf8(code),
-            QString::fromUtf8(name),
-            QString::fromUtf8(shares),
-            QString::fromUtf8(price),
-            QString::fromUtf8(dividend),
-            {},
-            {},
-            {},
-            {}};
-}
-
-std::vector<GridRow> dataRows(const HoldingsGrid& grid) {
-    std::vector<GridRow> rows;
-    for (int r = 1; r < grid.RowCount(); ++r)
-        rows.push_back(grid.rowTexts(r));
-    return rows;
 }
 
 // A 保有証券一覧 of three stock accounts and a fund account, then a note.
@@ -144,21 +128,6 @@ QStringList samplePortfolio() {
                        QStringLiteral("\"5,180,000\",\"＋80,000\",\"＋1.57\",\"＋11,001\","
                                       "\"＋0.21\",")};
 }
-
-class SectionedImport : public ::testing::Test {
-protected:
-    QString writeFile(const QByteArray& bytes) {
-        const QString path = dir_.filePath(QStringLiteral("SaveFile%1.csv").arg(++files_));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        EXPECT_EQ(file.write(bytes), bytes.size());
-        return path;
-    }
-
-private:
-    QTemporaryDir dir_;
-    int files_ = 0;
-};
 
 TEST(ExportLayout, IsTheFirstLineThatIsNotBlank) {
     const struct {
