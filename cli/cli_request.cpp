@@ -20,7 +20,7 @@ const QString kDescription = QStringLiteral(
     "  import EXPORT.csv  SBI の保有株 CSV を取り込んで保有株ファイルに保存します\n"
     "                     (保有証券一覧、ポートフォリオ一覧、列の決まったエクスポート)\n"
     "  calc               配当金を計算して保存し、合計配当金額を表示します\n"
-    "  sort COLUMN        列 COLUMN (0〜9) の数値の大きい順に並べ替えて保存します\n"
+    "  sort COLUMN        列 COLUMN (0〜11) の数値の大きい順に並べ替えて保存します\n"
     "  show               表を表示します\n"
     "\n"
     "ファイル:\n"
@@ -149,7 +149,7 @@ ParsedCommandLine requestFrom(const QCommandLineParser& parser, const Options& o
                 request.sortColumn = *col;
             else
                 return UsageError{
-                    QStringLiteral("列は 0 から 9 の番号で指定してください: %1").arg(words.at(1))};
+                    QStringLiteral("列は 0 から 11 の番号で指定してください: %1").arg(words.at(1))};
             break;
         case Command::Show:
             if (std::optional<ShowFormat> format = showFormat(parser.value(o.format)))

@@ -41,7 +41,7 @@ using ParsedCommandLine = std::variant<Request, UsageError, InfoText>;
 // default holdings file is saved with its folder made (createsFolder), a file named by
 // --file or --out is not. Paths are made absolute. Each option applies only to the
 // commands it belongs to; giving it to another command is a usage error, as is a sort
-// column outside 0..9.
+// column outside 0..11.
 ParsedCommandLine parseCommandLine(const QStringList& arguments,
                                    const ledger::FileLocations& defaults);
 

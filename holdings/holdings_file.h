@@ -16,8 +16,9 @@ namespace holdings {
 // The file's name; where the program keeps it: ledger/file_locations.h.
 inline constexpr char16_t kHoldingsFileName[] = u"Kabuledger.csv";
 
-// Writes rows 0..RowCount-1, each as the comma text of its 10 cells followed by CR LF,
-// in UTF-8 after the mark EF BB BF. The file is replaced only once the whole text is
+// Writes rows 0..RowCount-1, each as its line of the file (HoldingsGrid::rowCommaText:
+// its first fileFieldCount() cells, ten unless the added columns hold text) followed by
+// CR LF, in UTF-8 after the mark EF BB BF. The file is replaced only once the whole text is
 // written (a new file in the same folder, then a rename: textio::replaceFile), so on any
 // failure, and a kill of the process, the previous file stays whole. In a folder that
 // takes no new file, the user's own file is written in place instead: a full disk still
@@ -38,14 +39,20 @@ public:
     Utf8HoldingsEncoder(const Utf8HoldingsEncoder&) = delete;
     Utf8HoldingsEncoder& operator=(const Utf8HoldingsEncoder&) = delete;
 
+    // Appends the row's line with the basic fields, as a table without account or pay
+    // months is written.
     void appendRow(const Utf8Cells& row);
     // Lines that appendLine wrote, for rows made ready elsewhere (on other threads).
     void appendLines(std::string_view lines);
     // Hands over what is still held. Call once, after the last row.
     void finish();
 
-    // Appends a row as its line of the file: its comma text and CR LF.
-    static void appendLine(const Utf8Cells& row, std::string& out);
+    // Appends a row as its line of the file: the comma text of its first `fields` cells
+    // (by default as many as the row needs, Utf8Cells::fieldCount) and CR LF.
+    static void appendLine(const Utf8Cells& row, std::string& out) {
+        appendLine(row, out, row.fieldCount());
+    }
+    static void appendLine(const Utf8Cells& row, std::string& out, int fields);
 
 private:
     ByteSink sink_;
@@ -73,14 +80,20 @@ void writeHoldingsFile(const QString& path,
 // UTF-8 message) and then leaves the grid exactly as it was.
 void LoadGridFromCsv(HoldingsGrid& grid, const QString& path);
 
-// Hands `sink` the comma text (formatCommaText) of every row that LoadGridFromCsv(grid,
-// path) gives, in order, each followed by LF, in UTF-8 and in blocks, without building
-// the table: a load makes each line the row that reading its comma text gives, so each
-// line is turned into that text on its own. Nothing is handed over unless the whole file
-// reads. Returns false for a file without lines, whose table is the one empty row that
-// the row-count rule leaves: that one the caller takes from the table. Throws as
-// LoadGridFromCsv.
+// Hands `sink` the line (HoldingsGrid::rowCommaText) of every row that
+// LoadGridFromCsv(grid, path) gives, in order, each followed by LF, in UTF-8 and in
+// blocks, without building the table, for a file in UTF-8: a load makes each line the
+// row that reading its comma text gives, so each line is turned into that text on its
+// own, once the lines have told how many fields they take (fileFieldCountOf). Nothing is
+// handed over unless the whole file reads. Returns false, having handed over nothing,
+// for a file in another encoding, and for a file without lines, whose table is the one
+// empty row that the row-count rule leaves: those the caller takes from the table.
+// Throws as LoadGridFromCsv.
 bool writeLoadedCommaText(const QString& path, const std::function<void(QByteArrayView)>& sink);
+
+// HoldingsGrid::fileFieldCount of the table that the file loads as, its lines read on
+// every processor.
+int fileFieldCountOf(const Utf8HoldingsText& file);
 
 // Row 0 as LoadGridFromCsv(grid, path) would leave it: the row of the file's first line,
 // or an empty row for a file without lines. The whole file is read and checked, so it

@@ -2,7 +2,9 @@
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <atomic>
 
+#include "column_captions.h"
 #include "comma_text.h"
 #include "textio/parallel_work.h"
 
@@ -23,7 +25,8 @@ HoldingsGrid::HoldingsGrid(const HoldingsGrid& other)
       current_(other.current_),
       anchor_(other.anchor_),
       colWidths_(other.colWidths_),
-      listener_(other.listener_) {}
+      listener_(other.listener_),
+      fileFieldCount_(other.fileFieldCount_) {}
 
 HoldingsGrid& HoldingsGrid::operator=(const HoldingsGrid& other) {
     if (this != &other) {
@@ -120,9 +123,38 @@ void HoldingsGrid::addToRow(int row, const QString& text) {
     }
 }
 
+int HoldingsGrid::fileFieldCount() const {
+    if (fileFieldCount_ != 0)
+        return fileFieldCount_;
+    // Rows past the stored ones hold nothing.
+    const int first = fixedRows_;
+    const int end = std::min(rowCount_, static_cast<int>(rows_.size()));
+    std::atomic<bool> found = false;
+    constexpr qsizetype kRowsPerPart = 65536;
+    textio::forEachRangeInParallel(
+        std::max(end - first, 0), textio::workerCountFor(end - first, kRowsPerPart),
+        [&](int, qsizetype from, qsizetype to) {
+            for (qsizetype r = first + from; r < first + to; ++r) {
+                if ((r & 1023) == 0 && found.load(std::memory_order_relaxed))
+                    return;
+                prefetchRow(static_cast<int>(r) + kPrefetchAhead);
+                if (rows_[static_cast<std::size_t>(r)].holdsAddedColumns()) {
+                    found.store(true, std::memory_order_relaxed);
+                    return;
+                }
+            }
+        });
+    fileFieldCount_ = found.load() ? kGridColumnCount : kBasicFieldCount;
+    return fileFieldCount_;
+}
+
 QString HoldingsGrid::rowCommaText(int row) const {
+    const int fields = fileFieldCount();
     QString text;
-    Rows(row).appendCommaText(text);
+    if (row == 0 && fixedRows_ > 0 && fields > kBasicFieldCount)
+        PackedRow(withAddedCaptions(rowTexts(0))).appendCommaText(text, fields);
+    else
+        Rows(row).appendCommaText(text, fields);
     return text;
 }
 

@@ -32,10 +32,10 @@ struct GridCoord {
 
 // The row that a line of comma text gives: a cleared row with every field added by the
 // add rule, so field k lands in column k - 1, an empty field becomes a single blank and
-// fields beyond the tenth are dropped.
+// fields beyond the twelfth are dropped.
 GridRow rowFromCommaText(QStringView commaText);
 
-// The holdings table: cell texts of 10 columns, a row count, fixed rows and columns,
+// The holdings table: cell texts of 12 columns, a row count, fixed rows and columns,
 // the current cell with its anchor, and column widths. It knows nothing of widgets;
 // a view attaches a change listener and draws from it.
 //
@@ -106,16 +106,24 @@ public:
     // How many rows ahead such a pass prefetches: enough to keep several fetches from
     // memory in flight at once.
     static constexpr int kPrefetchAhead = 16;
-    // The 10 texts of row i as a copy.
+    // The texts of row i as a copy.
     GridRow rowTexts(int row) const { return Rows(row).toGridRow(); }
-    // Writes the 10 texts of row `from` into row `to`; row `from` is left as it was.
+    // Writes the texts of row `from` into row `to`; row `from` is left as it was.
     void copyRow(int from, int to);
     // Empties every cell of the row.
     void clearRow(int row);
     // Puts text into the leftmost empty cell of the row; an empty text is stored as
     // a single blank so the cell counts as used; dropped when the row has no empty cell.
     void addToRow(int row, const QString& text);
-    // The row's cells as comma text (every column, quoted where needed).
+    // How many fields each line of the table's holdings file has: kGridColumnCount when
+    // kColAccount or kColPayMonths holds text in a row of [FixedRows, RowCount), else
+    // kBasicFieldCount, so that a table that never held them is written as it always
+    // was. The rows are gone through once after each change, on every processor for a
+    // large table; not to be asked while another thread changes the grid.
+    int fileFieldCount() const;
+    // The row as a line of the holdings file (quoted where needed): the comma text of its
+    // first fileFieldCount() cells; for a fixed row 0, the added columns' captions where
+    // it holds none (withAddedCaptions).
     QString rowCommaText(int row) const;
     // Clears the row, then adds every field of the comma text by the add rule.
     void setRowCommaText(int row, QStringView commaText);
@@ -168,6 +176,7 @@ private:
     PackedRow& storedRow(int row);
     void ensureSlots(int count);
     void changed() const {
+        fileFieldCount_ = 0;
         if (listener_)
             listener_();
     }
@@ -182,6 +191,8 @@ private:
     GridCoord anchor_{1, 1};
     std::array<int, kGridColumnCount> colWidths_;
     std::function<void()> listener_;
+    // fileFieldCount() once known since the last change; 0 until then.
+    mutable int fileFieldCount_ = 0;
 };
 
 }  // namespace holdings

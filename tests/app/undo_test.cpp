@@ -33,6 +33,7 @@ enum class Action {
     SortedByTheNumberColumn,
     Pasted,
     PastedPastTheLastRow,
+    PayMonthsTyped,
 };
 
 enum class Answer { Save, Discard, Cancel, Escape, BoxClosed };
@@ -98,6 +99,9 @@ class UndoTest : public WindowFixture {
                 return;
             case Action::PastedPastTheLastRow:
                 selectCell(*gridView(), 8, 3);
+                return;
+            case Action::PayMonthsTyped:
+                selectCell(*gridView(), holdings::kColPayMonths, 3);
                 return;
             default:
                 return;
@@ -172,6 +176,10 @@ class UndoTest : public WindowFixture {
                 QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\t3\n4\n5\n6\t7\n"));
                 pressKey(Qt::Key_V, Qt::ControlModifier);
                 return;
+            case Action::PayMonthsTyped:
+                QTest::keyClicks(nullptr, QStringLiteral("6/12"));
+                pressKey(Qt::Key_Return);
+                return;
         }
     }
 
@@ -204,6 +212,7 @@ private slots:
         QTest::newRow("sorted by the number column") << Action::SortedByTheNumberColumn;
         QTest::newRow("pasted") << Action::Pasted;
         QTest::newRow("pasted past the last row") << Action::PastedPastTheLastRow;
+        QTest::newRow("pay months typed") << Action::PayMonthsTyped;
     }
     // Do it, undo it, save: the file is the one saved before. Redo it, save: the file is
     // the one saved after it.

@@ -180,7 +180,8 @@ TEST_F(CliTest, ImportSavesWhatTheWindowSavesAfterAnImport) {
         "",
         "\xEF\xBB\xBF#,memo\r\n\xFF\r\n",
         "\xEF\xBB\xBF,a,b,c,d,e,f,g,h,memo\r\n1,130A,x,1,2,33.5,3,4,5,6\r\n"
-        "2,\"\xE3\x80\x80" "7203 \",y,1,2,60,,,,\r\n3,7203,z,1,2,99,,,,\r\n",
+        "2,\"\xE3\x80\x80"
+        "7203 \",y,1,2,60,,,,\r\n3,7203,z,1,2,99,,,,\r\n",
         "#,a\r\n1,130A,x,1,2,\x82\x50\r\n",
     };
     for (const QByteArray& holdingsFile : holdingsFiles) {
@@ -430,6 +431,56 @@ TEST_F(CliTest, ShowAlignsColumnsByDisplayCells) {
             ""}));
 }
 
+// A table that holds accounts or pay months shows twelve cells a row in every format,
+// the header naming the two columns; `sort 11` sorts by the pay months' numbers.
+TEST_F(CliTest, ShowAndSortTakeTheAccountAndThePayMonths) {
+    writeBytes(holdings(),
+               "\xEF\xBB\xBF"
+               ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,\r\n"
+               "1,1001,架空自動車,100,2000,50,,,,,NISA,3\r\n"
+               "2,1002,架空電機,300,800,12.5,,,,,,12\r\n");
+    const QStringList file = {QStringLiteral("--file"), holdings()};
+    const QStringList csv = {
+        QStringLiteral("\" \",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,"
+                       "\" \",口座,入金月"),
+        QStringLiteral("1,1001,架空自動車,100,2000,50,\" \",\" \",\" \",\" \",NISA,3"),
+        QStringLiteral("2,1002,架空電機,300,800,12.5,\" \",\" \",\" \",\" \",\" \",12")};
+    CliRun run = runCli(QStringList{"show", "--format", "csv"} + file);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, csv.join(u'\n') + u'\n');
+
+    run = runCli(QStringList{"show", "--format", "tsv"} + file);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList tsv = run.out.split(u'\n');
+    ASSERT_EQ(tsv.size(), 4);
+    EXPECT_EQ(tsv[0].split(u'\t').mid(9), (QStringList{" ", "口座", "入金月"}));
+    EXPECT_EQ(tsv[1].split(u'\t').mid(9), (QStringList{" ", "NISA", "3"}));
+
+    run = runCli(QStringList{"show", "--format", "json"} + file);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonArray table = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    ASSERT_EQ(table.size(), 3);
+    for (const QJsonValue& row : table)
+        EXPECT_EQ(row.toArray().size(), 12);
+    EXPECT_EQ(table.at(2).toArray().at(11).toString(), QStringLiteral("12"));
+
+    run = runCli(QStringList{"show"} + file);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.split(u'\n').at(0).endsWith(QStringLiteral("口座  入金月")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.split(u'\n').at(1).endsWith(QStringLiteral("NISA  3")))
+        << run.out.toStdString();
+
+    run = runCli(QStringList{"sort", "11"} + file);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(holdingsLines(holdings()),
+              (QStringList{csv[0],
+                           QStringLiteral("1,1002,架空電機,300,800,12.5,\" \",\" \",\" \","
+                                          "\" \",\" \",12"),
+                           QStringLiteral("2,1001,架空自動車,100,2000,50,\" \",\" \",\" \",\" \","
+                                          "NISA,3")}));
+}
+
 // A failing command prints the window's message, exits with 1 and writes nothing.
 TEST_F(CliTest, FailuresLeaveEveryFileAsItWas) {
     copyFixture("names.csv", holdings());
@@ -491,7 +542,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         {},
         {"list"},
         {"sort"},
-        {"sort", "10"},
+        {"sort", "12"},
         {"sort", "-1"},
         {"sort", "x"},
         {"calc", "extra"},

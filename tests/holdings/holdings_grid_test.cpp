@@ -12,7 +12,7 @@ namespace {
 TEST(HoldingsGrid, StartsAsTheDesignedTable) {
     HoldingsGrid grid;
     EXPECT_EQ(grid.RowCount(), 5);
-    EXPECT_EQ(grid.ColCount(), 10);
+    EXPECT_EQ(grid.ColCount(), 12);
     EXPECT_EQ(grid.FixedRows(), 1);
     EXPECT_EQ(grid.FixedCols(), 1);
     EXPECT_EQ(grid.current(), (GridCoord{1, 1}));
