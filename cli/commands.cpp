@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "calendar_output.h"
 #include "ledger/program_settings.h"
 
 namespace cli {
@@ -12,6 +13,20 @@ holdings::BrokerColumns brokerColumns(const QString& iniPath) {
     settings::TExIniFile ini;
     ledger::openProgramSettingsFile(ini, iniPath);
     return ledger::readBrokerColumns(ini);
+}
+
+holdings::TaxRates taxRates(const QString& iniPath) {
+    settings::TExIniFile ini;
+    ledger::openProgramSettingsFile(ini, iniPath);
+    return ledger::readTaxRates(ini);
+}
+
+ledger::Notices printCalendar(const Request& request, const decimal::NumberFormat& format,
+                              OutputSink& out) {
+    const holdings::PaymentCalendar calendar =
+        ledger::paymentCalendarOfFile(request.holdingsPath, format, taxRates(request.iniPath));
+    writeCalendar(calendar, out);
+    return ledger::unreadablePayMonthsNotices(calendar);
 }
 
 ledger::Notices importExport(const Request& request) {
@@ -38,6 +53,9 @@ ledger::Notices runCommand(const Request& request, const decimal::NumberFormat& 
             break;
         case Command::Sort:
             ledger::sortFile(request.holdingsPath, request.out, request.sortColumn, format);
+            break;
+        case Command::Calendar:
+            notices = printCalendar(request, format, out);
             break;
         case Command::Show:
             if (request.format != ShowFormat::Csv ||

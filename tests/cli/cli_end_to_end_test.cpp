@@ -481,6 +481,47 @@ TEST_F(CliTest, ShowAndSortTakeTheAccountAndThePayMonths) {
                                           "NISA,3")}));
 }
 
+// calendar prints the payments month by month before and after tax, at the rates of the
+// settings file, names on standard error the row whose months it could not read, and
+// writes no file.
+TEST_F(CliTest, CalendarPrintsThePaymentsMonthByMonth) {
+    writeBytes(holdings(),
+               "\xEF\xBB\xBF"
+               ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,\r\n"
+               "1,1001,架空自動車,100,2000,50,5000,2.50,,,NISA,6・12\r\n"
+               "2,1002,架空電機,1000,800,20,20000,2.50,,,特定,6と12\r\n"
+               "3,1003,架空製薬,3,1000,1001,3003,,,,,３月、9月\r\n"
+               "4,1004,架空銀行,1,1,1,,,,,,1\r\n");
+    writeBytes(path("tax.ini"), "\xEF\xBB\xBF[税]\r\n所得税=10\r\n住民税=5\r\n");
+    const QByteArray before = readBytes(holdings());
+    const QStringList files = QDir(dir_.path()).entryList(QDir::Files);
+    const CliRun run = runCli({"calendar", "--file", holdings(), "--ini", path("tax.ini")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    // 3003 in March and September: 1502 and 1501, each taxed 150 + 75.
+    EXPECT_EQ(run.out, QStringLiteral("月\t税引前\t税引後\n"
+                                      "1月\t0\t0\n2月\t0\t0\n3月\t1502\t1277\n4月\t0\t0\n"
+                                      "5月\t0\t0\n6月\t2500\t2500\n7月\t0\t0\n8月\t0\t0\n"
+                                      "9月\t1501\t1276\n10月\t0\t0\n11月\t0\t0\n"
+                                      "12月\t2500\t2500\n"
+                                      "未設定\t20000\t17000\n"
+                                      "合計\t28003\t24553\n"));
+    EXPECT_EQ(run.err, QStringLiteral("入金月が月の並びではないため、未設定に数えました.\n"
+                                      "行 2: 1002 架空電機「6と12」\n"));
+    EXPECT_EQ(readBytes(holdings()), before);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), files);
+
+    // The default rates without the settings file; no holdings file fails as calc does.
+    const CliRun defaults =
+        runCli({"calendar", "--file", holdings(), "--ini", path("missing.ini")});
+    ASSERT_EQ(defaults.exitCode, 0) << defaults.err.toStdString();
+    EXPECT_TRUE(defaults.out.contains(QStringLiteral("\n未設定\t20000\t15937\n")))
+        << defaults.out.toStdString();
+    const CliRun missing = runCli({"calendar", "--file", path("none.csv")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.out, QString());
+    EXPECT_EQ(missing.err, runCli({"calc", "--file", path("none.csv")}).err);
+}
+
 // A failing command prints the window's message, exits with 1 and writes nothing.
 TEST_F(CliTest, FailuresLeaveEveryFileAsItWas) {
     copyFixture("names.csv", holdings());
@@ -552,6 +593,9 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         {"sort", "1", "--ini", holdings()},
         {"calc", "--no-such-option"},
         {"calc", "--partial"},
+        {"calendar", "--out", holdings()},
+        {"calendar", "extra"},
+        {"calendar", "--format", "csv"},
     };
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
@@ -571,8 +615,8 @@ TEST_F(CliTest, HelpAndVersion) {
               QStringLiteral("kabuledger-cli %1\n").arg(QStringLiteral(KABULEDGER_VERSION)));
     run = runCli({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* word :
-         {"import", "calc", "sort", "show", "--file", "--out", "--ini", "--partial", "--format"})
+    for (const char* word : {"import", "calc", "sort", "show", "calendar", "--file", "--out",
+                             "--ini", "--partial", "--format"})
         EXPECT_TRUE(run.out.contains(QLatin1String(word))) << word;
 }
 
