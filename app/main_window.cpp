@@ -33,6 +33,7 @@
 #include "message_boxes.h"
 #include "string_grid_view.h"
 #include "tool_bar.h"
+#include "total_panel.h"
 #include "user_actions.h"
 
 namespace {
@@ -98,7 +99,7 @@ void TForm1::createControls() {
     connect(StringGrid1, &StringGridView::editingFinished, this,
             [this] { table_->history().endCellEdit(); });
 
-    Panel1 = new QLabel(QStringLiteral("合計配当金額"), this);
+    Panel1 = new TotalPanel(QStringLiteral("合計配当金額"), this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     table_->setTotal(Panel1->text());
     Panel1->setFixedHeight(kPanelHeight);
@@ -160,6 +161,7 @@ void TForm1::LoadSettings() {
     kabusu = columns.kabusu;
     tanka = columns.tanka;
     haitou = columns.haitou;
+    taxRates_ = ledger::readTaxRates(Ini);
 }
 
 void TForm1::SaveSettings() {
@@ -241,7 +243,10 @@ void TForm1::InsertBtnClick() {
 }
 
 void TForm1::CalcBtnClick() {
-    runGuarded(this, [this] { Panel1->setText(table_->calculateTable(numberFormat_)); });
+    runGuarded(this, [this] {
+        Panel1->setText(table_->calculateTable(numberFormat_, taxRates_));
+        Panel1->setAfterTax(table_->afterTaxTotal());
+    });
 }
 
 void TForm1::ReadCsvBtnClick() {
@@ -310,6 +315,7 @@ void TForm1::redoChange() {
 void TForm1::showUndoneOrRedone() {
     StringGrid1->scrollToCurrent();
     Panel1->setText(table_->total());
+    Panel1->setAfterTax(table_->afterTaxTotal());
 }
 
 void TForm1::copyCells() {

@@ -227,8 +227,12 @@ private slots:
         const QPoint current = asPoint(grid().current());
         const int rowCount = grid().RowCount();
         const int fixedRows = grid().FixedRows();
-        // The total below the table goes and comes back with a calculation.
-        const auto total = [this] { return control<QLabel>(QStringLiteral("Panel1"))->text(); };
+        // The total below the table goes and comes back with a calculation, and the total
+        // after tax beside it with the total.
+        const auto total = [this] {
+            return control<QLabel>(QStringLiteral("Panel1"))->text() + u'|' +
+                   control<QLabel>(QStringLiteral("AfterTaxTotal"))->text();
+        };
         const QString totalBefore = total();
 
         act(action);

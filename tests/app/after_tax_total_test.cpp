@@ -1,0 +1,95 @@
+#include <QLabel>
+#include <QTest>
+
+#include "desktop_test_helpers.h"
+#include "grid_test_helpers.h"
+#include "window_fixture.h"
+
+namespace {
+
+// Three holdings, one of them in NISA, with their pay months.
+QByteArray tableWithAccounts() {
+    return QStringLiteral(
+               "\uFEFF,銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,,口座,"
+               "入金月\r\n"
+               "1,1001,架空自動車,100,2000,50,,,,,NISA,6・12\r\n"
+               "2,1002,架空電機,1000,800,20,,,,,特定,3・9\r\n"
+               "3,1003,架空製薬,3,1000,1001,,,,,,\r\n")
+        .toUtf8();
+}
+
+}  // namespace
+
+// The total after tax beside the total bar: it changes exactly when the total does.
+class AfterTaxTotalTest : public WindowFixture {
+    Q_OBJECT
+
+    QString total() const { return control<QLabel>(QStringLiteral("Panel1"))->text(); }
+    QString afterTax() const { return control<QLabel>(QStringLiteral("AfterTaxTotal"))->text(); }
+
+private slots:
+    void init() { startInFreshFolder(); }
+    void cleanup() { removeWindowAndFolder(); }
+
+    void itFollowsACalculationItsUndoAndRedoAlone() {
+        writeBytes(holdingsPath(), tableWithAccounts());
+        writeBytes(settingsPath(), "\xEF\xBB\xBF[税]\r\n所得税=10\r\n");
+        openWindow();
+        QCOMPARE(afterTax(), QString());
+
+        pressKey(Qt::Key_F9);
+        // 5000 + 20000 + 3003: the NISA holding untaxed; 10000 in March and September
+        // taxed 1000 + 500 each; 3003 once, taxed 300 + 150.
+        QCOMPARE(total(), QStringLiteral("合計配当金額 = 28,003"));
+        QCOMPARE(afterTax(), QStringLiteral("税引後 = 24,553"));
+
+        // An edit of the months or the account changes neither, until the next calculation.
+        selectCell(*gridView(), holdings::kColAccount, 1);
+        QTest::keyClicks(nullptr, QStringLiteral("tokutei"));
+        pressKey(Qt::Key_Return);
+        QCOMPARE(afterTax(), QStringLiteral("税引後 = 24,553"));
+        pressKey(Qt::Key_F9);
+        QCOMPARE(total(), QStringLiteral("合計配当金額 = 28,003"));
+        QCOMPARE(afterTax(), QStringLiteral("税引後 = 23,803"));
+
+        pressKey(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(afterTax(), QStringLiteral("税引後 = 24,553"));
+        pressKey(Qt::Key_Z, Qt::ControlModifier);  // the edit: the totals stay
+        QCOMPARE(afterTax(), QStringLiteral("税引後 = 24,553"));
+        pressKey(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(total(), QStringLiteral("合計配当金額"));
+        QCOMPARE(afterTax(), QString());
+        pressKey(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(total(), QStringLiteral("合計配当金額 = 28,003"));
+        QCOMPARE(afterTax(), QStringLiteral("税引後 = 24,553"));
+
+        // A calculation that fails leaves both as they were.
+        grid().setCells(holdings::kColDividendPerShare, 2, QStringLiteral("x"));
+        NextMessageBox message(NextMessageBox::pressOk());
+        pressKey(Qt::Key_F9);
+        QVERIFY(message.seen().shown);
+        QCOMPARE(total(), QStringLiteral("合計配当金額 = 28,003"));
+        QCOMPARE(afterTax(), QStringLiteral("税引後 = 24,553"));
+    }
+
+    // In the bar at its right edge, clear of the total, which keeps its place and text.
+    void itStandsBesideTheTotalWithoutCoveringIt() {
+        writeBytes(holdingsPath(), tableWithAccounts());
+        openWindow();
+        auto* panel = control<QLabel>(QStringLiteral("Panel1"));
+        const QRect bar = panel->geometry();
+        pressKey(Qt::Key_F9);
+        QCOMPARE(panel->geometry(), bar);
+        auto* label = control<QLabel>(QStringLiteral("AfterTaxTotal"));
+        QCOMPARE(label->parentWidget(), panel);
+        QVERIFY(label->isVisible());
+        QVERIFY(panel->rect().contains(label->geometry()));
+        QVERIFY(label->geometry().left() > panel->width() / 2);
+        QVERIFY(!panel->contentsRect().intersects(label->geometry()));
+        QCOMPARE(panel->contentsRect().center().x(), panel->rect().center().x());
+        QCOMPARE(label->font().pixelSize(), panel->font().pixelSize());
+    }
+};
+
+QTEST_MAIN(AfterTaxTotalTest)
+#include "after_tax_total_test.moc"
