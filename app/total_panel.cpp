@@ -1,27 +1,26 @@
 #include "total_panel.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QResizeEvent>
+#include <algorithm>
 
 namespace {
 
-// Room between the after-tax total and the bar's right edge, and before it.
+// Room between the after-tax total and the bar's right edge, and between it and the total.
 constexpr int kGap = 12;
 
 }  // namespace
 
 TotalPanel::TotalPanel(const QString& caption, QWidget* parent)
-    : QLabel(caption, parent), afterTax_(new QLabel(this)) {
-    afterTax_->setObjectName(QStringLiteral("AfterTaxTotal"));
-    afterTax_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    : QLabel(caption, parent), afterTaxLabel_(new QLabel(this)) {
+    afterTaxLabel_->setObjectName(QStringLiteral("AfterTaxTotal"));
+    afterTaxLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void TotalPanel::setAfterTax(const QString& afterTax) {
-    afterTax_->setText(afterTax);
+    afterTax_ = afterTax;
     placeAfterTax();
-}
-
-QString TotalPanel::afterTax() const {
-    return afterTax_->text();
 }
 
 void TotalPanel::resizeEvent(QResizeEvent* event) {
@@ -29,12 +28,21 @@ void TotalPanel::resizeEvent(QResizeEvent* event) {
     placeAfterTax();
 }
 
+void TotalPanel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        placeAfterTax();
+}
+
 void TotalPanel::placeAfterTax() {
-    // The label takes the bar's font, which is set after it is made.
-    afterTax_->setFont(font());
-    const int width = afterTax_->text().isEmpty() ? 0 : afterTax_->sizeHint().width();
-    afterTax_->setGeometry(this->width() - frameWidth() - kGap - width, 0, width, height());
-    // The same room at both sides keeps the total in the middle of the bar.
-    const int room = width == 0 ? 0 : width + 2 * kGap;
-    setContentsMargins(room, 0, room, 0);
+    afterTaxLabel_->setFont(font());
+    const QFontMetrics metrics(font());
+    // Right of the centred total, as far as the bar's end.
+    const int totalRight = (width() + metrics.horizontalAdvance(text())) / 2;
+    const int right = width() - frameWidth() - kGap;
+    const int room = std::max(right - totalRight - kGap, 0);
+    const QString shown = metrics.elidedText(afterTax_, Qt::ElideLeft, room);
+    const int shownWidth = metrics.horizontalAdvance(shown);
+    afterTaxLabel_->setText(shown);
+    afterTaxLabel_->setGeometry(right - shownWidth, 0, shownWidth, height());
 }

@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QString>
 
-// The total bar, "Panel1": its caption, the total, centred, and beside it at its right
-// edge the total after tax, a label of its own ("AfterTaxTotal"). The caption keeps the
-// middle of the bar clear of the after-tax total, so that neither covers the other.
+// The total bar, "Panel1": its caption, the total, centred, and at its right end the
+// total after tax, a label of its own ("AfterTaxTotal"). In a bar too narrow for both the
+// after-tax total is cut short at its left rather than cover the total.
 class TotalPanel : public QLabel {
     Q_OBJECT
 public:
@@ -13,13 +13,14 @@ public:
 
     // Shows the total after tax (empty: none).
     void setAfterTax(const QString& afterTax);
-    QString afterTax() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void placeAfterTax();
 
-    QLabel* afterTax_;
+    QLabel* afterTaxLabel_;
+    QString afterTax_;
 };

@@ -84,10 +84,19 @@ private slots:
         QCOMPARE(label->parentWidget(), panel);
         QVERIFY(label->isVisible());
         QVERIFY(panel->rect().contains(label->geometry()));
-        QVERIFY(label->geometry().left() > panel->width() / 2);
-        QVERIFY(!panel->contentsRect().intersects(label->geometry()));
-        QCOMPARE(panel->contentsRect().center().x(), panel->rect().center().x());
         QCOMPARE(label->font().pixelSize(), panel->font().pixelSize());
+        // Clear of the total, centred as before.
+        const int totalRight =
+            (panel->width() + panel->fontMetrics().horizontalAdvance(panel->text())) / 2;
+        QVERIFY(label->geometry().left() > totalRight);
+        QCOMPARE(panel->contentsRect().center().x(), panel->rect().center().x());
+
+        // A bar too narrow for both cuts the after-tax total short, clear of the total.
+        form()->resize(420, form()->height());
+        QTRY_COMPARE(panel->width(), 420);
+        QVERIFY(label->text().size() < QStringLiteral("税引後 = 23,332").size());
+        QVERIFY(label->geometry().left() >
+                (panel->width() + panel->fontMetrics().horizontalAdvance(panel->text())) / 2);
     }
 };
 
