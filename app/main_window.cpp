@@ -275,9 +275,12 @@ holdings::BrokerColumns TForm1::brokerColumns() const {
 void TForm1::ChartBtnClick() {
     runGuarded(this, [this] {
         if (!chartWindow_) {
-            chartWindow_ = new DividendChartWindow(this, [this] {
-                return ledger::breakdownDividends(StringGrid1->grid(), numberFormat_);
-            });
+            chartWindow_ = new DividendChartWindow(
+                this,
+                [this] { return ledger::breakdownDividends(StringGrid1->grid(), numberFormat_); },
+                [this] {
+                    return ledger::calendarLines(StringGrid1->grid(), numberFormat_, taxRates_);
+                });
             // Beside the main window, unless the settings file says where it was.
             chartWindow_->move(frameGeometry().topLeft() + QPoint(kChartOffset, kChartOffset));
             chartBounds_ = new FormBounds(*chartWindow_);

@@ -213,6 +213,12 @@ holdings::PaymentCalendar paymentCalendarOfFile(const QString& holdingsPath,
     return holdings::paymentCalendar(grid, format, rates);
 }
 
+holdings::CalendarLines calendarLines(const holdings::HoldingsGrid& grid,
+                                      const decimal::NumberFormat& format,
+                                      const holdings::TaxRates& rates) {
+    return holdings::calendarLines(holdings::paymentCalendar(grid, format, rates), format);
+}
+
 QString afterTaxCaption(const holdings::PaymentCalendar& calendar,
                         const decimal::NumberFormat& format) {
     return QStringLiteral("税引後 = ") + holdings::yenGrouped(calendar.year.afterTax, format);

@@ -10,6 +10,7 @@
 #include "file_locations.h"
 #include "history/step_shape.h"
 #include "holdings/broker_import.h"
+#include "holdings/calendar_lines.h"
 #include "holdings/cell_changes.h"
 #include "holdings/dividend_breakdown.h"
 #include "holdings/grid_columns.h"
@@ -111,6 +112,10 @@ holdings::PaymentCalendar paymentCalendar(const holdings::HoldingsGrid& grid,
 holdings::PaymentCalendar paymentCalendarOfFile(const QString& holdingsPath,
                                                 const decimal::NumberFormat& format,
                                                 const holdings::TaxRates& rates);
+// The same as the chart window draws it (holdings::calendarLines).
+holdings::CalendarLines calendarLines(const holdings::HoldingsGrid& grid,
+                                      const decimal::NumberFormat& format,
+                                      const holdings::TaxRates& rates);
 // What the window shows beside the total: "税引後 = " and the year's payments after tax,
 // their thousands grouped in `format`.
 QString afterTaxCaption(const holdings::PaymentCalendar& calendar,

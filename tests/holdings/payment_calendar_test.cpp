@@ -1,5 +1,7 @@
 #include "holdings/payment_calendar.h"
 
+#include "holdings/calendar_lines.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -120,6 +122,26 @@ TEST(PaymentCalendar, ALargeTableAddsUpInTableOrderBeyondSixtyFourBits) {
     EXPECT_EQ(yenDigits(sum), yenDigits(calendar.year.beforeTax));
     ASSERT_EQ(calendar.unreadable.size(), 1u);
     EXPECT_EQ(calendar.unreadable[0].row, 39992);
+}
+
+// The lines a window shows: twelve months, 未設定 only where it holds a payment, the year.
+TEST(PaymentCalendar, ItsLinesNameEachMonthAndTheYear) {
+    PaymentCalendar calendar;
+    calendar.months[2] = paid(12345, 9838);
+    calendar.year = paid(12345, 9838);
+    CalendarLines lines = calendarLines(calendar, kFormat);
+    ASSERT_EQ(lines.months.size(), 12u);
+    EXPECT_EQ(lines.months[0].text(), QStringLiteral("1月: 税引前 0 / 税引後 0"));
+    EXPECT_EQ(lines.months[2].text(), QStringLiteral("3月: 税引前 12,345 / 税引後 9,838"));
+    EXPECT_EQ(lines.months[2].beforeTax, 12345.0);
+    EXPECT_EQ(lines.months[2].afterTax, 9838.0);
+    EXPECT_EQ(lines.months[11].label, QStringLiteral("12月"));
+    EXPECT_EQ(lines.year.text(), QStringLiteral("年間: 税引前 12,345 / 税引後 9,838"));
+
+    calendar.unset = paid(1000, 797);
+    lines = calendarLines(calendar, {u',', u'.'});
+    ASSERT_EQ(lines.months.size(), 13u);
+    EXPECT_EQ(lines.months[12].text(), QStringLiteral("未設定: 税引前 1.000 / 税引後 797"));
 }
 
 TEST(PaymentCalendar, YenAreWrittenAsPlainOrGroupedDigits) {
