@@ -98,11 +98,15 @@ void LoadGridFromCsv(HoldingsGrid& grid, const QString& path) {
     // Every line is read into a row of its own before the grid changes, so a failure
     // part way leaves the grid as it was.
     std::vector<PackedRow> rows;
-    textio::readTextLines(
-        path, [&](qsizetype, QStringView line) { rows.emplace_back().assignCommaText(line); });
+    bool added = false;  // looked at while each row is at hand
+    textio::readTextLines(path, [&](qsizetype, QStringView line) {
+        PackedRow& row = rows.emplace_back();
+        row.assignCommaText(line);
+        added = added || row.holdsAddedColumns();
+    });
     const int lineCount = static_cast<int>(rows.size());
     // adoptRows may fail for memory before it changes anything; setRowCount cannot.
-    grid.adoptRows(0, std::move(rows));
+    grid.adoptRows(0, std::move(rows), added);
     grid.setRowCount(lineCount);
 }
 

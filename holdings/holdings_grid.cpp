@@ -26,7 +26,8 @@ HoldingsGrid::HoldingsGrid(const HoldingsGrid& other)
       anchor_(other.anchor_),
       colWidths_(other.colWidths_),
       listener_(other.listener_),
-      fileFieldCount_(other.fileFieldCount_) {}
+      fileFieldCount_(other.fileFieldCount_),
+      mayHoldAddedColumns_(other.mayHoldAddedColumns_) {}
 
 HoldingsGrid& HoldingsGrid::operator=(const HoldingsGrid& other) {
     if (this != &other) {
@@ -52,6 +53,8 @@ void HoldingsGrid::setCells(GridColumn col, int row, QStringView text) {
     if (text.isEmpty() && Rows(row).isEmpty())
         return;
     storedRow(row).setCell(col, text);
+    if (isAddedColumn(col) && !text.isEmpty())
+        mayHoldAddedColumns_ = true;
     changed();
 }
 
@@ -117,6 +120,7 @@ void HoldingsGrid::addToRow(int row, const QString& text) {
     for (GridColumn c : kGridColumns) {
         if (cells.cell(c).isEmpty()) {
             storedRow(row).setCell(c, text.isEmpty() ? QStringView(kSingleBlank) : text);
+            mayHoldAddedColumns_ |= isAddedColumn(c);
             changed();
             return;
         }
@@ -124,27 +128,34 @@ void HoldingsGrid::addToRow(int row, const QString& text) {
 }
 
 int HoldingsGrid::fileFieldCount() const {
+    if (!mayHoldAddedColumns_)
+        return kBasicFieldCount;
     if (fileFieldCount_ != 0)
         return fileFieldCount_;
-    // Rows past the stored ones hold nothing.
-    const int first = fixedRows_;
-    const int end = std::min(rowCount_, static_cast<int>(rows_.size()));
-    std::atomic<bool> found = false;
+    // Every stored row is gone through, the shown ones below the fixed row to answer, the
+    // others to tell whether any row holds such text at all.
+    const qsizetype stored = static_cast<qsizetype>(rows_.size());
+    std::atomic<bool> shown = false;
+    std::atomic<bool> any = false;
     constexpr qsizetype kRowsPerPart = 65536;
     textio::forEachRangeInParallel(
-        std::max(end - first, 0), textio::workerCountFor(end - first, kRowsPerPart),
+        stored, textio::workerCountFor(stored, kRowsPerPart),
         [&](int, qsizetype from, qsizetype to) {
-            for (qsizetype r = first + from; r < first + to; ++r) {
-                if ((r & 1023) == 0 && found.load(std::memory_order_relaxed))
+            for (qsizetype r = from; r < to; ++r) {
+                if ((r & 1023) == 0 && shown.load(std::memory_order_relaxed))
                     return;
                 prefetchRow(static_cast<int>(r) + kPrefetchAhead);
-                if (rows_[static_cast<std::size_t>(r)].holdsAddedColumns()) {
-                    found.store(true, std::memory_order_relaxed);
+                if (!rows_[static_cast<std::size_t>(r)].holdsAddedColumns())
+                    continue;
+                any.store(true, std::memory_order_relaxed);
+                if (r >= fixedRows_ && r < rowCount_) {
+                    shown.store(true, std::memory_order_relaxed);
                     return;
                 }
             }
         });
-    fileFieldCount_ = found.load() ? kGridColumnCount : kBasicFieldCount;
+    mayHoldAddedColumns_ = any.load();
+    fileFieldCount_ = shown.load() ? kGridColumnCount : kBasicFieldCount;
     return fileFieldCount_;
 }
 
@@ -169,6 +180,7 @@ void HoldingsGrid::setRowCommaText(int row, QStringView commaText) {
     cells.assignCommaText(commaText);
     if (cells.isEmpty() && Rows(row).isEmpty())
         return;
+    noteRow(cells);
     storedRow(row) = std::move(cells);
     changed();
 }
@@ -203,15 +215,30 @@ void HoldingsGrid::reorderRows(int first, std::span<const int> order) {
     changed();
 }
 
-void HoldingsGrid::adoptRows(int first, std::vector<PackedRow> rows) {
-    // The rows replaced go with `rows`.
-    exchangeRows(first, rows);
+void HoldingsGrid::adoptRows(int first, std::vector<PackedRow> rows,
+                             std::optional<bool> holdAdded) {
+    if (!holdAdded) {
+        // The rows replaced go with `rows`.
+        exchangeRows(first, rows);
+        return;
+    }
+    if (rows.empty())
+        return;
+    ensureSlots(first + static_cast<int>(rows.size()));
+    mayHoldAddedColumns_ |= *holdAdded;
+    std::swap_ranges(rows.begin(), rows.end(), rows_.begin() + first);
+    changed();
 }
 
 void HoldingsGrid::exchangeRows(int first, std::vector<PackedRow>& rows) {
     if (rows.empty())
         return;
     ensureSlots(first + static_cast<int>(rows.size()));
+    for (std::size_t i = 0; i < rows.size() && !mayHoldAddedColumns_; ++i) {
+        if (i + kPrefetchAhead < rows.size())
+            rows[i + kPrefetchAhead].prefetch();
+        noteRow(rows[i]);
+    }
     std::swap_ranges(rows.begin(), rows.end(), rows_.begin() + first);
     changed();
 }
@@ -233,10 +260,16 @@ void HoldingsGrid::rewriteRows(
         return;
     ensureSlots(end);
     const auto tell = qScopeGuard([this] { changed(); });
+    std::atomic<bool> added = false;
     textio::forEachRangeInParallel(end - first, parts, [&](int part, qsizetype from, qsizetype to) {
-        rewrite(part, first + static_cast<int>(from),
-                std::span<PackedRow>(rows_).subspan(first + from, to - from));
+        const std::span<PackedRow> rows =
+            std::span<PackedRow>(rows_).subspan(first + from, to - from);
+        rewrite(part, first + static_cast<int>(from), rows);
+        if (std::any_of(rows.begin(), rows.end(),
+                        [](const PackedRow& row) { return row.holdsAddedColumns(); }))
+            added.store(true, std::memory_order_relaxed);
     });
+    mayHoldAddedColumns_ |= added.load();
 }
 
 void HoldingsGrid::setColWidths(int col, int width) {

@@ -4,6 +4,7 @@
 #include <QStringView>
 #include <array>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -118,8 +119,9 @@ public:
     // How many fields each line of the table's holdings file has: kGridColumnCount when
     // kColAccount or kColPayMonths holds text in a row of [FixedRows, RowCount), else
     // kBasicFieldCount, so that a table that never held them is written as it always
-    // was. The rows are gone through once after each change, on every processor for a
-    // large table; not to be asked while another thread changes the grid.
+    // was. Known at once while no row has held such text; else the rows are gone through
+    // once after each change, on every processor for a large table. Not to be asked
+    // while another thread changes the grid.
     int fileFieldCount() const;
     // The row as a line of the holdings file (quoted where needed): the comma text of its
     // first fileFieldCount() cells; for a fixed row 0, the added columns' captions where
@@ -141,8 +143,11 @@ public:
 
     // Puts the given rows in place of rows [first, first + rows.size()), taking them
     // over without copying texts; a null row stands for an empty one. Meant for
-    // operations that build a whole table before they touch the grid.
-    void adoptRows(int first, std::vector<PackedRow> rows);
+    // operations that build a whole table before they touch the grid. `holdAdded`, when
+    // the caller knows it, says whether any of the rows holds text in the added columns;
+    // otherwise each row is looked at.
+    void adoptRows(int first, std::vector<PackedRow> rows,
+                   std::optional<bool> holdAdded = std::nullopt);
     // Puts the given rows in place of rows [first, first + rows.size()) and leaves in
     // `rows` the ones they replaced, in order. Throws std::bad_alloc, before anything
     // changed, when memory runs out.
@@ -180,6 +185,9 @@ private:
         if (listener_)
             listener_();
     }
+    // Notes a row that comes into the rows stored from outside them: whether it holds
+    // text in the added columns. Rows that move or are copied within them need not.
+    void noteRow(const PackedRow& row) { mayHoldAddedColumns_ |= row.holdsAddedColumns(); }
 
     // Each row is one block behind one pointer, so that reordering, inserting and
     // deleting rows move pointers, not texts. A row past the end of the vector holds
@@ -193,6 +201,9 @@ private:
     std::function<void()> listener_;
     // fileFieldCount() once known since the last change; 0 until then.
     mutable int fileFieldCount_ = 0;
+    // False while no stored row holds text in the added columns, which is then known
+    // without going through the rows; true once one may.
+    mutable bool mayHoldAddedColumns_ = false;
 };
 
 }  // namespace holdings
