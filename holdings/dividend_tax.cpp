@@ -12,11 +12,14 @@ constexpr std::int64_t kLargestRate = 100 * TaxRate::kScale;
 constexpr int kFractionDigits = 6;
 constexpr char32_t kEndOfText = 0xFFFFFFFF;
 
-// The part of a payment times a rate that is whole yen.
+// The part of a payment times a rate that is whole yen: floor(payment x millionths /
+// 10^8). The payment is parted at 10^8 yen, so that each product fits 64 bits (below 10^7
+// x 10^8 and 10^8 x 10^8): (high x 10^8 + low) x r / 10^8 = high x r + low x r / 10^8.
 std::int64_t percentOf(std::int64_t payment, TaxRate rate) {
-    __extension__ typedef __int128 Wide;
-    return static_cast<std::int64_t>(static_cast<Wide>(payment) * rate.millionths /
-                                     (100 * TaxRate::kScale));
+    constexpr std::int64_t kDivisor = 100 * TaxRate::kScale;
+    const std::int64_t high = payment / kDivisor;
+    const std::int64_t low = payment % kDivisor;
+    return high * rate.millionths + low * rate.millionths / kDivisor;
 }
 
 // A letter of "NISA" as ASCII in upper case: ASCII letters of either case and their

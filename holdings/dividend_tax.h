@@ -6,8 +6,8 @@
 #include <string_view>
 
 // The tax on a dividend payment: income tax and resident tax, each a percentage of the
-// payment truncated to the yen, none in a tax-free account. Worked out in integers, so
-// that no rate is ever off by the rounding of binary fractions.
+// payment truncated to the yen, none in a tax-free account. Worked out in exact
+// integers, so that no rate is ever off by the rounding of binary fractions.
 namespace holdings {
 
 // A rate in percent, exactly: its value times 10^6, so 15.315 % is 15'315'000.

@@ -14,9 +14,35 @@ namespace {
 // Below this many rows a calendar is made on one thread.
 constexpr qsizetype kRowsPerPart = 16384;
 
+// The value of a text of 1 to 15 ASCII digits, as the calculation writes most expected
+// dividends, or -1 for any other text: such a value is the one ParseDecimal gives, read
+// without its general walk.
+template <typename Char>
+std::int64_t plainYen(std::basic_string_view<Char> text) {
+    if (text.empty() || text.size() > 15)
+        return -1;
+    std::int64_t yen = 0;
+    for (const Char c : text) {
+        const auto digit = static_cast<unsigned>(c) - '0';
+        if (digit > 9)
+            return -1;
+        yen = yen * 10 + digit;
+    }
+    return yen;
+}
+
+std::u16string_view unitsOf(QStringView text) {
+    return {text.utf16(), static_cast<std::size_t>(text.size())};
+}
+std::string_view unitsOf(std::string_view text) {
+    return text;
+}
+
 // The amount of an expected dividend that counts, in yen.
 template <typename Text>
 std::optional<std::int64_t> amountOf(Text expectedDividend, const decimal::NumberFormat& format) {
+    if (const std::int64_t yen = plainYen(unitsOf(expectedDividend)); yen >= 0)
+        return yen > 0 ? std::optional(yen) : std::nullopt;
     const std::optional<double> value = decimal::ParseDecimal(expectedDividend, format);
     if (!value || !(*value > 0) || !(*value < 1e15))
         return std::nullopt;
