@@ -66,7 +66,11 @@ private:
 // The cells of one line as a load puts them into a row (PackedRow::assignCommaText):
 // field k into column k, an empty field as a single blank, fields past the twelfth
 // dropped; a line without fields gives empty cells. In UTF-8.
-class Utf8Cells {
+//
+// Each thread of a pass over many lines keeps cells of its own, which it writes at every
+// line: they take cache lines of their own, so that cells of two threads side by side
+// (in a vector, or in objects that hold them) never share one.
+class alignas(64) Utf8Cells {
 public:
     // Reads a line; the cells stay valid until the next read or as long as the line.
     // Only the first `fields` cells are read when fewer are wanted; the others are left
