@@ -79,8 +79,10 @@ void TableHistory::recordReplacing(
     std::vector<holdings::PackedRow> replaced;
     recordWith([&](StepCapture& before) { captureBeforeReplacing(grid_, before); },
                [&](StepCapture& before) {
-                   const auto handOver =
-                       qScopeGuard([&] { before.keptRows.adopt(std::move(replaced)); });
+                   // The rows replaced are those of the grid as it is now.
+                   const bool mayHoldAdded = grid_.mayHoldAddedColumns();
+                   const auto handOver = qScopeGuard(
+                       [&] { before.keptRows.adopt(std::move(replaced), mayHoldAdded); });
                    action(replaced);
                    return std::vector<int>();
                });

@@ -217,27 +217,23 @@ void HoldingsGrid::reorderRows(int first, std::span<const int> order) {
 
 void HoldingsGrid::adoptRows(int first, std::vector<PackedRow> rows,
                              std::optional<bool> holdAdded) {
-    if (!holdAdded) {
-        // The rows replaced go with `rows`.
-        exchangeRows(first, rows);
-        return;
-    }
-    if (rows.empty())
-        return;
-    ensureSlots(first + static_cast<int>(rows.size()));
-    mayHoldAddedColumns_ |= *holdAdded;
-    std::swap_ranges(rows.begin(), rows.end(), rows_.begin() + first);
-    changed();
+    // The rows replaced go with `rows`.
+    exchangeRows(first, rows, holdAdded);
 }
 
-void HoldingsGrid::exchangeRows(int first, std::vector<PackedRow>& rows) {
+void HoldingsGrid::exchangeRows(int first, std::vector<PackedRow>& rows,
+                                std::optional<bool> holdAdded) {
     if (rows.empty())
         return;
     ensureSlots(first + static_cast<int>(rows.size()));
-    for (std::size_t i = 0; i < rows.size() && !mayHoldAddedColumns_; ++i) {
-        if (i + kPrefetchAhead < rows.size())
-            rows[i + kPrefetchAhead].prefetch();
-        noteRow(rows[i]);
+    if (holdAdded) {
+        mayHoldAddedColumns_ |= *holdAdded;
+    } else {
+        for (std::size_t i = 0; i < rows.size() && !mayHoldAddedColumns_; ++i) {
+            if (i + kPrefetchAhead < rows.size())
+                rows[i + kPrefetchAhead].prefetch();
+            noteRow(rows[i]);
+        }
     }
     std::swap_ranges(rows.begin(), rows.end(), rows_.begin() + first);
     changed();

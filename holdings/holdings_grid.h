@@ -149,9 +149,13 @@ public:
     void adoptRows(int first, std::vector<PackedRow> rows,
                    std::optional<bool> holdAdded = std::nullopt);
     // Puts the given rows in place of rows [first, first + rows.size()) and leaves in
-    // `rows` the ones they replaced, in order. Throws std::bad_alloc, before anything
-    // changed, when memory runs out.
-    void exchangeRows(int first, std::vector<PackedRow>& rows);
+    // `rows` the ones they replaced, in order; `holdAdded` as for adoptRows. Throws
+    // std::bad_alloc, before anything changed, when memory runs out.
+    void exchangeRows(int first, std::vector<PackedRow>& rows,
+                      std::optional<bool> holdAdded = std::nullopt);
+    // Whether any stored row may hold text in the added columns; false: surely none, so
+    // that rows taken out of the grid hold none either.
+    bool mayHoldAddedColumns() const { return mayHoldAddedColumns_; }
     // Moves rows [first, end) to the end of `out`, leaving them empty. REQUIRES: out has
     // room for them (capacity), so that nothing is allocated.
     void moveRowsOut(int first, int end, std::vector<PackedRow>& out);
