@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
 
 #include "desktop_test_helpers.h"
@@ -70,6 +71,13 @@ private slots:
         QVERIFY(message.seen().shown);
         QCOMPARE(total(), QStringLiteral("合計配当金額 = 28,003"));
         QCOMPARE(afterTax(), QStringLiteral("税引後 = 24,553"));
+
+        // The rates stay in the settings file that the window writes when it closes.
+        NextMessageBox discard(NextMessageBox::clickStandardButton(QMessageBox::Discard));
+        QVERIFY(form()->close());
+        destroyWindow();
+        QVERIFY(QString::fromUtf8(readBytes(settingsPath()))
+                    .contains(QStringLiteral("[税]\r\n所得税=10\r\n")));
     }
 
     // In the bar at its right edge, clear of the total, which keeps its place and text.
