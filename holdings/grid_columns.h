@@ -29,7 +29,7 @@ inline constexpr int kGridColumnCount = 12;
 
 // The columns that every holdings file has, kColNumber to kColFree: a table whose
 // kColAccount and kColPayMonths hold no text is written with these fields alone, as it
-// always was, and a line of the file holds at least these.
+// always was (HoldingsGrid::fileFieldCount).
 inline constexpr int kBasicFieldCount = 10;
 
 // Every column, left to right.
