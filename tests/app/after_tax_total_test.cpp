@@ -6,21 +6,6 @@
 #include "grid_test_helpers.h"
 #include "window_fixture.h"
 
-namespace {
-
-// Three holdings, one of them in NISA, with their pay months.
-QByteArray tableWithAccounts() {
-    return QStringLiteral(
-               "\uFEFF,銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,,口座,"
-               "入金月\r\n"
-               "1,1001,架空自動車,100,2000,50,,,,,NISA,6・12\r\n"
-               "2,1002,架空電機,1000,800,20,,,,,特定,3・9\r\n"
-               "3,1003,架空製薬,3,1000,1001,,,,,,\r\n")
-        .toUtf8();
-}
-
-}  // namespace
-
 // The total after tax beside the total bar: it changes exactly when the total does.
 class AfterTaxTotalTest : public WindowFixture {
     Q_OBJECT
@@ -33,7 +18,7 @@ private slots:
     void cleanup() { removeWindowAndFolder(); }
 
     void itFollowsACalculationItsUndoAndRedoAlone() {
-        writeBytes(holdingsPath(), tableWithAccounts());
+        writeBytes(holdingsPath(), tableWithAccountsBytes());
         writeBytes(settingsPath(), "\xEF\xBB\xBF[税]\r\n所得税=10\r\n");
         openWindow();
         QCOMPARE(afterTax(), QString());
@@ -82,7 +67,7 @@ private slots:
 
     // In the bar at its right edge, clear of the total, which keeps its place and text.
     void itStandsBesideTheTotalWithoutCoveringIt() {
-        writeBytes(holdingsPath(), tableWithAccounts());
+        writeBytes(holdingsPath(), tableWithAccountsBytes());
         openWindow();
         auto* panel = control<QLabel>(QStringLiteral("Panel1"));
         const QRect bar = panel->geometry();

@@ -14,21 +14,6 @@
 #include "textio/file_error.h"
 #include "window_fixture.h"
 
-namespace {
-
-// Three holdings with their accounts and pay months, one of them in NISA.
-QByteArray tableWithPayMonths() {
-    return QStringLiteral(
-               "\uFEFF,銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,,口座,"
-               "入金月\r\n"
-               "1,1001,架空自動車,100,2000,50,,,,,NISA,6・12\r\n"
-               "2,1002,架空電機,1000,800,20,,,,,特定,3・9\r\n"
-               "3,1003,架空製薬,3,1000,1001,,,,,,\r\n")
-        .toUtf8();
-}
-
-}  // namespace
-
 // The window "配当グラフ", opened, followed and saved as a user does.
 class DividendChartTest : public WindowFixture {
     Q_OBJECT
@@ -120,7 +105,7 @@ private slots:
     // year's totals; it follows a calculation, its undo and an edit of the months, which
     // takes no calculation.
     void theCalendarFollowsTheTable() {
-        writeBytes(holdingsPath(), tableWithPayMonths());
+        writeBytes(holdingsPath(), tableWithAccountsBytes());
         openWindow();
         pressKey(Qt::Key_F10);
         pressKey(Qt::Key_F9);
