@@ -24,6 +24,7 @@
 #include "dividend_chart.h"
 #include "form_bounds.h"
 #include "grid_accessible.h"
+#include "holdings/dividend_calc.h"
 #include "holdings/row_editing.h"
 #include "ledger/file_locations.h"
 #include "ledger/program_settings.h"
@@ -244,7 +245,15 @@ void TForm1::InsertBtnClick() {
 
 void TForm1::CalcBtnClick() {
     runGuarded(this, [this] {
-        Panel1->setText(table_->calculateTable(numberFormat_, taxRates_));
+        try {
+            Panel1->setText(table_->calculateTable(numberFormat_, taxRates_));
+        } catch (const holdings::CalculationError& error) {
+            // The message names the dividend per share whatever failed; the current cell
+            // shows which text it was.
+            StringGrid1->grid().moveCurrent({error.column(), error.row()}, false);
+            StringGrid1->scrollToCurrent();
+            throw;
+        }
         Panel1->setAfterTax(table_->afterTaxTotal());
     });
 }

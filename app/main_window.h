@@ -84,7 +84,8 @@ public slots:
     // Calculates expected dividends, yields and shares and shows the total in the
     // bottom bar, with the year's payments after tax beside it at the rates of the
     // settings file; a cell that is no number stops it with a message naming the row's
-    // dividend per share, and leaves both totals as they were.
+    // dividend per share, leaves both totals as they were, and becomes the current cell,
+    // scrolled into view, before the message shows.
     void CalcBtnClick();
     // Lets the user pick the broker's export and fills the table from it, then fits the
     // columns (also after a cancel). A file that cannot be read, or whose first holding

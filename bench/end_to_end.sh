@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times kabuledger-cli as whole processes on a 1,000,000-line broker export: import,
-# calc, sort 6 and show --format csv, each against iconv decoding the same file; beside
+# calc, sort 6 and show --format csv (and json, shown apart from the four steps), each
+# against iconv decoding the same file; beside
 # them sort(1) ordering the calculated holdings file by the same column, and a Python
 # csv script (bench/import_calc_sort.py) doing import, calculation and sort in one.
 # Then calendar on the calculated holdings file, and calc and calendar on a calculated
@@ -52,6 +53,7 @@ for _ in 1 2 3; do
     measure calendar "$cli" calendar --file "$holdings"
     measure calc_months "$cli" calc --file "$months"
     measure calendar_months "$cli" calendar --file "$months"
+    measure json "$cli" show --format json --file "$holdings"
     measure python python3 bench/import_calc_sort.py "$export_file" "$work/python.csv"
 done
 printf 'holdings file: %s bytes\n\n' "$(stat -c %s "$holdings")"
@@ -74,6 +76,7 @@ for step in "${steps[@]}"; do
     total=$(awk -v a="$total" -v b="${best_s[$step]}" 'BEGIN { print a + b }')
     total_cpu=$(awk -v a="$total_cpu" -v b="${cpu_s[$step]}" 'BEGIN { print a + b }')
 done
+row "show --format json" "${best_s[json]}" "${cpu_s[json]}" "${peak_kb[json]}"
 row "the four steps" "$total" "$total_cpu" 0
 echo
 row "calendar" "${best_s[calendar]}" "${cpu_s[calendar]}" "${peak_kb[calendar]}"

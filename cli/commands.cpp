@@ -1,6 +1,10 @@
 #include "commands.h"
 
+#include <optional>
+#include <string>
+
 #include "calendar_output.h"
+#include "json_text.h"
 #include "ledger/program_settings.h"
 
 namespace cli {
@@ -34,6 +38,32 @@ ledger::Notices importExport(const Request& request) {
                                    brokerColumns(request.iniPath), request.partial});
 }
 
+// show: csv and json straight from a holdings file in UTF-8, row by row; false, having
+// written nothing, where the table must be loaded (another encoding, or a file without
+// lines, whose one empty row only the table gives).
+bool showFromFile(const Request& request, OutputSink& out) {
+    const auto sink = [&out](QByteArrayView utf8) { out.append(utf8); };
+    switch (request.format) {
+        case ShowFormat::Csv:
+            return ledger::writeTableCommaText(request.holdingsPath, sink);
+        case ShowFormat::Json: {
+            const auto row = [](qsizetype index, const holdings::Utf8Cells& cells, int fields,
+                                std::string& text) { appendJsonRow(index, cells, fields, text); };
+            const std::optional<qsizetype> rows =
+                ledger::writeTableRows(request.holdingsPath, row, sink);
+            if (!rows || *rows == 0)
+                return false;
+            out.append(
+                QByteArrayView(kJsonTableEnd.data(), static_cast<qsizetype>(kJsonTableEnd.size())));
+            return true;
+        }
+        case ShowFormat::Table:
+        case ShowFormat::Tsv:
+            break;
+    }
+    return false;
+}
+
 void calculate(const Request& request, const decimal::NumberFormat& format, OutputSink& out) {
     out.append(ledger::calculateFile(request.holdingsPath, request.out, format));
     out.append('\n');
@@ -58,9 +88,7 @@ ledger::Notices runCommand(const Request& request, const decimal::NumberFormat& 
             notices = printCalendar(request, format, out);
             break;
         case Command::Show:
-            if (request.format != ShowFormat::Csv ||
-                !ledger::writeTableCommaText(request.holdingsPath,
-                                             [&out](QByteArrayView utf8) { out.append(utf8); })) {
+            if (!showFromFile(request, out)) {
                 ledger::loadTable(table, request.holdingsPath);
                 writeTable(table, request.format, out);
             }

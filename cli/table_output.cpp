@@ -1,13 +1,12 @@
 #include "table_output.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <algorithm>
 #include <array>
 
 #include "display_width.h"
 #include "holdings/comma_text.h"
 #include "holdings/file_cells.h"
+#include "json_text.h"
 
 namespace cli {
 
@@ -99,15 +98,13 @@ void writeTabSeparated(const holdings::HoldingsGrid& grid, OutputSink& sink) {
 
 void writeJson(const holdings::HoldingsGrid& grid, OutputSink& sink) {
     const holdings::FileCells cells(grid);
-    QJsonArray table;
+    std::string row;
     for (int r = 0; r < grid.RowCount(); ++r) {
-        QJsonArray row;
-        for (int c = 0; c < cells.fields(); ++c)
-            row.append(cells.cell(c, r).toString());
-        table.append(row);
+        row.clear();
+        appendJsonRow(cells, r, row);
+        sink.append(QByteArrayView(row.data(), static_cast<qsizetype>(row.size())));
     }
-    sink.append(QString::fromUtf8(QJsonDocument(table).toJson(QJsonDocument::Compact)));
-    sink.append('\n');
+    sink.append(QByteArrayView(kJsonTableEnd.data(), static_cast<qsizetype>(kJsonTableEnd.size())));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ private:
 //   readers accept.
 // tsv: cells joined by tabs; a backslash, tab, LF or CR inside a cell is written as
 //   \\, \t, \n or \r.
-// json: an array with one array of strings per row.
+// json: an array with one array of strings per row (json_text.h).
 void writeTable(const holdings::HoldingsGrid& grid, ShowFormat format, OutputSink& sink);
 
 }  // namespace cli

@@ -86,6 +86,7 @@ void HistoryStep::apply(HoldingsGrid& grid, Direction to) {
         cells.swapWith(grid);
     changeRows(grid, to);
     grid.setRowCount(target.rowCount);
+    grid.restoreFixedRows(target.fixedRows);
     if (to == Direction::Forward)
         cells.swapWith(grid);
     if (frame.renumbers)

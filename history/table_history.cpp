@@ -138,10 +138,20 @@ void TableHistory::commitCellEdit() {
         return;
     auto step = std::make_unique<HistoryStep>();
     try {
-        step->frame.fixedRows = grid_.FixedRows();
-        step->frame.before = {grid_.RowCount(), edit_->anchor, edit_->current,
-                              total_,           afterTax_,     {}};
-        step->after = {grid_.RowCount(), grid_.anchor(), grid_.current(), total_, afterTax_, {}};
+        step->frame.before = {grid_.RowCount(),
+                              grid_.FixedRows(),
+                              edit_->anchor,
+                              edit_->current,
+                              total_,
+                              afterTax_,
+                              {}};
+        step->after = {grid_.RowCount(),
+                       grid_.FixedRows(),
+                       grid_.anchor(),
+                       grid_.current(),
+                       total_,
+                       afterTax_,
+                       {}};
         step->cells.add(edit_->cell.row, edit_->cell.col, edit_->baseline);
     } catch (const std::bad_alloc&) {
         edit_.reset();
@@ -177,7 +187,7 @@ bool TableHistory::applyNext(Direction to) {
     HistoryStep& step = *steps_[back ? done_ - 1 : done_];
     // The grid must be in the state the step leads away from.
     const TableSide& from = step.side(back ? Direction::Forward : Direction::Back);
-    if (grid_.RowCount() != from.rowCount || grid_.FixedRows() != step.frame.fixedRows) {
+    if (grid_.RowCount() != from.rowCount || grid_.FixedRows() != from.fixedRows) {
         forgetAfterUnrecordedChange();
         return false;
     }

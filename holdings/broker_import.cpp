@@ -14,6 +14,7 @@
 #include "column_captions.h"
 #include "comma_text.h"
 #include "grid_columns.h"
+#include "holdings_found.h"
 #include "holdings_in_parallel.h"
 #include "row_numbers.h"
 #include "sectioned_export.h"
@@ -60,10 +61,10 @@ void takeBrokerFields(QStringView line, const BrokerColumns& columns, GridRow& r
             throw textio::UserError(listIndexMessage(position, index));
 }
 
-void forEachBrokerHolding(const QString& path, const BrokerColumns& columns,
+void forEachBrokerHolding(const textio::FileBytes& file, const BrokerColumns& columns,
                           const std::function<void(GridRow& row)>& onHolding) {
     qsizetype holdings = 0;
-    textio::readTextLines(path, [&](qsizetype lineNumber, QStringView line) {
+    textio::readTextLines(file, [&](qsizetype lineNumber, QStringView line) {
         // The header is never examined: fields are found by position only.
         if (lineNumber == 1)
             return;
@@ -161,40 +162,53 @@ private:
 
 }  // namespace
 
-bool writeBrokerHoldingsUtf8(const QString& path, const BrokerColumns& columns,
-                             Utf8HoldingsEncoder& encoder) {
+std::optional<qsizetype> writeBrokerHoldingsUtf8(const textio::FileBytes& file,
+                                                 const BrokerColumns& columns,
+                                                 Utf8HoldingsEncoder& encoder) {
     const int workers = textio::defaultWorkerCount();
     std::vector<Utf8HoldingTaker> takers(static_cast<std::size_t>(workers),
                                          Utf8HoldingTaker(columns));
-    return forEachCodePage932Chunk(
-        path, [&](std::span<const std::string_view> lines, qsizetype firstNumber) {
+    qsizetype holdings = 0;
+    const bool taken = forEachCodePage932Chunk(
+        file, [&](std::span<const std::string_view> lines, qsizetype firstNumber) {
             // The header is never examined: fields are found by position only.
             if (firstNumber == 1) {
                 lines = lines.subspan(1);
                 ++firstNumber;
             }
+            const auto count = static_cast<qsizetype>(lines.size());
             takeHoldingsInOrder(
-                static_cast<qsizetype>(lines.size()), workers,
+                count, workers,
                 [&](int worker, qsizetype i, std::string& out) {
                     takers[static_cast<std::size_t>(worker)].take(lines[i], firstNumber + i, out);
                 },
                 encoder);
+            holdings += count;
         });
+    return taken ? std::optional<qsizetype>(holdings) : std::nullopt;
 }
 
-void writeExportHoldings(const QString& path, ExportLayout layout, const BrokerColumns& columns,
-                         const KeptDividends& kept, Utf8HoldingsEncoder& encoder) {
+qsizetype writeExportHoldings(const textio::FileBytes& file, ExportLayout layout,
+                              const BrokerColumns& columns, const KeptDividends& kept,
+                              Utf8HoldingsEncoder& encoder) {
+    const std::optional<qsizetype> asBytes =
+        layout == ExportLayout::Positional
+            ? writeBrokerHoldingsUtf8(file, columns, encoder)
+            : writeSectionedHoldingsUtf8(file, layout, kept, encoder);
+    if (asBytes)
+        return *asBytes;
     Utf8Cells cells;
+    qsizetype holdings = 0;
     const auto appendRow = [&](GridRow& row) {
         cells.assign(row);
         encoder.appendRow(cells);
+        ++holdings;
     };
-    if (layout == ExportLayout::Positional) {
-        if (!writeBrokerHoldingsUtf8(path, columns, encoder))
-            forEachBrokerHolding(path, columns, appendRow);
-    } else if (!writeSectionedHoldingsUtf8(path, layout, kept, encoder)) {
-        forEachSectionedHolding(path, layout, kept, appendRow);
-    }
+    if (layout == ExportLayout::Positional)
+        forEachBrokerHolding(file, columns, appendRow);
+    else
+        forEachSectionedHolding(file, layout, kept, appendRow);
+    return holdings;
 }
 
 BrokerImportResult importBrokerExport(HoldingsGrid& grid, const QString& path,
@@ -203,12 +217,13 @@ BrokerImportResult importBrokerExport(HoldingsGrid& grid, const QString& path,
     std::vector<PackedRow> staged;
     BrokerImportResult result;
     const auto stage = [&staged](GridRow& row) { staged.emplace_back(row); };
+    const textio::FileBytes file(path);
+    const ExportLayout layout = readExportLayout(file);
     try {
-        const ExportLayout layout = readExportLayout(path);
         if (layout == ExportLayout::Positional)
-            forEachBrokerHolding(path, columns, stage);
+            forEachBrokerHolding(file, columns, stage);
         else
-            forEachSectionedHolding(path, layout, KeptDividends(grid), stage);
+            forEachSectionedHolding(file, layout, KeptDividends(grid), stage);
     } catch (const BrokerLineError& error) {
         // A trailer (a total line, an empty last line) must not cost the holdings above
         // it; a file whose very first holding is unreadable is no export to take.
@@ -216,6 +231,7 @@ BrokerImportResult importBrokerExport(HoldingsGrid& grid, const QString& path,
             throw;
         result.unreadLine = error;
     }
+    requireHoldingsFound(path, layout, static_cast<qsizetype>(staged.size()), EmptyTable::Undoable);
 
     // Only now is the grid touched. What can fail for want of memory comes first, and
     // fails before anything has changed: room for the rows replaced, a copy of row 0

@@ -12,6 +12,7 @@
 #include "holdings_grid.h"
 #include "kept_dividends.h"
 #include "strict_fields.h"
+#include "textio/file_bytes.h"
 #include "textio/file_error.h"
 #include "utf8_holdings.h"
 
@@ -43,32 +44,34 @@ void takeBrokerFields(QStringView line, const BrokerColumns& columns, GridRow& r
 // row it becomes: its number (1, 2, ...) in kColNumber, the fields at the five positions
 // in kColCode to kColDividendPerShare (commas removed from the price only), the columns
 // after them empty. The first line is skipped unread. onHolding may move the texts out
-// of the row. Throws textio::UserError when the file cannot be opened (cannotOpenError)
+// of the row. Throws textio::UserError when the file cannot be read (cannotOpenError)
 // or holds malformed UTF-8 after a UTF-8 mark, and BrokerLineError at the first line
 // without a field at a position; either possibly after earlier holdings were handed
 // over.
-void forEachBrokerHolding(const QString& path, const BrokerColumns& columns,
+void forEachBrokerHolding(const textio::FileBytes& file, const BrokerColumns& columns,
                           const std::function<void(GridRow& row)>& onHolding);
 
 // The same holdings as forEachBrokerHolding gives, for a Positional export in code page
 // 932 (no byte-order mark, as the broker writes it), read as bytes and written to the
 // encoder in file order: each as the line of the row it becomes, in UTF-8, with columns
 // after kColDividendPerShare empty. The lines of each chunk of the export are taken on
-// every processor at once. Returns false, having written nothing, for an export that
-// begins with a byte-order mark or is UTF-8 without one (textio::isUnmarkedUtf8File);
-// that one goes through forEachBrokerHolding. Throws as forEachBrokerHolding, after the
-// holdings before the failing line were written.
-bool writeBrokerHoldingsUtf8(const QString& path, const BrokerColumns& columns,
-                             Utf8HoldingsEncoder& encoder);
+// every processor at once. Returns how many holdings were written; nothing, having
+// written nothing, for an export that begins with a byte-order mark or is UTF-8 without
+// one (textio::isUnmarkedUtf8File): that one goes through forEachBrokerHolding. Throws as
+// forEachBrokerHolding, after the holdings before the failing line were written.
+std::optional<qsizetype> writeBrokerHoldingsUtf8(const textio::FileBytes& file,
+                                                 const BrokerColumns& columns,
+                                                 Utf8HoldingsEncoder& encoder);
 
-// The holdings of the export at path, in its `layout` (readExportLayout), written to the
-// encoder as the lines of the rows they become: a Positional export by `columns`, a
-// download in sections with the dividends of `kept`. One in code page 932 is read as
-// bytes on every processor (writeBrokerHoldingsUtf8, writeSectionedHoldingsUtf8), any
-// other the general way. Throws as forEachBrokerHolding and forEachSectionedHolding,
-// after the holdings before the failing line were written.
-void writeExportHoldings(const QString& path, ExportLayout layout, const BrokerColumns& columns,
-                         const KeptDividends& kept, Utf8HoldingsEncoder& encoder);
+// The holdings of the export, in its `layout` (readExportLayout), written to the encoder
+// as the lines of the rows they become: a Positional export by `columns`, a download in
+// sections with the dividends of `kept`. One in code page 932 is read as bytes on every
+// processor (writeBrokerHoldingsUtf8, writeSectionedHoldingsUtf8), any other the general
+// way. Returns how many holdings were written. Throws as forEachBrokerHolding and
+// forEachSectionedHolding, after the holdings before the failing line were written.
+qsizetype writeExportHoldings(const textio::FileBytes& file, ExportLayout layout,
+                              const BrokerColumns& columns, const KeptDividends& kept,
+                              Utf8HoldingsEncoder& encoder);
 
 // What an import made of the table.
 struct BrokerImportResult {
@@ -77,8 +80,8 @@ struct BrokerImportResult {
     std::optional<BrokerLineError> unreadLine;
 };
 
-// Replaces the data rows with the export's holdings. The file's layout decides what a
-// holding is (readExportLayout):
+// Replaces the data rows with the holdings of the export at path, which is opened once
+// (textio::FileBytes). The file's layout decides what a holding is (readExportLayout):
 // - Positional: every line after the first is one holding; its fields at the five
 //   positions go into kColCode to kColDividendPerShare (commas removed from the price
 //   only);
@@ -89,10 +92,12 @@ struct BrokerImportResult {
 // in the rows written are emptied. Row 0 gets the captions; RowCount becomes the number
 // of holdings + 1. The export is read, decoded and split before the grid is touched, and
 // then:
-// - a file that cannot be opened or decoded (malformed UTF-8 after a UTF-8 mark), or a
+// - a file that cannot be opened or decoded (malformed UTF-8 after a UTF-8 mark), a
 //   first holding line that cannot be taken (BrokerLineError: a field missing, or a stock
-//   header without one of its captions before any holding), leaves the grid, its row
-//   count and its captions exactly as they were and throws textio::UserError;
+//   header without one of its captions before any holding), or a download in sections
+//   without a stock holding (requireHoldingsFound, EmptyTable::Undoable: a Positional
+//   export without one gives the captions and no row) leaves the grid, its row count and
+//   its captions exactly as they were and throws textio::UserError;
 // - a later such line ends the export there: the holdings of the lines before it become
 //   the table exactly as an import of those lines alone would make it, and the result
 //   carries the line's error, which the caller shows.

@@ -30,12 +30,12 @@ ExportLayout layoutOfFirstLine(QStringView line) {
     return ExportLayout::Positional;
 }
 
-ExportLayout readExportLayout(const QString& path) {
+ExportLayout readExportLayout(const textio::FileBytes& file) {
     // The first line is near the start: a large file's first chunk need not be read whole.
     constexpr qsizetype kChunkBytes = 64 * 1024;
     ExportLayout layout = ExportLayout::Positional;
     try {
-        textio::readTextLinesWhile(path, kChunkBytes, [&layout](qsizetype, QStringView line) {
+        textio::readTextLinesWhile(file, kChunkBytes, [&layout](qsizetype, QStringView line) {
             if (isBlankLine(line))
                 return true;
             layout = layoutOfFirstLine(line);

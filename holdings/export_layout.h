@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include "textio/file_bytes.h"
+
 // Which of the broker's downloads a file is. The broker offers several: the holdings
 // export of fixed columns, and the lists of its web pages that customers download today,
 // which split the holdings into sections, one for each kind of account.
@@ -30,10 +32,10 @@ bool isBlankLine(QStringView line);
 // "ポートフォリオ一覧", Positional otherwise.
 ExportLayout layoutOfFirstLine(QStringView line);
 
-// The layout of the file at path, read from its first line that is not blank; a file
-// without one is Positional. Only the start of the file is read. A file that cannot be
-// opened or decoded counts as Positional: reading it as an export then fails with the
-// reason, exactly as for any export.
-ExportLayout readExportLayout(const QString& path);
+// The layout of the file, read from its first line that is not blank; a file without one
+// is Positional. Only the start of the file is read. A file that cannot be read or decoded
+// counts as Positional: reading it as an export then fails with the reason, exactly as for
+// any export.
+ExportLayout readExportLayout(const textio::FileBytes& file);
 
 }  // namespace holdings

@@ -10,6 +10,7 @@
 
 #include "column_captions.h"
 #include "comma_text.h"
+#include "textio/file_error.h"
 #include "textio/file_reading.h"
 #include "textio/parallel_work.h"
 #include "textio/text_decoding.h"
@@ -155,6 +156,34 @@ int fileFieldCountOf(const Utf8HoldingsText& file) {
     return readLines(file).fields;
 }
 
+std::optional<qsizetype> writeLoadedUtf8Rows(const QString& path, const RowFormatter& formatRow,
+                                             const std::function<void(QByteArrayView)>& sink) {
+    const std::optional<Utf8HoldingsText> file = Utf8HoldingsText::read(path);
+    if (!file)
+        return std::nullopt;
+    const int fields = fileFieldCountOf(*file);
+    const bool captions = fields > kBasicFieldCount && file->lineCount() > 1;
+    // Lines are turned into text on every processor, a block at a time.
+    constexpr qsizetype kLinesPerBlock = 4096;
+    const int workers = textio::defaultWorkerCount();
+    std::vector<Utf8Cells> cells(static_cast<std::size_t>(workers));
+    textio::writeInOrder(
+        file->lineCount(), kLinesPerBlock, workers,
+        [&](int worker, qsizetype begin, qsizetype end, std::string& block) {
+            Utf8Cells& row = cells[static_cast<std::size_t>(worker)];
+            for (qsizetype i = begin; i < end; ++i) {
+                row.read(file->line(static_cast<int>(i)));
+                if (i == 0 && captions)
+                    addAddedCaptions(row);
+                formatRow(i, row, fields, block);
+            }
+        },
+        [&sink](std::string_view block) {
+            sink(QByteArrayView(block.data(), static_cast<qsizetype>(block.size())));
+        });
+    return file->lineCount();
+}
+
 bool writeLoadedCommaText(const QString& path, const std::function<void(QByteArrayView)>& sink) {
     const std::optional<Utf8HoldingsText> file = Utf8HoldingsText::read(path);
     if (!file || file->lineCount() == 0)
@@ -197,17 +226,26 @@ GridRow readHeaderRow(const QString& path) {
     // but every line must be well-formed, as for a load.
     GridRow header;
     bool utf8 = false;
+    qsizetype lineNumber = 0;
+    const auto check = [&](std::string_view line) {
+        try {
+            textio::checkUtf8(QByteArrayView(line));
+        } catch (const textio::UserError&) {
+            throw textio::malformedUtf8Error(path, lineNumber);
+        }
+    };
     textio::readByteLines(path, [&](std::string_view line) {
+        ++lineNumber;
         if (!utf8) {
             if (textio::detectEncoding(QByteArrayView(line)) != textio::TextEncoding::Utf8WithMark)
                 return false;
             utf8 = true;
             line.remove_prefix(kUtf8Mark.size());
-            textio::checkUtf8(QByteArrayView(line));
+            check(line);
             header = rowFromCommaText(textio::fromUtf8Text(line));
             return true;
         }
-        textio::checkUtf8(QByteArrayView(line));
+        check(line);
         return true;
     });
     if (utf8)

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "holdings_grid.h"
@@ -24,7 +25,7 @@ inline constexpr char16_t kHoldingsFileName[] = u"Kabuledger.csv";
 // takes no new file, the user's own file is written in place instead: a full disk still
 // leaves it whole, an I/O error or a kill while writing may not. Throws
 // textio::UserError: cannotCreateError(path, errno) when the file cannot be created or
-// opened, writeError(errno) when writing, making room or replacing fails.
+// opened, writeError(errno, path) when writing, making room or replacing fails.
 void SaveGridToCsv(const HoldingsGrid& grid, const QString& path);
 
 // Where the bytes of a holdings file go, piece by piece, in order.
@@ -76,8 +77,9 @@ void writeHoldingsFile(const QString& path,
 // mark; without one as UTF-8 when it is valid UTF-8 beyond ASCII, else in code page 932)
 // and splits it into lines before the grid changes; then sets RowCount to the number of
 // lines (row-count rule: FixedRows drops to 0 for a single line) and reads line i's
-// comma text into row i. Throws textio::UserError (cannotOpenError, or the malformed
-// UTF-8 message) and then leaves the grid exactly as it was.
+// comma text into row i. Throws textio::UserError (cannotOpenError, or
+// malformedUtf8Error with the file and the line) and then leaves the grid exactly as it
+// was.
 void LoadGridFromCsv(HoldingsGrid& grid, const QString& path);
 
 // Hands `sink` the line (HoldingsGrid::rowCommaText) of every row that
@@ -94,6 +96,23 @@ bool writeLoadedCommaText(const QString& path, const std::function<void(QByteArr
 // HoldingsGrid::fileFieldCount of the table that the file loads as, its lines read on
 // every processor.
 int fileFieldCountOf(const Utf8HoldingsText& file);
+
+// Makes a row's text: formatRow(index, cells, fields, out) appends to `out` the text of
+// the row `index` (0 for the first line) whose first `fields` cells (fileFieldCountOf the
+// file) are `cells`. Called on several threads at once, each with rows of its own, so it
+// must keep no state between calls.
+using RowFormatter =
+    std::function<void(qsizetype index, const Utf8Cells& cells, int fields, std::string& out)>;
+
+// Hands `sink`, in order and in blocks, what formatRow makes of every row that
+// LoadGridFromCsv(grid, path) gives from a file read as UTF-8 (Utf8HoldingsText), without
+// building the table: a load makes each line the row that reading its comma text gives,
+// and a header of twelve fields gets the added columns' captions where it holds none.
+// Returns the number of rows, or nothing, having handed over nothing, for a file in
+// another encoding. Nothing is handed over unless the whole file reads. Throws as
+// LoadGridFromCsv.
+std::optional<qsizetype> writeLoadedUtf8Rows(const QString& path, const RowFormatter& formatRow,
+                                             const std::function<void(QByteArrayView)>& sink);
 
 // Row 0 as LoadGridFromCsv(grid, path) would leave it: the row of the file's first line,
 // or an empty row for a file without lines. The whole file is read and checked, so it

@@ -72,6 +72,15 @@ void HoldingsGrid::setRowCount(int value) {
     changed();
 }
 
+void HoldingsGrid::restoreFixedRows(int count) {
+    if (count == fixedRows_)
+        return;
+    fixedRows_ = count;
+    current_.row = std::max(current_.row, fixedRows_);
+    anchor_.row = std::max(anchor_.row, fixedRows_);
+    changed();
+}
+
 GridRect HoldingsGrid::Selection() const {
     return {std::min(anchor_.col, current_.col), std::min(anchor_.row, current_.row),
             std::max(anchor_.col, current_.col), std::max(anchor_.row, current_.row)};

@@ -82,6 +82,10 @@ public:
     // table; every effective change collapses the selection onto the current cell.
     // Setting the present value changes nothing. Hidden rows keep their texts.
     void setRowCount(int value);
+    // Gives the table `count` fixed rows again after setRowCount dropped them, as undo
+    // does; the current cell and anchor move below them. Setting the present value
+    // changes nothing. REQUIRES: 0 <= count < RowCount().
+    void restoreFixedRows(int count);
 
     // --- Current cell, anchor and selection -------------------------------------
     int Col() const { return current_.col; }

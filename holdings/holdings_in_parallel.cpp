@@ -5,14 +5,14 @@
 
 namespace holdings {
 
-bool forEachCodePage932Chunk(const QString& path,
+bool forEachCodePage932Chunk(const textio::FileBytes& file,
                              const std::function<void(std::span<const std::string_view> lines,
                                                       qsizetype firstNumber)>& onLines) {
-    if (textio::isUnmarkedUtf8File(path))
+    if (textio::isUnmarkedUtf8File(file))
         return false;
     qsizetype linesBefore = 0;
     bool codePage932 = true;
-    textio::readByteLineBatches(path, [&](std::span<const std::string_view> lines) {
+    textio::readByteLineBatches(file, [&](std::span<const std::string_view> lines) {
         const qsizetype firstNumber = linesBefore + 1;
         linesBefore += static_cast<qsizetype>(lines.size());
         // Only a byte-order mark, which begins the first line, says the file is not in

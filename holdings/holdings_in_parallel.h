@@ -12,6 +12,7 @@
 
 #include "broker_line_error.h"
 #include "holdings_file.h"
+#include "textio/file_bytes.h"
 #include "textio/parallel_work.h"
 
 // Taking the holdings of a download's lines chunk by chunk on every processor, for the
@@ -23,7 +24,7 @@ namespace holdings {
 // in file order. Returns false, having handed over nothing, for a file that begins with a
 // byte-order mark or is UTF-8 without one (textio::isUnmarkedUtf8File): that one is read
 // as text. Throws what reading the file and onLines throw.
-bool forEachCodePage932Chunk(const QString& path,
+bool forEachCodePage932Chunk(const textio::FileBytes& file,
                              const std::function<void(std::span<const std::string_view> lines,
                                                       qsizetype firstNumber)>& onLines);
 

@@ -54,12 +54,13 @@ GridRow holdingRow(const LineFields<char16_t>& fields, const StockFields& stock,
 
 }  // namespace
 
-void forEachSectionedHolding(const QString& path, ExportLayout layout, const KeptDividends& kept,
+void forEachSectionedHolding(const textio::FileBytes& file, ExportLayout layout,
+                             const KeptDividends& kept,
                              const std::function<void(GridRow& row)>& onHolding) {
     SectionWalker walker(captionsOf(layout));
     LineFields<char16_t> fields;
     qsizetype holdings = 0;
-    textio::readTextLines(path, [&](qsizetype lineNumber, QStringView line) {
+    textio::readTextLines(file, [&](qsizetype lineNumber, QStringView line) {
         fields.read(line.utf16(), line.size());
         try {
             if (!walker.isHolding(fields, fields.filled()))
@@ -191,16 +192,17 @@ std::optional<BrokerLineError> findHoldings(std::span<const std::string_view> li
 
 }  // namespace
 
-bool writeSectionedHoldingsUtf8(const QString& path, ExportLayout layout, const KeptDividends& kept,
-                                Utf8HoldingsEncoder& encoder) {
+std::optional<qsizetype> writeSectionedHoldingsUtf8(const textio::FileBytes& file,
+                                                    ExportLayout layout, const KeptDividends& kept,
+                                                    Utf8HoldingsEncoder& encoder) {
     const int workers = textio::defaultWorkerCount();
     std::vector<Utf8SectionedTaker> takers(static_cast<std::size_t>(workers),
                                            Utf8SectionedTaker(kept));
     SectionWalker walker(captionsOf(layout));
     std::vector<HoldingLine> holdings;
     qsizetype holdingsBefore = 0;
-    return forEachCodePage932Chunk(
-        path, [&](std::span<const std::string_view> lines, qsizetype firstNumber) {
+    const bool taken = forEachCodePage932Chunk(
+        file, [&](std::span<const std::string_view> lines, qsizetype firstNumber) {
             const std::optional<BrokerLineError> headerError =
                 findHoldings(lines, firstNumber, holdingsBefore, walker, holdings);
             const qsizetype count = static_cast<qsizetype>(holdings.size());
@@ -223,6 +225,7 @@ bool writeSectionedHoldingsUtf8(const QString& path, ExportLayout layout, const 
             if (headerError)
                 throw *headerError;
         });
+    return taken ? std::optional<qsizetype>(holdingsBefore) : std::nullopt;
 }
 
 }  // namespace holdings

@@ -2,12 +2,14 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "broker_line_error.h"
 #include "export_layout.h"
 #include "holdings_file.h"
 #include "kept_dividends.h"
 #include "packed_row.h"
+#include "textio/file_bytes.h"
 
 // Reading the broker's downloads that split the holdings into sections (the layouts
 // HoldingsList and Portfolio of ExportLayout).
@@ -28,24 +30,26 @@ namespace holdings {
 // line that holds only a title or a total ("…合計"), or the end of the file. Every other
 // line (opening lines, totals blocks, funds and any other section) is passed over.
 //
-// Throws textio::UserError when the file cannot be opened or decoded, and
+// Throws textio::UserError when the file cannot be read or decoded, and
 // BrokerLineError, with the line's number and text, at a stock header that lacks one of
 // its captions ("株式の見出しに「<caption>」の列がありません") or at a holding line that
 // has no field where its header has a caption (the message of listIndexMessage for the
 // first such position, in the order code, name, shares, price); either possibly after
 // earlier holdings were handed over.
-void forEachSectionedHolding(const QString& path, ExportLayout layout, const KeptDividends& kept,
+void forEachSectionedHolding(const textio::FileBytes& file, ExportLayout layout,
+                             const KeptDividends& kept,
                              const std::function<void(GridRow& row)>& onHolding);
 
 // The same holdings as forEachSectionedHolding gives, for a download in code page 932 (no
 // byte-order mark, as the broker writes it), read as bytes and written to the encoder in
 // file order: each as the line of the row it becomes, in UTF-8. The lines of each chunk
 // are sorted into sections on one thread, and the holdings among them taken on every
-// processor at once. Returns false, having written nothing, for a download that begins
-// with a byte-order mark or is UTF-8 without one (textio::isUnmarkedUtf8File); that one
-// goes through forEachSectionedHolding. Throws as forEachSectionedHolding, after the
-// holdings before the failing line were written.
-bool writeSectionedHoldingsUtf8(const QString& path, ExportLayout layout, const KeptDividends& kept,
-                                Utf8HoldingsEncoder& encoder);
+// processor at once. Returns how many holdings were written; nothing, having written
+// nothing, for a download that begins with a byte-order mark or is UTF-8 without one
+// (textio::isUnmarkedUtf8File): that one goes through forEachSectionedHolding. Throws as
+// forEachSectionedHolding, after the holdings before the failing line were written.
+std::optional<qsizetype> writeSectionedHoldingsUtf8(const textio::FileBytes& file,
+                                                    ExportLayout layout, const KeptDividends& kept,
+                                                    Utf8HoldingsEncoder& encoder);
 
 }  // namespace holdings

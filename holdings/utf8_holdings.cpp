@@ -10,6 +10,7 @@
 #include <numeric>
 
 #include "comma_text.h"
+#include "textio/file_error.h"
 #include "textio/file_reading.h"
 #include "textio/line_splitting.h"
 #include "textio/parallel_work.h"
@@ -66,19 +67,25 @@ std::optional<Utf8HoldingsText> Utf8HoldingsText::read(const QString& path) {
     // shows in each part at its first such byte that it is none.
     std::vector<qsizetype> firstLines(static_cast<std::size_t>(parts) + 1, 0);
     std::vector<textio::Utf8Survey> surveys(static_cast<std::size_t>(parts));
-    textio::forEachRangeInParallel(parts, parts, [&](int part, qsizetype, qsizetype) {
-        const QByteArrayView bytes(body + starts[part], starts[part + 1] - starts[part]);
-        if (withMark) {
-            textio::checkUtf8(bytes);
-        } else {
-            surveys[part] = textio::surveyUtf8(bytes);
-            if (!surveys[part].valid)
-                return;  // no UTF-8: its lines are not wanted
-        }
-        qsizetype count = 0;
-        forEachLineOf(part, [&count](qsizetype, qsizetype) { ++count; });
-        firstLines[part + 1] = count;
-    });
+    try {
+        textio::forEachRangeInParallel(parts, parts, [&](int part, qsizetype, qsizetype) {
+            const QByteArrayView bytes(body + starts[part], starts[part + 1] - starts[part]);
+            if (withMark) {
+                textio::checkUtf8(bytes);
+            } else {
+                surveys[part] = textio::surveyUtf8(bytes);
+                if (!surveys[part].valid)
+                    return;  // no UTF-8: its lines are not wanted
+            }
+            qsizetype count = 0;
+            forEachLineOf(part, [&count](qsizetype, qsizetype) { ++count; });
+            firstLines[part + 1] = count;
+        });
+    } catch (const textio::UserError&) {
+        // Only a malformed sequence fails here; the line is looked for only then.
+        throw textio::malformedUtf8Error(
+            path, textio::firstMalformedUtf8Line(QByteArrayView(body, size)));
+    }
     if (!withMark) {
         const auto valid = [](const textio::Utf8Survey& s) { return s.valid; };
         const auto nonAscii = [](const textio::Utf8Survey& s) { return s.nonAscii; };

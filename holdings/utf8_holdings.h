@@ -29,8 +29,8 @@ public:
     // Reads the whole file. Returns nothing for a file that is not read as UTF-8: one
     // with a UTF-16 mark, or one without a mark that is no valid UTF-8 beyond ASCII
     // (textio::isUnmarkedUtf8); such a file is loaded the general way. Throws
-    // textio::UserError as LoadGridFromCsv does: CannotOpenError, or the malformed UTF-8
-    // message when a sequence anywhere in a file with the UTF-8 mark is malformed.
+    // textio::UserError as LoadGridFromCsv does: cannotOpenError, or malformedUtf8Error
+    // when a sequence anywhere in a file with the UTF-8 mark is malformed.
     static std::optional<Utf8HoldingsText> read(const QString& path);
 
     // As many lines as a load gives rows from them: cut at CR LF, CR or LF, a break at

@@ -32,7 +32,8 @@ inline constexpr char16_t kSettingsFileName[] = u"Kabuledger.ini";
 
 // Points `ini` at the settings file at `path` (its full path, as locateFiles gives it)
 // and reads it. An absent file gives empty settings. Throws textio::UserError when the
-// file exists but cannot be read (cannotOpenError) or decoded (the malformed UTF-8
+// file exists but cannot be read (cannotOpenError), is no regular file, such as a named
+// pipe (cannotOpenNotRegularFileError), or cannot be decoded (the malformed UTF-8
 // message, with the file's full path as the detail); the program cannot start then.
 void openProgramSettingsFile(settings::TExIniFile& ini, const QString& path);
 

@@ -9,9 +9,10 @@
 #include "holdings/column_sort.h"
 #include "holdings/dividend_calc.h"
 #include "holdings/holdings_file.h"
+#include "holdings/holdings_found.h"
 #include "holdings/row_editing.h"
 #include "holdings/sorted_holdings_file.h"
-#include "textio/text_decoding.h"
+#include "textio/file_bytes.h"
 #include "textio/utf8_encoding.h"
 
 namespace ledger {
@@ -63,10 +64,9 @@ ReplacedTable tableBeforeImport(const QString& holdingsPath, bool withDividends,
     try {
         return readReplacedTable(holdingsPath, withDividends);
     } catch (const textio::UserError& error) {
-        // The message of a file that cannot be decoded names no file, and the import
-        // reads two: the details name this one, as they do for the settings file.
-        const bool decodeFailure = error.message() == textio::malformedUtf8Message();
-        notices.push_back(decodeFailure ? textio::UserError(error.message(), holdingsPath) : error);
+        // The import reads two files: a failure that names none (one that cannot be
+        // decoded) names this one in its details.
+        notices.push_back(error);
         return {};
     }
 }
@@ -122,7 +122,9 @@ void writeHoldingsFile(const FileLocation& out,
 
 Notices importIntoFile(const FileImport& import) {
     Notices notices;
-    const holdings::ExportLayout layout = holdings::readExportLayout(import.exportPath);
+    // Opened once for every reading below: a pipe gives its bytes only once.
+    const textio::FileBytes exportFile(import.exportPath);
+    const holdings::ExportLayout layout = holdings::readExportLayout(exportFile);
     const bool withDividends = layout != holdings::ExportLayout::Positional;
     ReplacedTable replaced = tableBeforeImport(import.holdingsPath, withDividends, notices);
     holdings::writeColumnCaptions(replaced.header);
@@ -132,15 +134,20 @@ Notices importIntoFile(const FileImport& import) {
         holdings::Utf8Cells header;
         header.assign(replaced.header);
         encoder.appendRow(header);
+        qsizetype found = 0;
         try {
-            holdings::writeExportHoldings(import.exportPath, layout, import.columns,
-                                          replaced.dividends, encoder);
+            found = holdings::writeExportHoldings(exportFile, layout, import.columns,
+                                                  replaced.dividends, encoder);
         } catch (const holdings::BrokerLineError& error) {
             // What the window keeps of such an export, it saves.
             if (!import.partial || error.holdingsBefore() == 0)
                 throw;
             notices.push_back(error);
+            found = error.holdingsBefore();
         }
+        // No undo gives the table back here.
+        holdings::requireHoldingsFound(import.exportPath, layout, found,
+                                       holdings::EmptyTable::Final);
     });
     return notices;
 }
@@ -152,6 +159,12 @@ void loadTable(holdings::HoldingsGrid& grid, const QString& holdingsPath) {
 bool writeTableCommaText(const QString& holdingsPath,
                          const std::function<void(QByteArrayView utf8)>& sink) {
     return holdings::writeLoadedCommaText(holdingsPath, sink);
+}
+
+std::optional<qsizetype> writeTableRows(const QString& holdingsPath,
+                                        const holdings::RowFormatter& formatRow,
+                                        const std::function<void(QByteArrayView utf8)>& sink) {
+    return holdings::writeLoadedUtf8Rows(holdingsPath, formatRow, sink);
 }
 
 QString calculateTable(holdings::HoldingsGrid& grid, const decimal::NumberFormat& format,

@@ -43,7 +43,8 @@ void saveTable(const holdings::HoldingsGrid& grid, const FileLocation& file);
 // Importing the broker export into the open table (importBrokerExport). Returns the
 // error of a later line that ended the export early, the holdings above it kept; the
 // window shows it once the table is in place. Throws, the table unchanged, when
-// nothing could be imported.
+// nothing could be imported, a list in sections without a stock holding among it; an
+// export of fixed columns without holding lines leaves the captions and no row.
 // With `replaced`, as importBrokerExport.
 std::optional<textio::UserError> importIntoTable(
     holdings::HoldingsGrid& grid, const QString& exportPath, const holdings::BrokerColumns& columns,
@@ -55,11 +56,14 @@ std::optional<textio::UserError> importIntoTable(
 // keeps only the header's columns kColNumber and kColFree, so only the file's header row
 // is read; a download in sections also takes the dividends per share from its rows
 // (KeptDividends), so the whole file is loaded. A file that cannot be read is a notice
-// (one that cannot be decoded with the file's path as its detail), and the import goes
+// (one that cannot be decoded names the file and its line in its details), and the import goes
 // on as into a new table, as the window does after such a file at start. A line of the export that
 // cannot be taken fails the import; with `partial` a later one ends it instead, and the holdings
-// above it are saved with the line's error as a notice. Nothing is written before the whole export
-// has been read, the folder of `out` included. Throws as importBrokerExport and saveTable.
+// above it are saved with the line's error as a notice. An export without a holding fails, the
+// export of fixed columns too (requireHoldingsFound, EmptyTable::Final): nothing brings back
+// the file it would empty. The export is opened once (textio::FileBytes), so a pipe reads as a
+// file of its bytes does. Nothing is written before the whole export has been read, the folder
+// of `out` included. Throws as importBrokerExport and saveTable.
 struct FileImport {
     QString exportPath;
     QString holdingsPath;
@@ -75,6 +79,11 @@ Notices importIntoFile(const FileImport& import);
 void loadTable(holdings::HoldingsGrid& grid, const QString& holdingsPath);
 bool writeTableCommaText(const QString& holdingsPath,
                          const std::function<void(QByteArrayView utf8)>& sink);
+// Any text of each row, line by line without the table, for a holdings file in UTF-8
+// (holdings::writeLoadedUtf8Rows, whose contract this is).
+std::optional<qsizetype> writeTableRows(const QString& holdingsPath,
+                                        const holdings::RowFormatter& formatRow,
+                                        const std::function<void(QByteArrayView utf8)>& sink);
 
 // Calculating: expected dividends, yields and shares of the total (calculateDividends),
 // numbers read and written in `format`. Returns the total bar's caption. Throws the

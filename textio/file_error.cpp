@@ -1,7 +1,10 @@
 #include "file_error.h"
 
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+
+#include "text_decoding.h"
 
 namespace textio {
 
@@ -10,6 +13,10 @@ namespace {
 // The system's text for a path that does not lead to a folder.
 QString pathNotFoundText() {
     return QStringLiteral("指定されたパスが見つかりません。");
+}
+
+UserError cannotOpenBecause(const QString& path, const QString& reason) {
+    return UserError(QStringLiteral("ファイル %1 は開けません。 %2 ").arg(path, reason));
 }
 
 }  // namespace
@@ -63,8 +70,15 @@ QString systemErrorText(int errnoValue) {
 }
 
 UserError cannotOpenError(const QString& path, int errnoValue) {
-    return UserError(
-        QStringLiteral("ファイル %1 は開けません。 %2 ").arg(path, systemErrorText(errnoValue)));
+    return cannotOpenBecause(path, systemErrorText(errnoValue));
+}
+
+QString notRegularFileText() {
+    return QStringLiteral("指定されたパスは通常のファイルではありません。");
+}
+
+UserError cannotOpenNotRegularFileError(const QString& path) {
+    return cannotOpenBecause(path, notRegularFileText());
 }
 
 UserError cannotCreateError(const QString& path, int errnoValue) {
@@ -73,11 +87,23 @@ UserError cannotCreateError(const QString& path, int errnoValue) {
     return UserError(QStringLiteral("ファイル \"%1\" を作成できません。%2").arg(path, reason));
 }
 
-UserError writeError(int errnoValue) {
+UserError cannotCreateNotRegularFileError(const QString& path) {
+    return UserError(QStringLiteral("ファイル \"%1\" を作成できません。%2")
+                         .arg(QFileInfo(path).absoluteFilePath(), notRegularFileText()));
+}
+
+UserError malformedUtf8Error(const QString& path, qsizetype lineNumber) {
+    return UserError(
+        malformedUtf8Message(),
+        QFileInfo(path).absoluteFilePath() + QStringLiteral("\n行 ") + QString::number(lineNumber));
+}
+
+UserError writeError(int errnoValue, const QString& path) {
     QString message = QStringLiteral("ストリームへの書き込みエラー");
     if (errnoValue != 0)
         message += QStringLiteral(": ") + systemErrorText(errnoValue);
-    return UserError(message);
+    // The message names no file: the detail tells which one did not take its bytes.
+    return UserError(message, path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath());
 }
 
 }  // namespace textio

@@ -1,5 +1,6 @@
 #include "file_replacement.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -18,7 +19,7 @@ namespace {
 
 UserError failureAfterOpening(const QString& path, int errnoValue, WriteFailure reportAs) {
     return reportAs == WriteFailure::CannotCreate ? cannotCreateError(path, errnoValue)
-                                                  : writeError(errnoValue);
+                                                  : writeError(errnoValue, path);
 }
 
 // The whole content is gathered first: the room for it is reserved before any old byte
@@ -41,6 +42,10 @@ void replaceFile(const QString& path, const ByteWriter& write, WriteFailure repo
     // The new file would only fail to take a folder's place, after all was written.
     if (QFileInfo(path).isDir())
         throw cannotCreateError(path, EISDIR);
+    // Nor may it take that of a device, a named pipe or a socket (a script's /dev/null).
+    if (struct stat target{};
+        ::stat(QFile::encodeName(path).constData(), &target) == 0 && !S_ISREG(target.st_mode))
+        throw cannotCreateNotRegularFileError(path);
     // Renaming over a file needs only the folder's permission; a file that its owner
     // made read-only must not be replaced behind their back all the same.
     const QByteArray nativePath = QFile::encodeName(path);

@@ -24,6 +24,7 @@ enum class Action {
     EveryRowDeleted,
     Imported,
     ImportEndedByATotalLine,
+    ImportedTheHeaderAlone,
     ImportedAHoldingsList,
     HoldingsListEndedByAShortLine,
     Dropped,
@@ -137,6 +138,13 @@ class UndoTest : public WindowFixture {
                 click(QStringLiteral("ReadCsvBtn"));
                 return;
             }
+            case Action::ImportedTheHeaderAlone: {
+                // No holding: the header's row is the only one, and no longer fixed.
+                writeBytes(exportPath, brokerExportBytes({}));
+                NextFileDialog dialog(exportPath);
+                click(QStringLiteral("ReadCsvBtn"));
+                return;
+            }
             case Action::ImportedAHoldingsList: {
                 writeBytes(exportPath, holdingsListBytes(fourHoldingsToDownload()));
                 NextFileDialog dialog(exportPath);
@@ -202,6 +210,7 @@ private slots:
         QTest::newRow("every row deleted") << Action::EveryRowDeleted;
         QTest::newRow("imported") << Action::Imported;
         QTest::newRow("import ended by a total line") << Action::ImportEndedByATotalLine;
+        QTest::newRow("export of its header alone imported") << Action::ImportedTheHeaderAlone;
         QTest::newRow("保有証券一覧 imported") << Action::ImportedAHoldingsList;
         QTest::newRow("保有証券一覧 ended by a short line")
             << Action::HoldingsListEndedByAShortLine;

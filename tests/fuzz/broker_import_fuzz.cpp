@@ -2,7 +2,8 @@
 // the first bad one (all of them when there is none), and that line's message comes with
 // it; a text that cannot be decoded, or a bad first holding, leaves the grid as it was.
 // A download in sections either imports or fails with a message: a failure changes
-// nothing, and an import ended early holds what the lines before the bad one give.
+// nothing, an import ended early holds what the lines before the bad one give, and one in
+// which the reader finds no stock holding fails for want of one.
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -12,7 +13,9 @@
 #include "holdings/broker_import.h"
 #include "holdings/column_captions.h"
 #include "holdings/export_layout.h"
+#include "holdings/holdings_found.h"
 #include "holdings/sectioned_export.h"
+#include "textio/file_bytes.h"
 #include "textio/file_error.h"
 #include "textio/line_splitting.h"
 #include "textio/text_decoding.h"
@@ -44,13 +47,15 @@ struct Outcome {
 
 // What the import must do, worked out from the whole file decoded at once and the take
 // of one line, which the strict split target checks on its own.
-Outcome expectedOutcome(const holdings::HoldingsGrid& before, QByteArrayView bytes,
-                        const holdings::BrokerColumns& columns) {
+Outcome expectedOutcome(const holdings::HoldingsGrid& before, const QString& path,
+                        QByteArrayView bytes, const holdings::BrokerColumns& columns) {
     QString text;
     try {
         text = textio::decodeText(bytes);
     } catch (const textio::UserError& error) {
-        return {std::nullopt, error.message(), error.detail()};
+        // Only a file with the UTF-8 mark fails: it names the file and the bad line.
+        const qsizetype line = textio::firstMalformedUtf8Line(bytes.sliced(3));
+        return {std::nullopt, error.message(), textio::malformedUtf8Error(path, line).detail()};
     }
     holdings::HoldingsGrid grid = before;
     int holdingCount = 0;
@@ -144,9 +149,24 @@ QByteArray linesBefore(const QString& text, qsizetype lineNumber) {
     return "\xEF\xBB\xBF" + lines.join(u'\n').toUtf8();
 }
 
+// Whether reading the download gives neither a holding nor a failure.
+bool findsNoHolding(const QString& path, const holdings::HoldingsGrid& table) {
+    const textio::FileBytes file(path);
+    qsizetype holdings = 0;
+    try {
+        holdings::forEachSectionedHolding(file, holdings::readExportLayout(file),
+                                          holdings::KeptDividends(table),
+                                          [&holdings](holdings::GridRow&) { ++holdings; });
+    } catch (const textio::UserError&) {
+        return false;
+    }
+    return holdings == 0;
+}
+
 void checkSectionedImport(holdings::HoldingsGrid& grid, const QString& path, const QString& text) {
     const holdings::HoldingsGrid before = grid;
     const int rowsToCompare = kFilledRows + static_cast<int>(text.size()) + 2;
+    const bool noneFound = findsNoHolding(path, before);
     holdings::BrokerImportResult result;
     try {
         result = holdings::importBrokerExport(grid, path, holdings::BrokerColumns{});
@@ -154,8 +174,11 @@ void checkSectionedImport(holdings::HoldingsGrid& grid, const QString& path, con
         fuzz::require(!error.message().isEmpty(), "a failure says what is wrong");
         fuzz::require(fuzz::sameGrid(grid, before, rowsToCompare),
                       "a failed import changes nothing");
+        fuzz::require((error.message() == holdings::noStockHoldingMessage(path)) == noneFound,
+                      "a download fails for want of a holding exactly when none is found");
         return;
     }
+    fuzz::require(!noneFound && result.holdings > 0, "a download without a holding fails");
     checkSectionedRows(grid, before, result.holdings);
     if (!result.unreadLine)
         return;
@@ -186,7 +209,7 @@ void checkImport(holdings::HoldingsGrid& grid, const QString& path, QByteArrayVi
         return;
     }
     const holdings::HoldingsGrid before = grid;
-    const Outcome expected = expectedOutcome(before, bytes, columns);
+    const Outcome expected = expectedOutcome(before, path, bytes, columns);
     const int rowsToCompare = kFilledRows + static_cast<int>(bytes.size()) + 2;
     holdings::BrokerImportResult result;
     try {
@@ -261,7 +284,8 @@ void checkBytesEqualText(const QString& path, QByteArrayView input,
     bool tookBytes = false;
     const Walk bytes = walkOf([&](QStringList& rows) {
         collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            tookBytes = holdings::writeBrokerHoldingsUtf8(path, columns, encoder);
+            tookBytes = holdings::writeBrokerHoldingsUtf8(textio::FileBytes(path), columns, encoder)
+                            .has_value();
         });
     });
     const bool codePage932 = textio::textEncoding(input) == textio::TextEncoding::CodePage932;
@@ -274,10 +298,11 @@ void checkBytesEqualText(const QString& path, QByteArrayView input,
     fuzz::require(codePage932, "only an export in code page 932 is taken as bytes");
     const Walk text = walkOf([&](QStringList& rows) {
         collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            holdings::forEachBrokerHolding(path, columns, [&](holdings::GridRow& row) {
-                cells.assign(row);
-                encoder.appendRow(cells);
-            });
+            holdings::forEachBrokerHolding(textio::FileBytes(path), columns,
+                                           [&](holdings::GridRow& row) {
+                                               cells.assign(row);
+                                               encoder.appendRow(cells);
+                                           });
         });
     });
     fuzz::require(bytes == text, "the export read as bytes gives what it gives read as text");
@@ -285,21 +310,23 @@ void checkBytesEqualText(const QString& path, QByteArrayView input,
 
 // A download in sections in code page 932 read as bytes gives what it gives read as text.
 void checkSectionedBytesEqualText(const QString& path, const holdings::KeptDividends& kept) {
-    const holdings::ExportLayout layout = holdings::readExportLayout(path);
+    const textio::FileBytes file(path);
+    const holdings::ExportLayout layout = holdings::readExportLayout(file);
     if (layout == holdings::ExportLayout::Positional)
         return;
     holdings::Utf8Cells cells;
     bool tookBytes = false;
     const Walk bytes = walkOf([&](QStringList& rows) {
         collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            tookBytes = holdings::writeSectionedHoldingsUtf8(path, layout, kept, encoder);
+            tookBytes =
+                holdings::writeSectionedHoldingsUtf8(file, layout, kept, encoder).has_value();
         });
     });
     if (!tookBytes && bytes.failure.isEmpty())
         return;  // a download with a byte-order mark: the text way alone
     const Walk text = walkOf([&](QStringList& rows) {
         collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            holdings::forEachSectionedHolding(path, layout, kept, [&](holdings::GridRow& row) {
+            holdings::forEachSectionedHolding(file, layout, kept, [&](holdings::GridRow& row) {
                 cells.assign(row);
                 encoder.appendRow(cells);
             });

@@ -55,6 +55,9 @@ void checkLoad(QByteArrayView bytes, const QString& path) {
     } catch (const textio::UserError& error) {
         fuzz::require(!decodes, "only a text that does not decode fails the load");
         fuzz::require(error.message() == textio::malformedUtf8Message(), "the failure's message");
+        const qsizetype line = textio::firstMalformedUtf8Line(bytes.sliced(3));
+        fuzz::require(error.detail() == textio::malformedUtf8Error(path, line).detail(),
+                      "the failure names the file and the bad line");
         fuzz::require(fuzz::sameGrid(grid, before, rowsToCompare), "a failed load changes nothing");
         return;
     }
@@ -164,6 +167,11 @@ void checkBytesEqualTable(const QString& path) {
     const auto outcome = [](auto&& run) {
         try {
             return run();
+        } catch (const holdings::CalculationError& error) {
+            // The same row and cell, too.
+            return QStringLiteral("failed: %1|%2|%3")
+                .arg(error.message(), error.detail())
+                .arg(error.column());
         } catch (const textio::UserError& error) {
             return QStringLiteral("failed: ") + error.message();
         }

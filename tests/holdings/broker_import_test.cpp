@@ -519,10 +519,10 @@ TEST_F(BrokerImport, ACodePage932ExportReadAsBytesEqualsItReadAsText) {
             SCOPED_TRACE(file.left(200).toStdString());
             const QString path = writeFile(file);
             const QStringList bytes = walkOf([&](Utf8HoldingsEncoder& encoder) {
-                EXPECT_TRUE(writeBrokerHoldingsUtf8(path, columns, encoder));
+                EXPECT_TRUE(writeBrokerHoldingsUtf8(textio::FileBytes(path), columns, encoder));
             });
             const QStringList text = walkOf([&](Utf8HoldingsEncoder& encoder) {
-                forEachBrokerHolding(path, columns, [&](GridRow& row) {
+                forEachBrokerHolding(textio::FileBytes(path), columns, [&](GridRow& row) {
                     Utf8Cells cells;
                     cells.assign(row);
                     encoder.appendRow(cells);
@@ -536,7 +536,8 @@ TEST_F(BrokerImport, ACodePage932ExportReadAsBytesEqualsItReadAsText) {
          {utf8WithMark("h\r\n1,2,3,4,5"), QStringLiteral("h\r\n1,日本,3,4,5").toUtf8()}) {
         QByteArray written;
         Utf8HoldingsEncoder encoder([&written](QByteArrayView piece) { written += piece; });
-        EXPECT_FALSE(writeBrokerHoldingsUtf8(writeFile(file), kFirstFive, encoder));
+        EXPECT_FALSE(
+            writeBrokerHoldingsUtf8(textio::FileBytes(writeFile(file)), kFirstFive, encoder));
         encoder.finish();
         EXPECT_EQ(written, "\xEF\xBB\xBF");  // the mark that the encoder begins with, no row
     }

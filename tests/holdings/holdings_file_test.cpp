@@ -17,6 +17,7 @@
 #include "holdings/column_captions.h"
 #include "holdings/utf8_holdings.h"
 #include "tests/file_bytes.h"
+#include "tests/not_granted_here.h"
 #include "textio/file_error.h"
 #include "textio/text_decoding.h"
 
@@ -543,8 +544,8 @@ TEST_F(HoldingsFileTest, SaveOnAReadOnlyFileSystemCannotCreate) {
             return QStringLiteral("could not remount read-only");
         return failureOf([&] { SaveGridToCsv(sampleGrid(), path()); });
     });
-    ASSERT_NE(result, textio::test::kNotPossibleHere)
-        << "this system allows no file system of a test's own";
+    if (result == textio::test::kNotPossibleHere)
+        SKIP_WHERE_NOT_GRANTED("this system allows no file system of a test's own");
     EXPECT_EQ(result,
               createFailure(path(), QStringLiteral("メディアは書き込み禁止になっています。")));
 }

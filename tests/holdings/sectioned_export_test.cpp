@@ -249,25 +249,37 @@ TEST_F(SectionedImport, KeepsTheDividendsOfTheTableItReplaces) {
                                     holding(3, "", "コードなし", "1", "1")}));
 }
 
-TEST_F(SectionedImport, ARecognisedFileWithoutStocksGivesOnlyTheCaptions) {
+// A list in which no stock holding is found is no list to take: the import fails with a
+// message that names the file, and the table stays as it was.
+TEST_F(SectionedImport, ARecognisedFileWithoutStocksFailsAndChangesNothing) {
     const QStringList files[] = {
         {QStringLiteral("保有証券一覧")},
         QStringList{QStringLiteral("保有証券一覧"), QString()} +
             listAccount(QStringLiteral("投資信託（金額/特定預り）"), kListFundHeader,
                         {QStringLiteral("\"架空ファンド\",1口,,1,1,1,1,+0,再投資")}),
+        // A stock section whose title is not one of the broker's.
+        QStringList{QStringLiteral("保有証券一覧"), QString()} +
+            listAccount(QStringLiteral("国内株式［特定預り］"), kListStockHeader,
+                        {QStringLiteral("\"7203\",\"架空自動車\",100,,2500,2600,1,1,+1")}),
         portfolioOpening(QStringLiteral("一括表示")) +
             portfolioSection(QStringLiteral("株式（現物/特定預り）"), kPortfolioStockHeader, {}),
     };
     for (const QStringList& lines : files) {
         SCOPED_TRACE(lines.join(u'|').toStdString());
         HoldingsGrid grid = test::gridWithRows(3);
-        const BrokerImportResult result =
-            importBrokerExport(grid, writeFile(download(lines)), BrokerColumns{});
-        EXPECT_EQ(result.holdings, 0);
-        EXPECT_FALSE(result.unreadLine.has_value());
-        EXPECT_EQ(grid.RowCount(), 1);
-        EXPECT_EQ(grid.Cells(kColName, 0), QStringLiteral("銘柄"));
-        EXPECT_EQ(grid.rowTexts(1), GridRow{});
+        const HoldingsGrid before = grid;
+        const QString path = writeFile(download(lines));
+        try {
+            importBrokerExport(grid, path, BrokerColumns{});
+            ADD_FAILURE() << "imported";
+        } catch (const textio::UserError& error) {
+            EXPECT_EQ(error.message(),
+                      QStringLiteral("「%1」に株式の保有銘柄が見つかりません").arg(path));
+            EXPECT_EQ(error.detail(), QString());
+        }
+        EXPECT_EQ(grid.RowCount(), before.RowCount());
+        EXPECT_EQ(grid.rowTexts(0), before.rowTexts(0));
+        EXPECT_EQ(dataRows(grid), dataRows(before));
     }
 }
 
@@ -317,8 +329,15 @@ TEST_F(SectionedImport, ALineThatCannotBeTakenEndsTheImport) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         HoldingsGrid expected = test::gridWithRows(4);
-        const BrokerImportResult alone =
-            importBrokerExport(expected, writeFile(download(c.keptLines)), BrokerColumns{});
+        // Lines without a holding are no list of their own.
+        const QString keptPath = writeFile(download(c.keptLines));
+        qsizetype holdingsBefore = 0;
+        try {
+            holdingsBefore = importBrokerExport(expected, keptPath, BrokerColumns{}).holdings;
+        } catch (const textio::UserError& error) {
+            EXPECT_EQ(error.message(),
+                      QStringLiteral("「%1」に株式の保有銘柄が見つかりません").arg(keptPath));
+        }
 
         HoldingsGrid grid = test::gridWithRows(4);
         const HoldingsGrid before = grid;
@@ -327,15 +346,15 @@ TEST_F(SectionedImport, ALineThatCannotBeTakenEndsTheImport) {
             result = importBrokerExport(grid, writeFile(download(c.keptLines + c.rest)),
                                         BrokerColumns{});
         } catch (const BrokerLineError& error) {
-            EXPECT_EQ(alone.holdings, 0) << "holdings before the line are kept";
+            EXPECT_EQ(holdingsBefore, 0) << "holdings before the line are kept";
             EXPECT_EQ(error.message(), c.message);
             EXPECT_EQ(error.detail(), c.detail);
             EXPECT_EQ(dataRows(grid), dataRows(before));
             EXPECT_EQ(grid.rowTexts(0), before.rowTexts(0));
             continue;
         }
-        ASSERT_GT(alone.holdings, 0) << "the import went on without the holdings before it";
-        EXPECT_EQ(result->holdings, alone.holdings);
+        ASSERT_GT(holdingsBefore, 0) << "the import went on without the holdings before it";
+        EXPECT_EQ(result->holdings, holdingsBefore);
         EXPECT_EQ(dataRows(grid), dataRows(expected));
         ASSERT_TRUE(result->unreadLine.has_value());
         EXPECT_EQ(result->unreadLine->message(), c.message);
@@ -367,8 +386,9 @@ TEST_F(SectionedImport, BlanksBesideCommasOfSharesAndPricesAreDropped) {
         EXPECT_EQ(grid.rowTexts(1), expected) << "UTF-8, as text";
 
         const QStringList bytes = walkOf([&](Utf8HoldingsEncoder& encoder) {
-            EXPECT_TRUE(writeSectionedHoldingsUtf8(
-                writeFile(download(lines)), ExportLayout::HoldingsList, KeptDividends(), encoder));
+            EXPECT_TRUE(writeSectionedHoldingsUtf8(textio::FileBytes(writeFile(download(lines))),
+                                                   ExportLayout::HoldingsList, KeptDividends(),
+                                                   encoder));
         });
         const QStringList expectedLine = walkOf([&](Utf8HoldingsEncoder& encoder) {
             Utf8Cells cells;
@@ -437,7 +457,7 @@ TEST_F(SectionedImport, ADownloadInCodePage932ReadAsBytesEqualsItReadAsText) {
     }
     for (const QByteArray& file : files) {
         SCOPED_TRACE(file.left(300).toStdString());
-        const QString path = writeFile(file);
+        const textio::FileBytes path(writeFile(file));
         const ExportLayout layout = readExportLayout(path);
         ASSERT_NE(layout, ExportLayout::Positional);
         const QStringList bytes = walkOf([&](Utf8HoldingsEncoder& encoder) {
@@ -458,7 +478,8 @@ TEST_F(SectionedImport, ADownloadInCodePage932ReadAsBytesEqualsItReadAsText) {
         QByteArray written;
         Utf8HoldingsEncoder encoder([&written](QByteArrayView piece) { written += piece; });
         const QString path = writeFile(file);
-        EXPECT_FALSE(writeSectionedHoldingsUtf8(path, ExportLayout::HoldingsList, kept, encoder));
+        EXPECT_FALSE(writeSectionedHoldingsUtf8(textio::FileBytes(path), ExportLayout::HoldingsList,
+                                                kept, encoder));
         EXPECT_EQ(written, "\xEF\xBB\xBF");  // the mark that the encoder begins with, and no row
         HoldingsGrid grid;
         importBrokerExport(grid, path, BrokerColumns{});

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "holdings/dividend_calc.h"
 #include "holdings/holdings_file.h"
 #include "ledger/table_actions.h"
 #include "tests/file_bytes.h"
@@ -31,8 +32,13 @@ Outcome outcomeOf(const QString& out, Action&& action) {
     Outcome outcome;
     try {
         outcome.text = action();
+    } catch (const holdings::CalculationError& error) {
+        outcome.text = QStringLiteral("failed: %1 | %2 | column %3")
+                           .arg(error.shownText(), error.detail())
+                           .arg(error.column());
     } catch (const textio::UserError& error) {
-        outcome.text = QStringLiteral("failed: ") + error.shownText();
+        outcome.text =
+            QStringLiteral("failed: ") + error.shownText() + QStringLiteral(" | ") + error.detail();
     }
     outcome.saved = readBytes(out);
     return outcome;
@@ -246,7 +252,8 @@ TEST_F(FileActions, AFileThatCannotBeReadFailsAlike) {
     });
     EXPECT_EQ(got.saved, "old");
     EXPECT_EQ(got.text, QStringLiteral("failed: ") +
-                            textio::UserError(textio::malformedUtf8Message()).shownText());
+                            textio::UserError(textio::malformedUtf8Message()).shownText() +
+                            QStringLiteral(" | ") + path("in.csv") + QStringLiteral("\n行 2"));
 }
 
 }  // namespace

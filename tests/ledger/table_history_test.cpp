@@ -256,6 +256,7 @@ TEST_F(EveryAction, ImportsUndone) {
         {"growing the table", 3, 8, false},
         {"shrinking the table", 8, 2, false},
         {"ended early by a total line", 5, 3, true},
+        {"to the header alone, which takes the fixed row", 4, 0, false},
     };
     for (const ImportCase& c : cases) {
         SCOPED_TRACE(c.what);
