@@ -42,6 +42,17 @@ QString dividend(int index) {
     return QString::number(tenths / 10) + QStringLiteral(".") + QString::number(tenths % 10);
 }
 
+const std::array<QString, 5> kAccounts = {
+    QStringLiteral("特定"),   QStringLiteral("NISA成長"),     QStringLiteral("一般"),
+    QStringLiteral("旧NISA"), QStringLiteral("NISAつみたて"),
+};
+const std::array<QString, 8> kPayMonths = {
+    QStringLiteral("6・12"),    QStringLiteral("3,9"),
+    QStringLiteral("6月 12月"), QStringLiteral("3・6・9・12"),
+    QStringLiteral("１２月"),   QStringLiteral("3月、9月"),
+    QStringLiteral("6/12"),     QString(),
+};
+
 }  // namespace
 
 QString brokerExportLine(int index) {
@@ -114,6 +125,16 @@ void fillGrid(holdings::HoldingsGrid& grid, int rows) {
         grid.setCells(holdings::kColShares, r, shares(i));
         grid.setCells(holdings::kColUnitPrice, r, priceWithSeparators(i));
         grid.setCells(holdings::kColDividendPerShare, r, dividend(i));
+    }
+}
+
+void fillAccountsAndPayMonths(holdings::HoldingsGrid& grid) {
+    for (int r = 1; r < grid.RowCount(); ++r) {
+        const unsigned m = mix(r + 6);
+        grid.setCells(holdings::kColAccount, r, kAccounts[m % kAccounts.size()]);
+        grid.setCells(
+            holdings::kColPayMonths, r,
+            m % 100 == 0 ? QStringLiteral("未定") : kPayMonths[(m / 8) % kPayMonths.size()]);
     }
 }
 

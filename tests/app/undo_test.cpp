@@ -34,6 +34,7 @@ enum class Action {
     SortedByTheNumberColumn,
     Pasted,
     PastedPastTheLastRow,
+    PayMonthsTyped,
 };
 
 enum class Answer { Save, Discard, Cancel, Escape, BoxClosed };
@@ -99,6 +100,9 @@ class UndoTest : public WindowFixture {
                 return;
             case Action::PastedPastTheLastRow:
                 selectCell(*gridView(), 8, 3);
+                return;
+            case Action::PayMonthsTyped:
+                selectCell(*gridView(), holdings::kColPayMonths, 3);
                 return;
             default:
                 return;
@@ -180,6 +184,10 @@ class UndoTest : public WindowFixture {
                 QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\t3\n4\n5\n6\t7\n"));
                 pressKey(Qt::Key_V, Qt::ControlModifier);
                 return;
+            case Action::PayMonthsTyped:
+                QTest::keyClicks(nullptr, QStringLiteral("6/12"));
+                pressKey(Qt::Key_Return);
+                return;
         }
     }
 
@@ -213,6 +221,7 @@ private slots:
         QTest::newRow("sorted by the number column") << Action::SortedByTheNumberColumn;
         QTest::newRow("pasted") << Action::Pasted;
         QTest::newRow("pasted past the last row") << Action::PastedPastTheLastRow;
+        QTest::newRow("pay months typed") << Action::PayMonthsTyped;
     }
     // Do it, undo it, save: the file is the one saved before. Redo it, save: the file is
     // the one saved after it.
@@ -227,8 +236,12 @@ private slots:
         const QPoint current = asPoint(grid().current());
         const int rowCount = grid().RowCount();
         const int fixedRows = grid().FixedRows();
-        // The total below the table goes and comes back with a calculation.
-        const auto total = [this] { return control<QLabel>(QStringLiteral("Panel1"))->text(); };
+        // The total below the table goes and comes back with a calculation, and the total
+        // after tax beside it with the total.
+        const auto total = [this] {
+            return control<QLabel>(QStringLiteral("Panel1"))->text() + u'|' +
+                   control<QLabel>(QStringLiteral("AfterTaxTotal"))->text();
+        };
         const QString totalBefore = total();
 
         act(action);
