@@ -34,6 +34,7 @@
 #include "message_boxes.h"
 #include "string_grid_view.h"
 #include "tool_bar.h"
+#include "total_panel.h"
 #include "user_actions.h"
 
 namespace {
@@ -104,7 +105,7 @@ void TForm1::createControls() {
     connect(StringGrid1, &StringGridView::editingFinished, this,
             [this] { table_->history().endCellEdit(); });
 
-    Panel1 = new QLabel(QStringLiteral("合計配当金額"), this);
+    Panel1 = new TotalPanel(QStringLiteral("合計配当金額"), this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     table_->setTotal(Panel1->text());
     Panel1->setFixedHeight(kPanelHeight);
@@ -166,6 +167,7 @@ void TForm1::LoadSettings() {
     kabusu = columns.kabusu;
     tanka = columns.tanka;
     haitou = columns.haitou;
+    taxRates_ = ledger::readTaxRates(Ini);
 }
 
 void TForm1::SaveSettings() {
@@ -249,7 +251,7 @@ void TForm1::InsertBtnClick() {
 void TForm1::CalcBtnClick() {
     runGuarded(this, [this] {
         try {
-            Panel1->setText(table_->calculateTable(numberFormat_));
+            Panel1->setText(table_->calculateTable(numberFormat_, taxRates_));
         } catch (const holdings::CalculationError& error) {
             // The message names the dividend per share whatever failed; the current cell
             // shows which text it was.
@@ -257,6 +259,7 @@ void TForm1::CalcBtnClick() {
             StringGrid1->scrollToCurrent();
             throw;
         }
+        Panel1->setAfterTax(table_->afterTaxTotal());
     });
 }
 
@@ -285,9 +288,12 @@ imports::BrokerColumns TForm1::brokerColumns() const {
 void TForm1::ChartBtnClick() {
     runGuarded(this, [this] {
         if (!chartWindow_) {
-            chartWindow_ = new DividendChartWindow(this, [this] {
-                return ledger::breakdownDividends(StringGrid1->grid(), numberFormat_);
-            });
+            chartWindow_ = new DividendChartWindow(
+                this,
+                [this] { return ledger::breakdownDividends(StringGrid1->grid(), numberFormat_); },
+                [this] {
+                    return ledger::calendarLines(StringGrid1->grid(), numberFormat_, taxRates_);
+                });
             // Beside the main window, unless the settings file says where it was.
             chartWindow_->move(frameGeometry().topLeft() + QPoint(kChartOffset, kChartOffset));
             chartBounds_ = new FormBounds(*chartWindow_);
@@ -325,6 +331,7 @@ void TForm1::redoChange() {
 void TForm1::showUndoneOrRedone() {
     StringGrid1->scrollToCurrent();
     Panel1->setText(table_->total());
+    Panel1->setAfterTax(table_->afterTaxTotal());
 }
 
 void TForm1::copyCells() {

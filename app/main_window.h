@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "decimal/number_format.h"
+#include "holdings/dividend_tax.h"
 #include "imports/broker_import.h"
 #include "ledger/file_locations.h"
 #include "settings/ex_ini_file.h"
@@ -18,6 +19,7 @@ class QFileDialog;
 class QLabel;
 class QToolButton;
 class StringGridView;
+class TotalPanel;
 class FormBounds;
 class DividendChartWindow;
 struct UserAction;
@@ -80,9 +82,10 @@ public slots:
     // a one-cell selection at the current cell and renumbers the rows.
     void InsertBtnClick();
     // Calculates expected dividends, yields and shares and shows the total in the
-    // bottom bar; a cell that is no number stops it with a message naming the row's
-    // dividend per share, and becomes the current cell, scrolled into view, before the
-    // message shows.
+    // bottom bar, with the year's payments after tax beside it at the rates of the
+    // settings file; a cell that is no number stops it with a message naming the row's
+    // dividend per share, leaves both totals as they were, and becomes the current cell,
+    // scrolled into view, before the message shows.
     void CalcBtnClick();
     // Lets the user pick the broker's export and fills the table from it, then fits the
     // columns (also after a cancel). A file that cannot be read, or whose first holding
@@ -95,7 +98,7 @@ public slots:
     // Sorts the rows by the clicked cell's column, largest first, and renumbers them.
     void StringGrid1FixedCellClick(int ACol, int ARow);
     // Takes back the last change of the table, or makes again the last one taken back,
-    // scrolls to the current cell it restores and shows the total as it was then.
+    // scrolls to the current cell it restores and shows the totals as they were then.
     void undoChange();
     void redoChange();
     // The selected cells to the clipboard as tab-separated text; the clipboard's text
@@ -131,6 +134,8 @@ private:
     ledger::FileLocations files_;
     // The user's regional number settings, as they are now.
     decimal::NumberFormat numberFormat_;
+    // The tax rates of the settings file, read at start.
+    holdings::TaxRates taxRates_;
     settings::TExIniFile Ini;
     FormBounds* bounds_ = nullptr;
     QWidget* ToolBar1 = nullptr;
@@ -143,7 +148,7 @@ private:
     QWidget* ToolButton2 = nullptr;
     QToolButton* ChartBtn = nullptr;
     StringGridView* StringGrid1 = nullptr;
-    QLabel* Panel1 = nullptr;
+    TotalPanel* Panel1 = nullptr;
     QFileDialog* OpenDialog1 = nullptr;
     // The chart window, from the first time it is opened; closed with this one.
     DividendChartWindow* chartWindow_ = nullptr;

@@ -42,6 +42,17 @@ QString dividend(int index) {
     return QString::number(tenths / 10) + QStringLiteral(".") + QString::number(tenths % 10);
 }
 
+const std::array<QString, 5> kAccounts = {
+    QStringLiteral("特定"),   QStringLiteral("NISA成長"),     QStringLiteral("一般"),
+    QStringLiteral("旧NISA"), QStringLiteral("NISAつみたて"),
+};
+const std::array<QString, 8> kPayMonths = {
+    QStringLiteral("6・12"),    QStringLiteral("3,9"),
+    QStringLiteral("6月 12月"), QStringLiteral("3・6・9・12"),
+    QStringLiteral("１２月"),   QStringLiteral("3月、9月"),
+    QStringLiteral("6/12"),     QString(),
+};
+
 }  // namespace
 
 QString brokerExportLine(int index) {
@@ -106,9 +117,10 @@ QByteArray holdingsListCp932(int holdings) {
 
 namespace {
 
-const std::array<QString, 4> kAccounts = {QStringLiteral("特定"), QStringLiteral("一般"),
-                                          QStringLiteral("NISA成長投資枠"),
-                                          QStringLiteral("旧NISA")};
+// The accounts of the second broker's all holdings, as its 口座 names them.
+const std::array<QString, 4> kDownloadAccounts = {QStringLiteral("特定"), QStringLiteral("一般"),
+                                                  QStringLiteral("NISA成長投資枠"),
+                                                  QStringLiteral("旧NISA")};
 
 // A number of yen with thousands separators.
 QString yenWithSeparators(unsigned yen) {
@@ -146,8 +158,9 @@ QByteArray allHoldingsCp932(int holdings) {
     for (int i = 0; i < holdings; ++i) {
         const QString line =
             QStringLiteral("\"国内株式\",\"%1\",\"%2\",\"%3\",\"%4\",\"株\",\"%5\",%6\r\n")
-                .arg(code(i), kNames[mix(i + 5) % kNames.size()], kAccounts[i * 4 / holdings],
-                     shares(i), priceWithSeparators(i), allHoldingsRest(i));
+                .arg(code(i), kNames[mix(i + 5) % kNames.size()],
+                     kDownloadAccounts[i * 4 / holdings], shares(i), priceWithSeparators(i),
+                     allHoldingsRest(i));
         out += encoder.encode(line);
     }
     const QString rest = allHoldingsRest(0);
@@ -201,6 +214,16 @@ void fillGrid(holdings::HoldingsGrid& grid, int rows) {
         grid.setCells(holdings::kColShares, r, shares(i));
         grid.setCells(holdings::kColUnitPrice, r, priceWithSeparators(i));
         grid.setCells(holdings::kColDividendPerShare, r, dividend(i));
+    }
+}
+
+void fillAccountsAndPayMonths(holdings::HoldingsGrid& grid) {
+    for (int r = 1; r < grid.RowCount(); ++r) {
+        const unsigned m = mix(r + 6);
+        grid.setCells(holdings::kColAccount, r, kAccounts[m % kAccounts.size()]);
+        grid.setCells(
+            holdings::kColPayMonths, r,
+            m % 100 == 0 ? QStringLiteral("未定") : kPayMonths[(m / 8) % kPayMonths.size()]);
     }
 }
 

@@ -38,4 +38,9 @@ QByteArray japaneseStocksCp932(int holdings);
 // sets the row count.
 void fillGrid(holdings::HoldingsGrid& grid, int rows);
 
+// Gives every data row an account (NISA, 特定, 一般, ...) and pay months in the ways
+// people write them ("6・12", "3,9", "6月 12月", ...; one row in eight none, one in a
+// hundred no month list).
+void fillAccountsAndPayMonths(holdings::HoldingsGrid& grid);
+
 }  // namespace bench

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "calendar_output.h"
 #include "json_text.h"
 #include "ledger/program_settings.h"
 
@@ -16,6 +17,20 @@ imports::BrokerColumns brokerColumns(const QString& iniPath) {
     settings::TExIniFile ini;
     ledger::openProgramSettingsFile(ini, iniPath);
     return ledger::readBrokerColumns(ini);
+}
+
+holdings::TaxRates taxRates(const QString& iniPath) {
+    settings::TExIniFile ini;
+    ledger::openProgramSettingsFile(ini, iniPath);
+    return ledger::readTaxRates(ini);
+}
+
+ledger::Notices printCalendar(const Request& request, const decimal::NumberFormat& format,
+                              OutputSink& out) {
+    const holdings::PaymentCalendar calendar =
+        ledger::paymentCalendarOfFile(request.holdingsPath, format, taxRates(request.iniPath));
+    writeCalendar(calendar, out);
+    return ledger::unreadablePayMonthsNotices(calendar);
 }
 
 ledger::Notices importExport(const Request& request) {
@@ -32,8 +47,8 @@ bool showFromFile(const Request& request, OutputSink& out) {
         case ShowFormat::Csv:
             return ledger::writeTableCommaText(request.holdingsPath, sink);
         case ShowFormat::Json: {
-            const auto row = [](qsizetype index, const holdings::Utf8Cells& cells,
-                                std::string& text) { appendJsonRow(index, cells, text); };
+            const auto row = [](qsizetype index, const holdings::Utf8Cells& cells, int fields,
+                                std::string& text) { appendJsonRow(index, cells, fields, text); };
             const std::optional<qsizetype> rows =
                 ledger::writeTableRows(request.holdingsPath, row, sink);
             if (!rows || *rows == 0)
@@ -68,6 +83,9 @@ ledger::Notices runCommand(const Request& request, const decimal::NumberFormat& 
             break;
         case Command::Sort:
             ledger::sortFile(request.holdingsPath, request.out, request.sortColumn, format);
+            break;
+        case Command::Calendar:
+            notices = printCalendar(request, format, out);
             break;
         case Command::Show:
             if (!showFromFile(request, out)) {

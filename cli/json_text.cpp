@@ -92,22 +92,23 @@ void appendJsonString(std::string_view utf8, std::string& out) {
     out += '"';
 }
 
-void appendJsonRow(qsizetype index, const holdings::Utf8Cells& cells, std::string& out) {
+void appendJsonRow(qsizetype index, const holdings::Utf8Cells& cells, int fields,
+                   std::string& out) {
     out += index == 0 ? "[[" : ",[";
-    for (holdings::GridColumn c : holdings::kGridColumns) {
-        if (c != holdings::kColNumber)
+    for (int c = 0; c < fields; ++c) {
+        if (c != 0)
             out += ',';
-        appendJsonString(cells.cell(c), out);
+        appendJsonString(cells.cell(holdings::GridColumn(c)), out);
     }
     out += ']';
 }
 
-void appendJsonRow(const holdings::HoldingsGrid& grid, int row, std::string& out) {
+void appendJsonRow(const holdings::FileCells& cells, int row, std::string& out) {
     out += row == 0 ? "[[" : ",[";
-    for (holdings::GridColumn c : holdings::kGridColumns) {
-        if (c != holdings::kColNumber)
+    for (int c = 0; c < cells.fields(); ++c) {
+        if (c != 0)
             out += ',';
-        appendJsonString(grid.Cells(c, row), out);
+        appendJsonString(cells.cell(c, row), out);
     }
     out += ']';
 }

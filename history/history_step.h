@@ -18,9 +18,10 @@ struct TableSide {
     // rule); undo gives it back.
     int fixedRows = 0;
     holdings::GridCoord anchor, current;
-    // The total the window shows below the table: a calculation's outcome goes and comes
-    // back with its cells.
+    // The total the window shows below the table, and the total after tax beside it: a
+    // calculation's outcome goes and comes back with its cells.
     QString total;
+    QString afterTax;
     // Where the step numbers the rows anew: kColNumber as numberExceptions gives it.
     CellPatch numbers;
 };

@@ -176,7 +176,7 @@ void captureBeforeReplacing(const HoldingsGrid& grid, StepCapture& c) {
 }
 
 StepResult makeStep(const HoldingsGrid& grid, StepCapture& c, std::vector<int> order,
-                    bool completed, std::unique_ptr<HistoryStep>& step) {
+                    bool completed, bool changedBeside, std::unique_ptr<HistoryStep>& step) {
     const int rowCount = grid.RowCount();
     // Only an import may take the fixed row, by leaving a table of one row.
     const bool fixedRowsKept = grid.FixedRows() == c.frame.before.fixedRows;
@@ -223,7 +223,7 @@ StepResult makeStep(const HoldingsGrid& grid, StepCapture& c, std::vector<int> o
                            (f.rows == RowChange::Kept ||
                             (f.rows == RowChange::Replaced && step->keptRows.matches(grid, 0))) &&
                            (!f.renumbers || f.before.numbers == step->after.numbers);
-    if (unchanged) {
+    if (unchanged && !changedBeside) {
         step.reset();
         return StepResult::Unchanged;
     }

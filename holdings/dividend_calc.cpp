@@ -3,6 +3,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "column_captions.h"
 #include "decimal/decimal_format.h"
 #include "decimal/decimal_parse.h"
 #include "decimal/text_trim.h"
@@ -379,10 +381,14 @@ QString calculateDividends(const Utf8HoldingsText& file, const decimal::NumberFo
     };
 
     // First every row's values and the total; nothing is written before they are known.
+    // The rows are read whole, which tells how many fields the lines take.
+    std::atomic<bool> added = false;
     FirstPass<char> pass(rowCount);
-    pass.calculate(rowCount, format, [&file, &format] {
-        return [&file, &format, cells = Utf8Cells()](int r) mutable {
-            cells.read(file.line(r), kColDividendPerShare + 1);
+    pass.calculate(rowCount, format, [&file, &format, &added] {
+        return [&file, &format, &added, cells = Utf8Cells()](int r) mutable {
+            cells.read(file.line(r));
+            if (cells.holdsAddedColumns())
+                added.store(true, std::memory_order_relaxed);
             return rowValues(trimmedPerShare(cells), cells.cell(kColShares),
                              cells.cell(kColUnitPrice), format);
         };
@@ -392,6 +398,11 @@ QString calculateDividends(const Utf8HoldingsText& file, const decimal::NumberFo
     const Total total(pass.readBacks(), rowCount, pass.firstUnreadableRow());
     if (const int r = total.unreadableRow())
         throw failureAt(r, kColExpectedDividend);
+    // A table of one row has no fixed row, and that row decides alone.
+    if (file.lineCount() == 1)
+        added = fileFieldCountOf(file) > kBasicFieldCount;
+    const int fields = added ? kGridColumnCount : kBasicFieldCount;
+    const bool captions = added && file.lineCount() > 1;
 
     struct Scratch {
         Utf8Cells cells;
@@ -405,6 +416,8 @@ QString calculateDividends(const Utf8HoldingsText& file, const decimal::NumberFo
             Scratch& s = scratch[static_cast<std::size_t>(worker)];
             for (int r = static_cast<int>(begin); r < end; ++r) {
                 s.cells.read(lineOf(r));
+                if (r == 0 && captions)
+                    addAddedCaptions(s.cells);
                 if (r > 0) {
                     s.cells.setCell(kColDividendPerShare, trimmedPerShare(s.cells));
                     s.cells.setCell(kColExpectedDividend, pass.expectedText(r));
@@ -415,7 +428,7 @@ QString calculateDividends(const Utf8HoldingsText& file, const decimal::NumberFo
                     s.cells.setCell(kColShareOfTotal,
                                     utf8Of(total.shareOfTotal(r, format).view(), s.shareText));
                 }
-                Utf8HoldingsEncoder::appendLine(s.cells, out);
+                Utf8HoldingsEncoder::appendLine(s.cells, out, fields);
             }
         },
         [&encoder](std::string_view lines) { encoder.appendLines(lines); });

@@ -51,7 +51,8 @@ QString calculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& form
 
 // The same calculation of the table that the holdings file loads as, without the table:
 // every row after it goes to the encoder in order, row 0 first (a file without lines
-// gives one empty row), exactly as the grid's rows would stand after the calculation.
+// gives one empty row), exactly as the table's save writes the grid's rows after the
+// calculation, with the fields its file takes (HoldingsGrid::fileFieldCount).
 // Every row is read and calculated before the first goes to the encoder, so a failure
 // (CalculationError, as above) hands over nothing. Rows are calculated on every
 // processor at once.

@@ -17,8 +17,9 @@ namespace holdings {
 // The file's name; where the program keeps it: ledger/file_locations.h.
 inline constexpr char16_t kHoldingsFileName[] = u"Kabuledger.csv";
 
-// Writes rows 0..RowCount-1, each as the comma text of its 10 cells followed by CR LF,
-// in UTF-8 after the mark EF BB BF. The file is replaced only once the whole text is
+// Writes rows 0..RowCount-1, each as its line of the file (HoldingsGrid::rowCommaText:
+// its first fileFieldCount() cells, ten unless the added columns hold text) followed by
+// CR LF, in UTF-8 after the mark EF BB BF. The file is replaced only once the whole text is
 // written (a new file in the same folder, then a rename: textio::replaceFile), so on any
 // failure, and a kill of the process, the previous file stays whole. In a folder that
 // takes no new file, the user's own file is written in place instead: a full disk still
@@ -39,14 +40,20 @@ public:
     Utf8HoldingsEncoder(const Utf8HoldingsEncoder&) = delete;
     Utf8HoldingsEncoder& operator=(const Utf8HoldingsEncoder&) = delete;
 
+    // Appends the row's line with the basic fields, as a table without account or pay
+    // months is written.
     void appendRow(const Utf8Cells& row);
     // Lines that appendLine wrote, for rows made ready elsewhere (on other threads).
     void appendLines(std::string_view lines);
     // Hands over what is still held. Call once, after the last row.
     void finish();
 
-    // Appends a row as its line of the file: its comma text and CR LF.
-    static void appendLine(const Utf8Cells& row, std::string& out);
+    // Appends a row as its line of the file: the comma text of its first `fields` cells
+    // (by default as many as the row needs, Utf8Cells::fieldCount) and CR LF.
+    static void appendLine(const Utf8Cells& row, std::string& out) {
+        appendLine(row, out, row.fieldCount());
+    }
+    static void appendLine(const Utf8Cells& row, std::string& out, int fields);
 
 private:
     ByteSink sink_;
@@ -75,23 +82,32 @@ void writeHoldingsFile(const QString& path,
 // was.
 void LoadGridFromCsv(HoldingsGrid& grid, const QString& path);
 
-// Hands `sink` the comma text (formatCommaText) of every row that LoadGridFromCsv(grid,
-// path) gives, in order, each followed by LF, in UTF-8 and in blocks, without building
-// the table: a load makes each line the row that reading its comma text gives, so each
-// line is turned into that text on its own. Nothing is handed over unless the whole file
-// reads. Returns false for a file without lines, whose table is the one empty row that
-// the row-count rule leaves: that one the caller takes from the table. Throws as
-// LoadGridFromCsv.
+// Hands `sink` the line (HoldingsGrid::rowCommaText) of every row that
+// LoadGridFromCsv(grid, path) gives, in order, each followed by LF, in UTF-8 and in
+// blocks, without building the table, for a file in UTF-8: a load makes each line the
+// row that reading its comma text gives, so each line is turned into that text on its
+// own, once the lines have told how many fields they take (fileFieldCountOf). Nothing is
+// handed over unless the whole file reads. Returns false, having handed over nothing,
+// for a file in another encoding, and for a file without lines, whose table is the one
+// empty row that the row-count rule leaves: those the caller takes from the table.
+// Throws as LoadGridFromCsv.
 bool writeLoadedCommaText(const QString& path, const std::function<void(QByteArrayView)>& sink);
 
-// Makes a row's text: formatRow(index, cells, out) appends to `out` the text of the row
-// `index` (0 for the first line) whose cells are `cells`. Called on several threads at
-// once, each with rows of its own, so it must keep no state between calls.
-using RowFormatter = std::function<void(qsizetype index, const Utf8Cells& cells, std::string& out)>;
+// HoldingsGrid::fileFieldCount of the table that the file loads as, its lines read on
+// every processor.
+int fileFieldCountOf(const Utf8HoldingsText& file);
+
+// Makes a row's text: formatRow(index, cells, fields, out) appends to `out` the text of
+// the row `index` (0 for the first line) whose first `fields` cells (fileFieldCountOf the
+// file) are `cells`. Called on several threads at once, each with rows of its own, so it
+// must keep no state between calls.
+using RowFormatter =
+    std::function<void(qsizetype index, const Utf8Cells& cells, int fields, std::string& out)>;
 
 // Hands `sink`, in order and in blocks, what formatRow makes of every row that
 // LoadGridFromCsv(grid, path) gives from a file read as UTF-8 (Utf8HoldingsText), without
-// building the table: a load makes each line the row that reading its comma text gives.
+// building the table: a load makes each line the row that reading its comma text gives,
+// and a header of twelve fields gets the added columns' captions where it holds none.
 // Returns the number of rows, or nothing, having handed over nothing, for a file in
 // another encoding. Nothing is handed over unless the whole file reads. Throws as
 // LoadGridFromCsv.

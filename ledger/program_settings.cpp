@@ -1,5 +1,7 @@
 #include "program_settings.h"
 
+#include <optional>
+
 #include "holdings/grid_columns.h"
 
 namespace ledger {
@@ -11,6 +13,9 @@ const QString kChartSection = QStringLiteral("CHART");
 const QString kPositionItem = QStringLiteral("POSITION");
 const QString kSizeItem = QStringLiteral("SIZE");
 const QString kBrokerSection = QStringLiteral("SBI");
+const QString kTaxSection = QStringLiteral("税");
+const QString kIncomeTaxKey = QStringLiteral("所得税");
+const QString kResidentTaxKey = QStringLiteral("住民税");
 
 // Each field of the mapping is kept under the caption of the column it fills.
 struct BrokerKey {
@@ -63,6 +68,18 @@ void saveChartWindowSettings(settings::TExIniFile& ini, const FileLocation& file
     prepareFolder(file);
     ini.WriteFormPos(kChartSection, kPositionItem, window);
     ini.WriteFormSize(kChartSection, kSizeItem, window);
+}
+
+holdings::TaxRates readTaxRates(const settings::TExIniFile& ini) {
+    holdings::TaxRates rates;
+    const auto read = [&ini](const QString& key, holdings::TaxRate& rate) {
+        if (const std::optional<holdings::TaxRate> stored =
+                holdings::parseTaxRate(ini.ReadString(kTaxSection, key, QString())))
+            rate = *stored;
+    };
+    read(kIncomeTaxKey, rates.income);
+    read(kResidentTaxKey, rates.resident);
+    return rates;
 }
 
 imports::BrokerColumns readBrokerColumns(const settings::TExIniFile& ini) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "file_locations.h"
+#include "holdings/dividend_tax.h"
 #include "imports/broker_import.h"
 #include "settings/ex_ini_file.h"
 #include "settings/window_geometry.h"
@@ -18,8 +19,11 @@
 //           取得単価, 予想1株配当       shares, price and dividend (defaults: those of
 //                                     imports::BrokerColumns): the keys are those
 //                                     columns' captions
+//   [税]    所得税, 住民税              the tax rates on dividends, in percent (defaults
+//                                     15.315 and 5); only read, never written
 //
-// Values are plain integers; a missing key or one that is no integer gives the default
+// Values are plain integers, but for the tax rates, which are decimal texts with "."
+// (holdings::parseTaxRate); a missing key or one that does not read gives the default
 // (for the window: where it stands now). Names match without regard to letter case,
 // and the file is rewritten after every change.
 namespace ledger {
@@ -58,5 +62,9 @@ void saveChartWindowSettings(settings::TExIniFile& ini, const FileLocation& file
 
 // The broker column mapping alone, as loadProgramSettings gives it.
 imports::BrokerColumns readBrokerColumns(const settings::TExIniFile& ini);
+
+// The tax rates of [税], each the default of holdings::TaxRates where its key is missing
+// or does not read as a rate. Never throws.
+holdings::TaxRates readTaxRates(const settings::TExIniFile& ini);
 
 }  // namespace ledger

@@ -200,6 +200,50 @@ holdings::DividendBreakdown breakdownDividends(const holdings::HoldingsGrid& gri
     return holdings::breakdownDividends(grid, format);
 }
 
+holdings::PaymentCalendar paymentCalendar(const holdings::HoldingsGrid& grid,
+                                          const decimal::NumberFormat& format,
+                                          const holdings::TaxRates& rates) {
+    return holdings::paymentCalendar(grid, format, rates);
+}
+
+holdings::PaymentCalendar paymentCalendarOfFile(const QString& holdingsPath,
+                                                const decimal::NumberFormat& format,
+                                                const holdings::TaxRates& rates) {
+    if (const std::optional<holdings::Utf8HoldingsText> file =
+            holdings::Utf8HoldingsText::read(holdingsPath))
+        return holdings::paymentCalendar(*file, format, rates);
+    holdings::HoldingsGrid grid;
+    holdings::LoadGridFromCsv(grid, holdingsPath);
+    return holdings::paymentCalendar(grid, format, rates);
+}
+
+holdings::CalendarLines calendarLines(const holdings::HoldingsGrid& grid,
+                                      const decimal::NumberFormat& format,
+                                      const holdings::TaxRates& rates) {
+    return holdings::calendarLines(holdings::paymentCalendar(grid, format, rates), format);
+}
+
+QString afterTaxCaption(const holdings::PaymentCalendar& calendar,
+                        const decimal::NumberFormat& format) {
+    return QStringLiteral("税引後 = ") + holdings::yenGrouped(calendar.year.afterTax, format);
+}
+
+Notices unreadablePayMonthsNotices(const holdings::PaymentCalendar& calendar) {
+    Notices notices;
+    notices.reserve(calendar.unreadable.size());
+    for (const holdings::UnreadablePayMonths& row : calendar.unreadable) {
+        QString holding = row.code.trimmed();
+        const QString name = row.name.trimmed();
+        if (!holding.isEmpty() && !name.isEmpty())
+            holding += u' ';
+        holding += name;
+        notices.emplace_back(
+            QStringLiteral("入金月が月の並びではないため、未設定に数えました"),
+            QStringLiteral("行 %1: %2「%3」").arg(row.row).arg(holding, row.payMonths));
+    }
+    return notices;
+}
+
 std::vector<int> sortTableByColumn(holdings::HoldingsGrid& grid, holdings::GridColumn column,
                                    const decimal::NumberFormat& format) {
     std::vector<int> order = holdings::sortGridByColumn(grid, column, format);

@@ -10,10 +10,12 @@
 #include "decimal/number_format.h"
 #include "file_locations.h"
 #include "history/step_shape.h"
+#include "holdings/calendar_lines.h"
 #include "holdings/cell_changes.h"
 #include "holdings/dividend_breakdown.h"
 #include "holdings/grid_columns.h"
 #include "holdings/holdings_grid.h"
+#include "holdings/payment_calendar.h"
 #include "imports/broker_import.h"
 #include "tab_text.h"
 #include "textio/user_error.h"
@@ -112,6 +114,29 @@ void sortFile(const QString& holdingsPath, const FileLocation& out, holdings::Gr
 // (holdings::breakdownDividends), read in `format`, that the chart window draws.
 holdings::DividendBreakdown breakdownDividends(const holdings::HoldingsGrid& grid,
                                                const decimal::NumberFormat& format);
+
+// Seeing the money as it arrives: the table's dividends as payments month by month,
+// before and after tax (holdings::paymentCalendar), read in `format`.
+holdings::PaymentCalendar paymentCalendar(const holdings::HoldingsGrid& grid,
+                                          const decimal::NumberFormat& format,
+                                          const holdings::TaxRates& rates);
+// The same of the table that the holdings file loads as, without the table for a file
+// in UTF-8. Throws as LoadGridFromCsv.
+holdings::PaymentCalendar paymentCalendarOfFile(const QString& holdingsPath,
+                                                const decimal::NumberFormat& format,
+                                                const holdings::TaxRates& rates);
+// The same as the chart window draws it (holdings::calendarLines).
+holdings::CalendarLines calendarLines(const holdings::HoldingsGrid& grid,
+                                      const decimal::NumberFormat& format,
+                                      const holdings::TaxRates& rates);
+// What the window shows beside the total: "税引後 = " and the year's payments after tax,
+// their thousands grouped in `format`.
+QString afterTaxCaption(const holdings::PaymentCalendar& calendar,
+                        const decimal::NumberFormat& format);
+// A notice for each row whose pay months are no month list and which the calendar
+// counts under 未設定: "入金月が月の並びではないため、未設定に数えました", its detail the
+// row's number, code, name and pay months ("行 3: 1001 架空自動車「6と12」").
+Notices unreadablePayMonthsNotices(const holdings::PaymentCalendar& calendar);
 
 // Sorting as a click on the header cell of `column` does: the rows by that column's
 // numbers, largest first, then numbered anew. Returns the order the rows were put in

@@ -37,11 +37,16 @@ std::optional<textio::UserError> UndoableTable::importIntoTable(
     return unreadLine;
 }
 
-QString UndoableTable::calculateTable(const decimal::NumberFormat& format) {
+QString UndoableTable::calculateTable(const decimal::NumberFormat& format,
+                                      const holdings::TaxRates& rates) {
     QString total;
     history_.recordTold([&](holdings::CellChangeLog& log) {
         total = ledger::calculateTable(grid_, format, &log);
+        // Only a calculation that completed changes the totals, the two together.
+        const QString afterTax =
+            afterTaxCaption(ledger::paymentCalendar(grid_, format, rates), format);
         history_.setTotal(total);
+        history_.setAfterTaxTotal(afterTax);
     });
     return total;
 }

@@ -193,18 +193,19 @@ private slots:
 
     void pastingPastTheLastRowAddsNumberedRows() {
         openWithStartTable();
-        selectCell(*gridView(), 8, 4);
+        selectCell(*gridView(), 10, 4);
         setClipboardText(QStringLiteral("a\tb\tdropped\r\nc\r\n\"line1\nline2\"\td\r\n"));
         pressKey(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(grid().RowCount(), 7);
-        QCOMPARE(rowOf(4).mid(8), (QStringList{"a", "b"}));
-        QCOMPARE(rowOf(5), (QStringList{"5", "", "", "", "", "", "", "", "c", ""}));
-        QCOMPARE(rowOf(6), (QStringList{"6", "", "", "", "", "", "", "", "line1line2", "d"}));
+        QCOMPARE(rowOf(4).mid(10), (QStringList{"a", "b"}));
+        QCOMPARE(rowOf(5), (QStringList{"5", "", "", "", "", "", "", "", "", "", "c", ""}));
+        QCOMPARE(rowOf(6),
+                 (QStringList{"6", "", "", "", "", "", "", "", "", "", "line1line2", "d"}));
         QCOMPARE(columnTexts(grid(), holdings::kColNumber), numbersUpTo(6));
         pressKey(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(grid().RowCount(), 5);
-        // The holdings file gave each empty field a blank.
-        QCOMPARE(rowOf(4).mid(8), (QStringList{" ", "memo"}));
+        // The holdings file gave each empty field a blank; it had no account or pay months.
+        QCOMPARE(rowOf(4).mid(8), (QStringList{" ", "memo", "", ""}));
     }
 
     void pastingNothingChangesNothing() {

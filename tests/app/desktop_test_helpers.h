@@ -24,6 +24,18 @@ inline QByteArray startTableBytes() {
         .toUtf8();
 }
 
+// A holdings file of three holdings, not yet calculated, with their accounts (one in
+// NISA, one with none) and pay months (one with none): 100 x 50, 1000 x 20 and 3 x 1001.
+inline QByteArray tableWithAccountsBytes() {
+    return QStringLiteral(
+               "\uFEFF,銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,,口座,"
+               "入金月\r\n"
+               "1,1001,架空自動車,100,2000,50,,,,,NISA,6・12\r\n"
+               "2,1002,架空電機,1000,800,20,,,,,特定,3・9\r\n"
+               "3,1003,架空製薬,3,1000,1001,,,,,,\r\n")
+        .toUtf8();
+}
+
 // A broker export in code page 932: a header line, then one line per holding of (code,
 // name, shares, price, dividend per share); with `totalLine`, a last line that lacks the
 // fields, as a total line does.

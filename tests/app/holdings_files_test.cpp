@@ -117,7 +117,7 @@ private slots:
 
         QCOMPARE(grid().RowCount(), 3);
         QCOMPARE(rowTexts(grid(), 1), (QStringList{"1", "7203", QStringLiteral("トヨタ自動車"),
-                                                   "100", "2500", "60", "", "", "", ""}));
+                                                   "100", "2500", "60", "", "", "", "", "", ""}));
         QCOMPARE(columnTexts(grid(), holdings::kColName),
                  (QStringList{QStringLiteral("トヨタ自動車"), QStringLiteral("日本電信電話")}));
         QCOMPARE(grid().Cells(holdings::kColExpectedDividend, 0), QStringLiteral("予想配当"));
@@ -140,9 +140,9 @@ private slots:
         click("ReadCsvBtn");
         QCOMPARE(grid().RowCount(), 3);
         QCOMPARE(rowTexts(grid(), 1), (QStringList{"1", "7203", QStringLiteral("架空自動車"), "200",
-                                                   "2500", "60", "", "", "", ""}));
+                                                   "2500", "60", "", "", "", "", "", ""}));
         QCOMPARE(rowTexts(grid(), 2), (QStringList{"2", "9432", QStringLiteral("架空電信"), "1000",
-                                                   "150", "5.2", "", "", "", ""}));
+                                                   "150", "5.2", "", "", "", "", "", ""}));
         QCOMPARE(grid().ColWidths(9), 60);
 
         // 200 x 60 + 1000 x 5.2
@@ -213,10 +213,10 @@ private slots:
         QCOMPARE(grid().RowCount(), 3);
         QCOMPARE(grid().Cells(holdings::kColCode, 0), QStringLiteral("銘柄No"));
         QCOMPARE(rowTexts(grid(), 1),
-                 (QStringList{"1", "7203", "t", "100", "2500", "60", "", "", "", ""}));
+                 (QStringList{"1", "7203", "t", "100", "2500", "60", "", "", "", "", "", ""}));
         QCOMPARE(rowTexts(grid(), 2),
-                 (QStringList{"2", "9432", "n", "1000", "150", "5", "", "", "", ""}));
-        QCOMPARE(rowTexts(grid(), 3), QStringList(10));  // the trailer is not shown
+                 (QStringList{"2", "9432", "n", "1000", "150", "5", "", "", "", "", "", ""}));
+        QCOMPARE(rowTexts(grid(), 3), QStringList(12));  // the trailer is not shown
         QCOMPARE(grid().ColWidths(9), 60);
     }
 
@@ -309,7 +309,7 @@ private slots:
         QCOMPARE(grid().RowCount(), 5);
         QCOMPARE(rowTexts(grid(), 0),
                  (QStringList{"", "銘柄No", "銘柄", "保有株数", "取得単価", "予想1株配当",
-                              "予想配当", "利回り", "割合%", ""}));
+                              "予想配当", "利回り", "割合%", "", "", ""}));
     }
 
     // After the same import of the same export into the same holdings file, the window

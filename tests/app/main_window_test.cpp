@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(form()->csvfilename, holdingsPath());
         const QStringList captions{
             "",         "銘柄No", "銘柄",  "保有株数", "取得単価", "予想1株配当",
-            "予想配当", "利回り", "割合%", ""};
+            "予想配当", "利回り", "割合%", "",         "",         ""};
         QCOMPARE(rowTexts(grid(), 0), captions);
         QCOMPARE(grid().RowCount(), 5);
         const QStringList emptyRow(grid().ColCount(), QString());
@@ -371,6 +371,19 @@ private slots:
         QCOMPARE(columnTexts(grid(), holdings::kColCode), (QStringList{"C3", "C1", "C2"}));
         QCOMPARE(columnTexts(grid(), holdings::kColNumber), numbersUpTo(3));
         QCOMPARE(asPoint(grid().current()), QPoint(1, 1));
+    }
+
+    // The pay months sort by a header click as every column does: by their numbers.
+    void aHeaderClickSortsByThePayMonths() {
+        openWindow();
+        fillCodes(grid(), 3);
+        grid().setCells(holdings::kColPayMonths, 1, "3");
+        grid().setCells(holdings::kColPayMonths, 2, "12");
+        grid().setCells(holdings::kColPayMonths, 3, "6");
+        gridView()->resize(700, gridView()->height());
+        clickCell(*gridView(), holdings::kColPayMonths, 0);
+        QCOMPARE(columnTexts(grid(), holdings::kColPayMonths), (QStringList{"12", "6", "3"}));
+        QCOMPARE(columnTexts(grid(), holdings::kColCode), (QStringList{"C2", "C3", "C1"}));
     }
 };
 

@@ -36,6 +36,7 @@ enum class Action {
     SortedByTheNumberColumn,
     Pasted,
     PastedPastTheLastRow,
+    PayMonthsTyped,
 };
 
 enum class Answer { Save, Discard, Cancel, Escape, BoxClosed };
@@ -101,6 +102,9 @@ class UndoTest : public WindowFixture {
                 return;
             case Action::PastedPastTheLastRow:
                 selectCell(*gridView(), 8, 3);
+                return;
+            case Action::PayMonthsTyped:
+                selectCell(*gridView(), holdings::kColPayMonths, 3);
                 return;
             default:
                 return;
@@ -197,6 +201,10 @@ class UndoTest : public WindowFixture {
                 QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\t3\n4\n5\n6\t7\n"));
                 pressKey(Qt::Key_V, Qt::ControlModifier);
                 return;
+            case Action::PayMonthsTyped:
+                QTest::keyClicks(nullptr, QStringLiteral("6/12"));
+                pressKey(Qt::Key_Return);
+                return;
         }
     }
 
@@ -232,6 +240,7 @@ private slots:
         QTest::newRow("sorted by the number column") << Action::SortedByTheNumberColumn;
         QTest::newRow("pasted") << Action::Pasted;
         QTest::newRow("pasted past the last row") << Action::PastedPastTheLastRow;
+        QTest::newRow("pay months typed") << Action::PayMonthsTyped;
     }
     // Do it, undo it, save: the file is the one saved before. Redo it, save: the file is
     // the one saved after it.
@@ -246,8 +255,12 @@ private slots:
         const QPoint current = asPoint(grid().current());
         const int rowCount = grid().RowCount();
         const int fixedRows = grid().FixedRows();
-        // The total below the table goes and comes back with a calculation.
-        const auto total = [this] { return control<QLabel>(QStringLiteral("Panel1"))->text(); };
+        // The total below the table goes and comes back with a calculation, and the total
+        // after tax beside it with the total.
+        const auto total = [this] {
+            return control<QLabel>(QStringLiteral("Panel1"))->text() + u'|' +
+                   control<QLabel>(QStringLiteral("AfterTaxTotal"))->text();
+        };
         const QString totalBefore = total();
 
         act(action);

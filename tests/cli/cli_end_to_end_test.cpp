@@ -22,6 +22,7 @@
 #include <functional>
 #include <iostream>
 
+#include "holdings/file_cells.h"
 #include "holdings/holdings_file.h"
 #include "imports/broker_exports.h"
 #include "tests/file_bytes.h"
@@ -599,6 +600,8 @@ TEST_F(CliTest, ShowJsonPrintsTheLoadedTableAsQtWritesIt) {
         "\r\n\r\n",
         "\xEF\xBB\xBF\xE6\x9E\xB6\xE7\xA9\xBA,\xE3\x80\x80,\"a \"\"b\"\"\",\x7F\r\n\t\r\n",
         QStringLiteral("h\r\n1,架空食品,\"c:\\x\"\r\n").toUtf8(),  // UTF-8 without a mark
+        // With an account and pay months: twelve cells a row, the header's captions added.
+        QStringLiteral("\uFEFFh\r\n1,架空食品,,,,,,,,,NISA成長,6・12\r\n").toUtf8(),
         textio::encodeCodePage932(QStringLiteral("h\r\n1,架空食品,\"a\"\"b\"\r\n")),
         utf16,
         large,
@@ -608,11 +611,12 @@ TEST_F(CliTest, ShowJsonPrintsTheLoadedTableAsQtWritesIt) {
         writeBytes(holdings(), bytes);
         holdings::HoldingsGrid grid;
         holdings::LoadGridFromCsv(grid, holdings());
+        const holdings::FileCells cells(grid);
         QJsonArray table;
         for (int r = 0; r < grid.RowCount(); ++r) {
             QJsonArray row;
-            for (holdings::GridColumn c : holdings::kGridColumns)
-                row.append(grid.Cells(c, r).toString());
+            for (int c = 0; c < cells.fields(); ++c)
+                row.append(cells.cell(c, r).toString());
             table.append(row);
         }
         const QByteArray expected = QJsonDocument(table).toJson(QJsonDocument::Compact) + '\n';
@@ -759,6 +763,97 @@ TEST_F(CliTest, ShowAlignsColumnsByDisplayCells) {
             "3  AAPL    Apple         5         150       1            5         0.67    0.0    "
             "メモ",
             ""}));
+}
+
+// A table that holds accounts or pay months shows twelve cells a row in every format,
+// the header naming the two columns; `sort 11` sorts by the pay months' numbers.
+TEST_F(CliTest, ShowAndSortTakeTheAccountAndThePayMonths) {
+    writeBytes(holdings(),
+               "\xEF\xBB\xBF"
+               ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,\r\n"
+               "1,1001,架空自動車,100,2000,50,,,,,NISA,3\r\n"
+               "2,1002,架空電機,300,800,12.5,,,,,,12\r\n");
+    const QStringList file = {QStringLiteral("--file"), holdings()};
+    const QStringList csv = {
+        QStringLiteral("\" \",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,"
+                       "\" \",口座,入金月"),
+        QStringLiteral("1,1001,架空自動車,100,2000,50,\" \",\" \",\" \",\" \",NISA,3"),
+        QStringLiteral("2,1002,架空電機,300,800,12.5,\" \",\" \",\" \",\" \",\" \",12")};
+    CliRun run = runCli(QStringList{"show", "--format", "csv"} + file);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, csv.join(u'\n') + u'\n');
+
+    run = runCli(QStringList{"show", "--format", "tsv"} + file);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList tsv = run.out.split(u'\n');
+    ASSERT_EQ(tsv.size(), 4);
+    EXPECT_EQ(tsv[0].split(u'\t').mid(9), (QStringList{" ", "口座", "入金月"}));
+    EXPECT_EQ(tsv[1].split(u'\t').mid(9), (QStringList{" ", "NISA", "3"}));
+
+    run = runCli(QStringList{"show", "--format", "json"} + file);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonArray table = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    ASSERT_EQ(table.size(), 3);
+    for (const QJsonValue& row : table)
+        EXPECT_EQ(row.toArray().size(), 12);
+    EXPECT_EQ(table.at(2).toArray().at(11).toString(), QStringLiteral("12"));
+
+    run = runCli(QStringList{"show"} + file);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.split(u'\n').at(0).endsWith(QStringLiteral("口座  入金月")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.split(u'\n').at(1).endsWith(QStringLiteral("NISA  3")))
+        << run.out.toStdString();
+
+    run = runCli(QStringList{"sort", "11"} + file);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(holdingsLines(holdings()),
+              (QStringList{csv[0],
+                           QStringLiteral("1,1002,架空電機,300,800,12.5,\" \",\" \",\" \","
+                                          "\" \",\" \",12"),
+                           QStringLiteral("2,1001,架空自動車,100,2000,50,\" \",\" \",\" \",\" \","
+                                          "NISA,3")}));
+}
+
+// calendar prints the payments month by month before and after tax, at the rates of the
+// settings file, names on standard error the row whose months it could not read, and
+// writes no file.
+TEST_F(CliTest, CalendarPrintsThePaymentsMonthByMonth) {
+    writeBytes(holdings(),
+               "\xEF\xBB\xBF"
+               ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,\r\n"
+               "1,1001,架空自動車,100,2000,50,5000,2.50,,,NISA,6・12\r\n"
+               "2,1002,架空電機,1000,800,20,20000,2.50,,,特定,6と12\r\n"
+               "3,1003,架空製薬,3,1000,1001,3003,,,,,３月、9月\r\n"
+               "4,1004,架空銀行,1,1,1,,,,,,1\r\n");
+    writeBytes(path("tax.ini"), "\xEF\xBB\xBF[税]\r\n所得税=10\r\n住民税=5\r\n");
+    const QByteArray before = readBytes(holdings());
+    const QStringList files = QDir(dir_.path()).entryList(QDir::Files);
+    const CliRun run = runCli({"calendar", "--file", holdings(), "--ini", path("tax.ini")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    // 3003 in March and September: 1502 and 1501, each taxed 150 + 75.
+    EXPECT_EQ(run.out, QStringLiteral("月\t税引前\t税引後\n"
+                                      "1月\t0\t0\n2月\t0\t0\n3月\t1502\t1277\n4月\t0\t0\n"
+                                      "5月\t0\t0\n6月\t2500\t2500\n7月\t0\t0\n8月\t0\t0\n"
+                                      "9月\t1501\t1276\n10月\t0\t0\n11月\t0\t0\n"
+                                      "12月\t2500\t2500\n"
+                                      "未設定\t20000\t17000\n"
+                                      "合計\t28003\t24553\n"));
+    EXPECT_EQ(run.err, QStringLiteral("入金月が月の並びではないため、未設定に数えました.\n"
+                                      "行 2: 1002 架空電機「6と12」\n"));
+    EXPECT_EQ(readBytes(holdings()), before);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), files);
+
+    // The default rates without the settings file; no holdings file fails as calc does.
+    const CliRun defaults =
+        runCli({"calendar", "--file", holdings(), "--ini", path("missing.ini")});
+    ASSERT_EQ(defaults.exitCode, 0) << defaults.err.toStdString();
+    EXPECT_TRUE(defaults.out.contains(QStringLiteral("\n未設定\t20000\t15937\n")))
+        << defaults.out.toStdString();
+    const CliRun missing = runCli({"calendar", "--file", path("none.csv")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.out, QString());
+    EXPECT_EQ(missing.err, runCli({"calc", "--file", path("none.csv")}).err);
 }
 
 // A failing command prints the window's message, exits with 1 and writes nothing.
@@ -1029,7 +1124,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         {},
         {"list"},
         {"sort"},
-        {"sort", "10"},
+        {"sort", "12"},
         {"sort", "-1"},
         {"sort", "x"},
         {"calc", "extra"},
@@ -1040,6 +1135,9 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         {"calc", "--no-such-option"},
         {"calc", "--partial"},
         {"import"},
+        {"calendar", "--out", holdings()},
+        {"calendar", "extra"},
+        {"calendar", "--format", "csv"},
     };
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
@@ -1059,8 +1157,8 @@ TEST_F(CliTest, HelpAndVersion) {
               QStringLiteral("kabuledger-cli %1\n").arg(QStringLiteral(KABULEDGER_VERSION)));
     run = runCli({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* word :
-         {"import", "calc", "sort", "show", "--file", "--out", "--ini", "--partial", "--format"})
+    for (const char* word : {"import", "calc", "sort", "show", "calendar", "--file", "--out",
+                             "--ini", "--partial", "--format"})
         EXPECT_TRUE(run.out.contains(QLatin1String(word))) << word;
 }
 

@@ -79,16 +79,17 @@ TEST(JsonText, RowsMakeTheArrayOfTheTable) {
         }
     }
     std::string fromGrid;
+    const holdings::FileCells fileCells(grid);
     for (int r = 0; r < 3; ++r)
-        appendJsonRow(grid, r, fromGrid);
+        appendJsonRow(fileCells, r, fromGrid);
     EXPECT_EQ(fromGrid + std::string(kJsonTableEnd), qtJson(rows));
 
     // The cells of a holdings file's line: the fields of the line, empty ones a blank.
     holdings::Utf8Cells cells;
     cells.read("1,\"架空 \"\"銀行\"\"\",,a\\b\tc");
     std::string fromCells;
-    appendJsonRow(0, cells, fromCells);
-    appendJsonRow(1, cells, fromCells);
+    appendJsonRow(0, cells, holdings::kBasicFieldCount, fromCells);
+    appendJsonRow(1, cells, holdings::kBasicFieldCount, fromCells);
     const QStringList line = {"1", "架空 \"銀行\"", " ", "a\\b", "c", "", "", "", "", ""};
     EXPECT_EQ(fromCells + std::string(kJsonTableEnd), qtJson({line, line}));
 }

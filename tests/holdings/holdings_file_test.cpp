@@ -171,11 +171,16 @@ TEST_F(HoldingsFileTest, LoadReadsEachLineIntoARow) {
          2,
          1,
          {rowOf({"h"}), rowOf({"1", "a", "b", "c"})}},
-        {"more than ten fields",
+        {"twelve fields",
          "0,1,2,3,4,5,6,7,8,9,10,11\r\n",
          1,
          0,
-         {rowOf({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"})}},
+         {rowOf({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"})}},
+        {"more than twelve fields",
+         "0,1,2,3,4,5,6,7,8,9,10,11,12,13\r\n",
+         1,
+         0,
+         {rowOf({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"})}},
         {"trailing comma", "a,\r\n", 1, 0, {rowOf({"a", " "})}},
         {"trailing comma and blanks", "a,  \r\n", 1, 0, {rowOf({"a"})}},
         {"text after a closing quote", "\"a\"b,c\r\n", 1, 0, {rowOf({"a", "b", "c"})}},
@@ -377,8 +382,10 @@ TEST_F(HoldingsFileTest, SaveLoadSaveIsStable) {
     ASSERT_EQ(loaded.RowCount(), original.RowCount());
     for (int r = 0; r < original.RowCount(); ++r) {
         for (GridColumn c : kGridColumns) {
+            // A table without account or pay months is written with the basic fields alone.
             const QString before = original.Cells(c, r).toString();
-            EXPECT_EQ(loaded.Cells(c, r).toString(), before.isEmpty() ? kBlank : before)
+            const QString blank = isAddedColumn(c) ? QString() : kBlank;
+            EXPECT_EQ(loaded.Cells(c, r).toString(), before.isEmpty() ? blank : before)
                 << c << "," << r;
         }
     }

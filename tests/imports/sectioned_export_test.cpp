@@ -341,10 +341,10 @@ TEST_F(SectionedImport, KeepsTheDividendsOfTheTableItReplaces) {
     HoldingsGrid grid;
     grid.setRowCount(5);
     const QStringList before[] = {
-        {"1", " 7203 ", "old name", "5", "6", "60", "300", "1.2", "40", "memo"},
-        {"2", "9999", "sold", "1", "1", "9", "9", "9", "9", ""},
-        {"3", "7203", "again", "1", "1", "99", "", "", "", ""},
-        {"4", "", "no code", "1", "1", "7", "", "", "", ""},
+        {"1", " 7203 ", "old name", "5", "6", "60", "300", "1.2", "40", "memo", "", ""},
+        {"2", "9999", "sold", "1", "1", "9", "9", "9", "9", "", "", ""},
+        {"3", "7203", "again", "1", "1", "99", "", "", "", "", "", ""},
+        {"4", "", "no code", "1", "1", "7", "", "", "", "", "", ""},
     };
     for (int r = 0; r < 4; ++r)
         for (GridColumn col : kGridColumns)

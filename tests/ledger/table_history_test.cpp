@@ -306,6 +306,46 @@ TEST_F(EveryAction, AnImportThatChangesNothingIsNoStep) {
     EXPECT_FALSE(table.isModified());
 }
 
+// Rows that a step takes out of the table and puts back bring their accounts and pay
+// months with them, also after the table was found to hold none in between: the file
+// takes twelve fields again.
+TEST_F(EveryAction, RowsPutBackBringTheirAddedColumns) {
+    const auto withAccounts = [](HoldingsGrid& grid) {
+        fillHoldings(grid, 4);
+        for (int r = 0; r < grid.RowCount(); ++r) {
+            grid.setCells(holdings::kColAccount, r, QString());
+            grid.setCells(holdings::kColPayMonths, r, QString());
+        }
+        grid.setCells(holdings::kColAccount, 2, QStringLiteral("NISA"));
+        grid.setCells(holdings::kColPayMonths, 3, QStringLiteral("6"));
+    };
+    const std::vector<ActionCase> cases = {
+        {"an import", withAccounts,
+         [this](UndoableTable& t) { t.importIntoTable({exportOf(3)}, {}); }},
+        {"rows deleted", withAccounts,
+         [](UndoableTable& t) {
+             select(t.grid(), {1, 2}, {1, 3});
+             t.deleteSelectedRows();
+         }},
+    };
+    for (const ActionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        HoldingsGrid grid;
+        c.setUp(grid);
+        UndoableTable table(grid);
+        ASSERT_EQ(grid.fileFieldCount(), holdings::kGridColumnCount);
+        c.action(table);
+        ASSERT_EQ(grid.fileFieldCount(), holdings::kBasicFieldCount);
+        ASSERT_TRUE(table.undo());
+        EXPECT_EQ(grid.fileFieldCount(), holdings::kGridColumnCount);
+        EXPECT_EQ(grid.Cells(holdings::kColAccount, 2), QStringLiteral("NISA"));
+        ASSERT_TRUE(table.redo());
+        EXPECT_EQ(grid.fileFieldCount(), holdings::kBasicFieldCount);
+        ASSERT_TRUE(table.undo());
+        EXPECT_EQ(grid.fileFieldCount(), holdings::kGridColumnCount);
+    }
+}
+
 // --- A sequence of steps -----------------------------------------------------------
 
 TEST(TableHistory, StepsUndoneInTurnAndRedoneInTurn) {
