@@ -56,12 +56,17 @@ QFont windowFont() {
     return font;
 }
 
-// The one local file a drag holds, or an empty text.
-QString droppedFile(const QMimeData* mime) {
-    if (!mime || !mime->hasUrls() || mime->urls().size() != 1)
+// The local files a drag holds, in its order; none unless it holds local files alone.
+QStringList droppedFiles(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls())
         return {};
-    const QUrl url = mime->urls().first();
-    return url.isLocalFile() ? url.toLocalFile() : QString();
+    QStringList files;
+    for (const QUrl& url : mime->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        files << url.toLocalFile();
+    }
+    return files;
 }
 
 }  // namespace
@@ -110,12 +115,12 @@ void TForm1::createControls() {
     panelFont.setPixelSize(kPanelFontPixelSize);
     Panel1->setFont(panelFont);
 
-    // Qt's own dialog behaves the same on every desktop: any file, one file, no title of
-    // its own; it remembers the folder between imports.
+    // Qt's own dialog behaves the same on every desktop: any file, one or several, no
+    // title of its own; it remembers the folder between imports.
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog1->setFileMode(QFileDialog::ExistingFiles);
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     // A path typed key by key can leave the file name field's completion list open
     // when the dialog closes; it would swallow the next click in the window.
@@ -156,7 +161,7 @@ void TForm1::createSettings() {
 }
 
 void TForm1::LoadSettings() {
-    const holdings::BrokerColumns columns = ledger::loadProgramSettings(Ini, *bounds_);
+    const imports::BrokerColumns columns = ledger::loadProgramSettings(Ini, *bounds_);
     no = columns.no;
     name = columns.name;
     kabusu = columns.kabusu;
@@ -260,16 +265,15 @@ void TForm1::CalcBtnClick() {
 
 void TForm1::ReadCsvBtnClick() {
     runGuarded(this, [this] {
-        const bool chosen =
-            OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty();
-        importAndFit(chosen ? OpenDialog1->selectedFiles().first() : QString());
+        const bool chosen = OpenDialog1->exec() == QDialog::Accepted;
+        importAndFit(chosen ? OpenDialog1->selectedFiles() : QStringList());
     });
 }
 
-void TForm1::importAndFit(const QString& exportPath) {
+void TForm1::importAndFit(const QStringList& exportPaths) {
     std::optional<textio::UserError> unreadLine;
-    if (!exportPath.isEmpty())
-        unreadLine = table_->importIntoTable(exportPath, brokerColumns());
+    if (!exportPaths.isEmpty())
+        unreadLine = table_->importIntoTable(exportPaths, brokerColumns());
     // Also after a cancelled dialog and after an export that ended early; an import
     // that changed nothing leaves before this.
     fitColumnWidths();
@@ -277,7 +281,7 @@ void TForm1::importAndFit(const QString& exportPath) {
         throw *unreadLine;
 }
 
-holdings::BrokerColumns TForm1::brokerColumns() const {
+imports::BrokerColumns TForm1::brokerColumns() const {
     return {no, name, kabusu, tanka, haitou};
 }
 
@@ -342,19 +346,19 @@ void TForm1::pasteCells() {
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (!droppedFile(event->mimeData()).isEmpty())
+    if (!droppedFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-    const QString path = droppedFile(event->mimeData());
-    if (path.isEmpty())
+    const QStringList paths = droppedFiles(event->mimeData());
+    if (paths.isEmpty())
         return;
     event->acceptProposedAction();
     // After the drop has ended: the file manager waits for it, and the import may show a
     // box.
     QMetaObject::invokeMethod(
-        this, [this, path] { runGuarded(this, [this, &path] { importAndFit(path); }); },
+        this, [this, paths] { runGuarded(this, [this, &paths] { importAndFit(paths); }); },
         Qt::QueuedConnection);
 }
 

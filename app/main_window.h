@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "decimal/number_format.h"
-#include "holdings/broker_import.h"
 #include "holdings/dividend_tax.h"
+#include "imports/broker_import.h"
 #include "ledger/file_locations.h"
 #include "settings/ex_ini_file.h"
 
@@ -31,7 +31,7 @@ struct UserAction;
 //
 // Every change of the table is one step that undo takes back and redo makes again
 // (ledger::UndoableTable); while a cell is being edited, its editor claims its own
-// editing keys. A broker export dropped on the window is imported.
+// editing keys. The brokers' files dropped on the window are imported.
 class TForm1 : public QWidget {
     Q_OBJECT
     // The table of user actions names the buttons' fields and the handlers, and its
@@ -53,11 +53,11 @@ public:
     QString csvfilename;
     // Zero-based field positions in a line of the broker's export file, by default the
     // mapping's own defaults.
-    int no = holdings::BrokerColumns{}.no;
-    int name = holdings::BrokerColumns{}.name;
-    int kabusu = holdings::BrokerColumns{}.kabusu;
-    int tanka = holdings::BrokerColumns{}.tanka;
-    int haitou = holdings::BrokerColumns{}.haitou;
+    int no = imports::BrokerColumns{}.no;
+    int name = imports::BrokerColumns{}.name;
+    int kabusu = imports::BrokerColumns{}.kabusu;
+    int tanka = imports::BrokerColumns{}.tanka;
+    int haitou = imports::BrokerColumns{}.haitou;
 
 public slots:
     // Creation sequence: applies the stored settings, fixes csvfilename; loads the holdings file
@@ -109,8 +109,9 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    // A drag that holds one local file, dropped on the window, imports that file as
-    // choosing it in OpenDialog1 does, once the drop has ended. Other drags are refused.
+    // A drag that holds local files alone, one or several, dropped on the window,
+    // imports them in the drag's order as choosing them in OpenDialog1 does, once the
+    // drop has ended. Other drags are refused.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -119,8 +120,9 @@ private:
     void createActions();
     bool saveTableShown();
     void showUndoneOrRedone();
-    void importAndFit(const QString& exportPath);
-    holdings::BrokerColumns brokerColumns() const;
+    // Imports the files as one (none: a cancelled dialog), then fits the columns.
+    void importAndFit(const QStringList& exportPaths);
+    imports::BrokerColumns brokerColumns() const;
     void createSettings();
     void LoadSettings();
     void SaveSettings();

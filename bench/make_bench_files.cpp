@@ -1,8 +1,10 @@
 // make_bench_files DIR ROWS
 // Writes DIR/export.csv (a broker export in code page 932), DIR/SaveFile.csv (a
-// 保有証券一覧 download of the same holdings), DIR/table.csv (the calculated holdings
-// table as comma text, UTF-8) and DIR/months.csv (that table with accounts and pay
-// months, as the program saves it) with ROWS holdings each.
+// 保有証券一覧 download of the same holdings), DIR/assetbalance_all.csv and
+// DIR/assetbalance_jp.csv (the second broker's two downloads of them, in code page 932),
+// DIR/table.csv (the calculated holdings table as comma text, UTF-8) and DIR/months.csv
+// (that table with accounts and pay months, as the program saves it) with ROWS holdings
+// each.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -31,7 +33,9 @@ int main(int argc, char** argv) {
     const int rows = std::atoi(argv[2]);
 
     if (!writeFile(dir + "/export.csv", bench::brokerExportCp932(rows)) ||
-        !writeFile(dir + "/SaveFile.csv", bench::holdingsListCp932(rows)))
+        !writeFile(dir + "/SaveFile.csv", bench::holdingsListCp932(rows)) ||
+        !writeFile(dir + "/assetbalance_all.csv", bench::allHoldingsCp932(rows)) ||
+        !writeFile(dir + "/assetbalance_jp.csv", bench::japaneseStocksCp932(rows)))
         return 1;
 
     holdings::HoldingsGrid grid;

@@ -17,10 +17,11 @@ const QString kDescription = QStringLiteral(
     "Kabuledger の保有株の表 (保有株ファイル) をコマンドラインから扱います。\n"
     "\n"
     "コマンド:\n"
-    "  import EXPORT.csv  SBI の保有株 CSV を取り込んで保有株ファイルに保存します\n"
-    "                     (保有証券一覧、ポートフォリオ一覧、列の決まったエクスポート。\n"
-    "                     /dev/stdin でパイプからも読みます。保有銘柄が見つからない\n"
-    "                     ときは失敗します)\n"
+    "  import FILE...     証券会社の保有株 CSV を取り込んで保有株ファイルに保存します\n"
+    "                     (SBI の保有証券一覧、ポートフォリオ一覧、列の決まったエクスポート、\n"
+    "                     もう一社の保有資産のすべてと国内株式。複数のファイルは指定の順に\n"
+    "                     一つの表にします。/dev/stdin でパイプからも読みます。保有銘柄が\n"
+    "                     見つからないときは失敗します)\n"
     "  calc               配当金を計算して保存し、合計配当金額を表示します\n"
     "  sort COLUMN        列 COLUMN (0〜11) の数値の大きい順に並べ替えて保存します\n"
     "  show               表を表示します\n"
@@ -62,10 +63,12 @@ struct CommandName {
     const char* name;
     Command command;
     int argumentCount;
+    bool more = false;  // whether more arguments than argumentCount may follow
 };
 constexpr CommandName kCommands[] = {
-    {"import", Command::Import, 1}, {"calc", Command::Calc, 0},         {"sort", Command::Sort, 1},
-    {"show", Command::Show, 0},     {"calendar", Command::Calendar, 0},
+    {"import", Command::Import, 1, true}, {"calc", Command::Calc, 0},
+    {"sort", Command::Sort, 1},           {"show", Command::Show, 0},
+    {"calendar", Command::Calendar, 0},
 };
 
 const CommandName* findCommand(const QString& name) {
@@ -125,7 +128,9 @@ ParsedCommandLine requestFrom(const QCommandLineParser& parser, const Options& o
     const CommandName* command = findCommand(words.first());
     if (!command)
         return UsageError{QStringLiteral("不明なコマンドです: %1").arg(words.first())};
-    if (words.size() != 1 + command->argumentCount)
+    const qsizetype arguments = words.size() - 1;
+    if (arguments < command->argumentCount ||
+        (arguments > command->argumentCount && !command->more))
         return UsageError{QStringLiteral("%1 の引数の数が違います").arg(words.first())};
     if (std::optional<UsageError> error = misplacedOption(parser, o, command->command))
         return *error;
@@ -143,7 +148,8 @@ ParsedCommandLine requestFrom(const QCommandLineParser& parser, const Options& o
     request.iniPath = parser.isSet(o.ini) ? absolute(parser.value(o.ini)) : defaults.settings.path;
     switch (request.command) {
         case Command::Import:
-            request.exportPath = absolute(words.at(1));
+            for (const QString& path : words.sliced(1))
+                request.exportPaths << absolute(path);
             request.partial = parser.isSet(o.partial);
             break;
         case Command::Sort:

@@ -18,7 +18,7 @@ struct Request {
     QString holdingsPath;      // the holdings file that is read (import reads its header)
     ledger::FileLocation out;  // where it is saved: the holdings file unless --out
     QString iniPath;           // import, calendar: the settings file that is read
-    QString exportPath;        // import only: the broker export
+    QStringList exportPaths;   // import only: the brokers' files, in the order given
     bool partial = false;      // import only: keep the holdings before an unreadable line
     holdings::GridColumn sortColumn = holdings::kColNumber;  // sort only
     ShowFormat format = ShowFormat::Table;                   // show only

@@ -11,7 +11,7 @@ namespace cli {
 
 namespace {
 
-holdings::BrokerColumns brokerColumns(const QString& iniPath) {
+imports::BrokerColumns brokerColumns(const QString& iniPath) {
     // AutoUpdate writes only on a change, and nothing here changes a value: a script
     // leaves the window's settings alone.
     settings::TExIniFile ini;
@@ -34,7 +34,7 @@ ledger::Notices printCalendar(const Request& request, const decimal::NumberForma
 }
 
 ledger::Notices importExport(const Request& request) {
-    return ledger::importIntoFile({request.exportPath, request.holdingsPath, request.out,
+    return ledger::importIntoFile({request.exportPaths, request.holdingsPath, request.out,
                                    brokerColumns(request.iniPath), request.partial});
 }
 

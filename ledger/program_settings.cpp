@@ -20,14 +20,14 @@ const QString kResidentTaxKey = QStringLiteral("住民税");
 // Each field of the mapping is kept under the caption of the column it fills.
 struct BrokerKey {
     holdings::GridColumn column;
-    int holdings::BrokerColumns::*field;
+    int imports::BrokerColumns::*field;
 };
 constexpr BrokerKey kBrokerKeys[] = {
-    {holdings::kColCode, &holdings::BrokerColumns::no},
-    {holdings::kColName, &holdings::BrokerColumns::name},
-    {holdings::kColShares, &holdings::BrokerColumns::kabusu},
-    {holdings::kColUnitPrice, &holdings::BrokerColumns::tanka},
-    {holdings::kColDividendPerShare, &holdings::BrokerColumns::haitou},
+    {holdings::kColCode, &imports::BrokerColumns::no},
+    {holdings::kColName, &imports::BrokerColumns::name},
+    {holdings::kColShares, &imports::BrokerColumns::kabusu},
+    {holdings::kColUnitPrice, &imports::BrokerColumns::tanka},
+    {holdings::kColDividendPerShare, &imports::BrokerColumns::haitou},
 };
 
 }  // namespace
@@ -41,8 +41,8 @@ void openProgramSettingsFile(settings::TExIniFile& ini, const QString& path) {
     ini.setAutoUpdate(true);
 }
 
-holdings::BrokerColumns loadProgramSettings(const settings::TExIniFile& ini,
-                                            settings::SettingsWindow& window) {
+imports::BrokerColumns loadProgramSettings(const settings::TExIniFile& ini,
+                                           settings::SettingsWindow& window) {
     ini.ReadFormPos(kFormSection, kPositionItem, window);
     ini.ReadFormSize(kFormSection, kSizeItem, window);
     return readBrokerColumns(ini);
@@ -50,7 +50,7 @@ holdings::BrokerColumns loadProgramSettings(const settings::TExIniFile& ini,
 
 void saveProgramSettings(settings::TExIniFile& ini, const FileLocation& file,
                          const settings::SettingsWindow& window,
-                         const holdings::BrokerColumns& columns) {
+                         const imports::BrokerColumns& columns) {
     prepareFolder(file);
     ini.WriteFormPos(kFormSection, kPositionItem, window);
     ini.WriteFormSize(kFormSection, kSizeItem, window);
@@ -82,9 +82,9 @@ holdings::TaxRates readTaxRates(const settings::TExIniFile& ini) {
     return rates;
 }
 
-holdings::BrokerColumns readBrokerColumns(const settings::TExIniFile& ini) {
-    const holdings::BrokerColumns defaults;
-    holdings::BrokerColumns columns;
+imports::BrokerColumns readBrokerColumns(const settings::TExIniFile& ini) {
+    const imports::BrokerColumns defaults;
+    imports::BrokerColumns columns;
     for (const BrokerKey& k : kBrokerKeys)
         columns.*k.field =
             ini.ReadInteger(kBrokerSection, holdings::columnCaption(k.column), defaults.*k.field);

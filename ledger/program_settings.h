@@ -3,8 +3,8 @@
 #include <QString>
 
 #include "file_locations.h"
-#include "holdings/broker_import.h"
 #include "holdings/dividend_tax.h"
+#include "imports/broker_import.h"
 #include "settings/ex_ini_file.h"
 #include "settings/window_geometry.h"
 
@@ -17,7 +17,7 @@
 //           SIZE.XSize, SIZE.YSize    has been opened
 //   [SBI]   銘柄No, 銘柄, 保有株数,    the broker export's field positions of code, name,
 //           取得単価, 予想1株配当       shares, price and dividend (defaults: those of
-//                                     holdings::BrokerColumns): the keys are those
+//                                     imports::BrokerColumns): the keys are those
 //                                     columns' captions
 //   [税]    所得税, 住民税              the tax rates on dividends, in percent (defaults
 //                                     15.315 and 5); only read, never written
@@ -40,8 +40,8 @@ void openProgramSettingsFile(settings::TExIniFile& ini, const QString& path);
 // Sets the window's left, top, width and height from [FORM], in this order, each
 // defaulting to the window's current value, and returns the mapping of [SBI]. Never
 // throws.
-holdings::BrokerColumns loadProgramSettings(const settings::TExIniFile& ini,
-                                            settings::SettingsWindow& window);
+imports::BrokerColumns loadProgramSettings(const settings::TExIniFile& ini,
+                                           settings::SettingsWindow& window);
 
 // Writes the window's left, top, width and height, then the mapping, key by key in the
 // order of the layout, into the settings file `file`, which `ini` was opened on; each
@@ -51,7 +51,7 @@ holdings::BrokerColumns loadProgramSettings(const settings::TExIniFile& ini,
 // then not written.
 void saveProgramSettings(settings::TExIniFile& ini, const FileLocation& file,
                          const settings::SettingsWindow& window,
-                         const holdings::BrokerColumns& columns);
+                         const imports::BrokerColumns& columns);
 
 // The chart window's left, top, width and height from [CHART], each defaulting to the
 // window's current value; never throws. And their writing, as saveProgramSettings writes
@@ -61,7 +61,7 @@ void saveChartWindowSettings(settings::TExIniFile& ini, const FileLocation& file
                              const settings::SettingsWindow& window);
 
 // The broker column mapping alone, as loadProgramSettings gives it.
-holdings::BrokerColumns readBrokerColumns(const settings::TExIniFile& ini);
+imports::BrokerColumns readBrokerColumns(const settings::TExIniFile& ini);
 
 // The tax rates of [税], each the default of holdings::TaxRates where its key is missing
 // or does not read as a rate. Never throws.

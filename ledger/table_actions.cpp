@@ -9,9 +9,10 @@
 #include "holdings/column_sort.h"
 #include "holdings/dividend_calc.h"
 #include "holdings/holdings_file.h"
-#include "holdings/holdings_found.h"
 #include "holdings/row_editing.h"
 #include "holdings/sorted_holdings_file.h"
+#include "imports/broker_exports.h"
+#include "imports/holdings_found.h"
 #include "textio/file_bytes.h"
 #include "textio/utf8_encoding.h"
 
@@ -35,7 +36,7 @@ void collapseSelection(holdings::HoldingsGrid& grid) {
 // is then a notice.
 struct ReplacedTable {
     holdings::GridRow header;
-    holdings::KeptDividends dividends;
+    imports::KeptDividends dividends;
 };
 
 ReplacedTable readReplacedTable(const QString& holdingsPath, bool withDividends) {
@@ -48,12 +49,12 @@ ReplacedTable readReplacedTable(const QString& holdingsPath, bool withDividends)
             const std::string_view first = file->line(0);
             table.header = holdings::rowFromCommaText(textio::fromUtf8Text(first));
         }
-        table.dividends = holdings::KeptDividends(*file);
+        table.dividends = imports::KeptDividends(*file);
     } else {
         holdings::HoldingsGrid grid;
         holdings::LoadGridFromCsv(grid, holdingsPath);
         table.header = grid.rowTexts(0);
-        table.dividends = holdings::KeptDividends(grid);
+        table.dividends = imports::KeptDividends(grid);
     }
     return table;
 }
@@ -88,11 +89,11 @@ void saveTable(const holdings::HoldingsGrid& grid, const FileLocation& file) {
 }
 
 std::optional<textio::UserError> importIntoTable(holdings::HoldingsGrid& grid,
-                                                 const QString& exportPath,
-                                                 const holdings::BrokerColumns& columns,
+                                                 const QStringList& exportPaths,
+                                                 const imports::BrokerColumns& columns,
                                                  std::vector<holdings::PackedRow>* replaced) {
-    holdings::BrokerImportResult result =
-        holdings::importBrokerExport(grid, exportPath, columns, replaced);
+    imports::BrokerImportResult result =
+        imports::importBrokerExports(grid, exportPaths, columns, replaced);
     if (!result.unreadLine)
         return std::nullopt;
     return std::move(*result.unreadLine);
@@ -122,32 +123,22 @@ void writeHoldingsFile(const FileLocation& out,
 
 Notices importIntoFile(const FileImport& import) {
     Notices notices;
-    // Opened once for every reading below: a pipe gives its bytes only once.
-    const textio::FileBytes exportFile(import.exportPath);
-    const holdings::ExportLayout layout = holdings::readExportLayout(exportFile);
-    const bool withDividends = layout != holdings::ExportLayout::Positional;
-    ReplacedTable replaced = tableBeforeImport(import.holdingsPath, withDividends, notices);
+    // Each opened once for every reading below: a pipe gives its bytes only once.
+    const imports::ExportFiles exports(import.exportPaths);
+    ReplacedTable replaced =
+        tableBeforeImport(import.holdingsPath, exports.anyInSections(), notices);
     holdings::writeColumnCaptions(replaced.header);
     // The rows go to the new file as they are read: a failure part way discards it, and
-    // the file is replaced only once the import has ended.
+    // the file is replaced only once the import has ended. No undo gives the table back
+    // here: files without a holding fail.
     writeHoldingsFile(import.out, [&](holdings::Utf8HoldingsEncoder& encoder) {
         holdings::Utf8Cells header;
         header.assign(replaced.header);
         encoder.appendRow(header);
-        qsizetype found = 0;
-        try {
-            found = holdings::writeExportHoldings(exportFile, layout, import.columns,
-                                                  replaced.dividends, encoder);
-        } catch (const holdings::BrokerLineError& error) {
-            // What the window keeps of such an export, it saves.
-            if (!import.partial || error.holdingsBefore() == 0)
-                throw;
-            notices.push_back(error);
-            found = error.holdingsBefore();
-        }
-        // No undo gives the table back here.
-        holdings::requireHoldingsFound(import.exportPath, layout, found,
-                                       holdings::EmptyTable::Final);
+        if (std::optional<imports::BrokerLineError> unreadLine =
+                imports::writeExportsHoldings(exports, import.columns, replaced.dividends,
+                                              import.partial, imports::EmptyTable::Final, encoder))
+            notices.push_back(std::move(*unreadLine));
     });
     return notices;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -9,13 +10,13 @@
 #include "decimal/number_format.h"
 #include "file_locations.h"
 #include "history/step_shape.h"
-#include "holdings/broker_import.h"
 #include "holdings/calendar_lines.h"
 #include "holdings/cell_changes.h"
 #include "holdings/dividend_breakdown.h"
 #include "holdings/grid_columns.h"
 #include "holdings/holdings_grid.h"
 #include "holdings/payment_calendar.h"
+#include "imports/broker_import.h"
 #include "tab_text.h"
 #include "textio/user_error.h"
 
@@ -40,35 +41,38 @@ bool loadTableAtStart(holdings::HoldingsGrid& grid, const QString& holdingsPath)
 // (prepareFolder). Throws as prepareFolder and SaveGridToCsv.
 void saveTable(const holdings::HoldingsGrid& grid, const FileLocation& file);
 
-// Importing the broker export into the open table (importBrokerExport). Returns the
-// error of a later line that ended the export early, the holdings above it kept; the
-// window shows it once the table is in place. Throws, the table unchanged, when
-// nothing could be imported, a list in sections without a stock holding among it; an
-// export of fixed columns without holding lines leaves the captions and no row.
+// Importing the brokers' files into the open table, several as one, in the order given
+// (imports::importBrokerExports). Returns the error of a later line that ended the
+// import early, the holdings above it kept; the window shows it once the table is in
+// place. Throws, the table unchanged, when nothing could be imported, or the files hold
+// no stock holding among them but in a list in sections; exports of fixed columns without
+// holding lines leave the captions and no row.
 // With `replaced`, as importBrokerExport.
 std::optional<textio::UserError> importIntoTable(
-    holdings::HoldingsGrid& grid, const QString& exportPath, const holdings::BrokerColumns& columns,
-    std::vector<holdings::PackedRow>* replaced = nullptr);
+    holdings::HoldingsGrid& grid, const QStringList& exportPaths,
+    const imports::BrokerColumns& columns, std::vector<holdings::PackedRow>* replaced = nullptr);
 
-// Importing the broker export into a holdings file without holding the table: the file
-// `out` gets exactly what the window saves after importing the same export into
-// the table of the holdings file at holdingsPath. Of that table, a Positional export
-// keeps only the header's columns kColNumber and kColFree, so only the file's header row
-// is read; a download in sections also takes the dividends per share from its rows
-// (KeptDividends), so the whole file is loaded. A file that cannot be read is a notice
-// (one that cannot be decoded names the file and its line in its details), and the import goes
-// on as into a new table, as the window does after such a file at start. A line of the export that
-// cannot be taken fails the import; with `partial` a later one ends it instead, and the holdings
-// above it are saved with the line's error as a notice. An export without a holding fails, the
-// export of fixed columns too (requireHoldingsFound, EmptyTable::Final): nothing brings back
-// the file it would empty. The export is opened once (textio::FileBytes), so a pipe reads as a
-// file of its bytes does. Nothing is written before the whole export has been read, the folder
-// of `out` included. Throws as importBrokerExport and saveTable.
+// Importing the brokers' files into a holdings file without holding the table: the file
+// `out` gets exactly what the window saves after importing the same files, in the same
+// order, into the table of the holdings file at holdingsPath. Of that table, exports of
+// fixed columns alone keep only the header's columns kColNumber and kColFree, so only the
+// file's header row is read; a download in sections among them also takes the dividends
+// per share from its rows (KeptDividends), so the whole file is loaded. A file that
+// cannot be read is a notice (one that cannot be decoded names the file and its line in
+// its details), and the import goes on as into a new table, as the window does after
+// such a file at start. A line of the files that cannot be taken fails the import; with
+// `partial` a later one (counted over all the files) ends it instead, and the holdings
+// above it are saved with the line's error as a notice (imports::writeExportsHoldings).
+// Files without a holding among them fail, exports of fixed columns too
+// (requireHoldingsFound, EmptyTable::Final): nothing brings back the file they would
+// empty. Each file is opened once (textio::FileBytes), so a pipe reads as a file of its
+// bytes does. Nothing is written before every file has been read, the folder of `out`
+// included. Throws as importBrokerExports and saveTable.
 struct FileImport {
-    QString exportPath;
+    QStringList exportPaths;
     QString holdingsPath;
     FileLocation out;
-    holdings::BrokerColumns columns;
+    imports::BrokerColumns columns;
     bool partial = false;
 };
 Notices importIntoFile(const FileImport& import);

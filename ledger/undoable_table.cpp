@@ -29,10 +29,10 @@ void UndoableTable::saveTable(const FileLocation& file) {
 }
 
 std::optional<textio::UserError> UndoableTable::importIntoTable(
-    const QString& exportPath, const holdings::BrokerColumns& columns) {
+    const QStringList& exportPaths, const imports::BrokerColumns& columns) {
     std::optional<textio::UserError> unreadLine;
     history_.recordReplacing([&](std::vector<holdings::PackedRow>& replaced) {
-        unreadLine = ledger::importIntoTable(grid_, exportPath, columns, &replaced);
+        unreadLine = ledger::importIntoTable(grid_, exportPaths, columns, &replaced);
     });
     return unreadLine;
 }

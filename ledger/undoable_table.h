@@ -1,15 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "decimal/number_format.h"
 #include "file_locations.h"
 #include "history/table_history.h"
-#include "holdings/broker_import.h"
 #include "holdings/dividend_tax.h"
 #include "holdings/grid_columns.h"
 #include "holdings/holdings_grid.h"
+#include "imports/broker_import.h"
 #include "textio/user_error.h"
 
 namespace ledger {
@@ -32,8 +33,8 @@ public:
     void saveTable(const FileLocation& file);
 
     // The steps.
-    std::optional<textio::UserError> importIntoTable(const QString& exportPath,
-                                                     const holdings::BrokerColumns& columns);
+    std::optional<textio::UserError> importIntoTable(const QStringList& exportPaths,
+                                                     const imports::BrokerColumns& columns);
     // The calculation also works out the year's payments after tax at `rates`
     // (paymentCalendar, afterTaxCaption), shown beside the total.
     QString calculateTable(const decimal::NumberFormat& format,

@@ -101,6 +101,33 @@ private slots:
         QTRY_VERIFY(chart()->showsHoldings());
     }
 
+    // A code held at both brokers, imported from their files at once, is one bar and one
+    // slice of the rows added up.
+    void aCodeHeldAtBothBrokersIsOneBar() {
+        openWithStartTable();
+        const QString list = dataFile(QStringLiteral("SaveFile.csv"));
+        const QString elsewhere = dataFile(QStringLiteral("assetbalance(all).csv"));
+        writeBytes(list, holdingsListBytes({{"7203", QStringLiteral("架空自動車"), "200", "2500"},
+                                            {"9432", QStringLiteral("架空電信"), "1000", "150"}}));
+        writeBytes(elsewhere,
+                   allHoldingsBytes({{"7203", QStringLiteral("架空自動車"), "50", "2,680.50"},
+                                     {"8306", QStringLiteral("架空銀行"), "100", "1,200"}}));
+        {
+            NextFileDialog dialog(QStringList{list, elsewhere});
+            click(QStringLiteral("ReadCsvBtn"));
+        }
+        QCOMPARE(grid().RowCount(), 5);
+        pressKey(Qt::Key_F9);
+        pressKey(Qt::Key_F10);
+        QTRY_VERIFY(chart()->showsHoldings());
+        // 250 x 60 = 15,000; 1000 x 5.2 = 5,200; 100 x 41 = 4,100; 24,300 in all.
+        QCOMPARE(chartTitle(), QStringLiteral("合計配当金額 = 24,300"));
+        const QString description = chart()->accessibleDescription();
+        QVERIFY2(description.contains(QStringLiteral("7203 架空自動車: 15,000 (61.7%)")),
+                 qPrintable(description));
+        QCOMPARE(description.count(QStringLiteral("7203")), 1);
+    }
+
     // The calendar of payments below the charts: each month before and after tax, the
     // year's totals; it follows a calculation, its undo and an edit of the months, which
     // takes no calculation.

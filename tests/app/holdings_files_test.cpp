@@ -113,7 +113,7 @@ private slots:
         click("ReadCsvBtn");
         QVERIFY(dialog.shown());
         QVERIFY(!dialog.native());
-        QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFile);
+        QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFiles);
 
         QCOMPARE(grid().RowCount(), 3);
         QCOMPARE(rowTexts(grid(), 1), (QStringList{"1", "7203", QStringLiteral("トヨタ自動車"),

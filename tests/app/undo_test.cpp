@@ -29,6 +29,8 @@ enum class Action {
     HoldingsListEndedByAShortLine,
     Dropped,
     DroppedAPortfolio,
+    ImportedFilesOfBothBrokers,
+    DroppedTwoFiles,
     Calculated,
     Sorted,
     SortedByTheNumberColumn,
@@ -167,6 +169,21 @@ class UndoTest : public WindowFixture {
                 writeBytes(exportPath, portfolioBytes(fourHoldingsToDownload()));
                 dropUrls(form(), {QUrl::fromLocalFile(exportPath)});
                 return;
+            case Action::ImportedFilesOfBothBrokers: {
+                const QString second = dataFile(QStringLiteral("elsewhere.csv"));
+                writeBytes(exportPath, holdingsListBytes(fourHoldingsToDownload()));
+                writeBytes(second, allHoldingsBytes(twoHoldingsElsewhere()));
+                NextFileDialog dialog(QStringList{exportPath, second});
+                click(QStringLiteral("ReadCsvBtn"));
+                return;
+            }
+            case Action::DroppedTwoFiles: {
+                const QString second = dataFile(QStringLiteral("elsewhere.csv"));
+                writeBytes(exportPath, brokerExportBytes(threeHoldings()));
+                writeBytes(second, allHoldingsBytes(twoHoldingsElsewhere()));
+                dropUrls(form(), {QUrl::fromLocalFile(exportPath), QUrl::fromLocalFile(second)});
+                return;
+            }
             case Action::Calculated:
                 pressKey(Qt::Key_F9);
                 return;
@@ -216,6 +233,8 @@ private slots:
             << Action::HoldingsListEndedByAShortLine;
         QTest::newRow("export dropped") << Action::Dropped;
         QTest::newRow("ポートフォリオ一覧 dropped") << Action::DroppedAPortfolio;
+        QTest::newRow("files of both brokers imported") << Action::ImportedFilesOfBothBrokers;
+        QTest::newRow("two files dropped") << Action::DroppedTwoFiles;
         QTest::newRow("calculated") << Action::Calculated;
         QTest::newRow("sorted") << Action::Sorted;
         QTest::newRow("sorted by the number column") << Action::SortedByTheNumberColumn;

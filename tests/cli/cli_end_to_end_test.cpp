@@ -22,9 +22,9 @@
 #include <functional>
 #include <iostream>
 
-#include "holdings/broker_import.h"
 #include "holdings/file_cells.h"
 #include "holdings/holdings_file.h"
+#include "imports/broker_exports.h"
 #include "tests/file_bytes.h"
 #include "tests/named_pipe_guard.h"
 #include "tests/textio/child_process.h"
@@ -222,7 +222,7 @@ TEST_F(CliTest, ImportSavesWhatTheWindowSavesAfterAnImport) {
                 } catch (const textio::UserError&) {
                 }
             }
-            holdings::importBrokerExport(grid, path(name), {});
+            imports::importBrokerExport(grid, path(name), {});
             holdings::SaveGridToCsv(grid, path("window.csv"));
             const CliRun run = runCli({"import", path(name), "--partial", "--file", holdings()});
             ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -280,6 +280,135 @@ TEST_F(CliTest, PartialImportKeepsTheHoldingsBeforeAnUnreadableLine) {
         EXPECT_TRUE(run.err.startsWith(message)) << run.err.toStdString();
         EXPECT_EQ(readBytes(holdings()), before);
     }
+}
+
+// The second broker's all holdings in UTF-8 after a mark, as a spreadsheet saves it.
+QByteArray allHoldingsDownload(const QStringList& products) {
+    const QStringList lines =
+        QStringList{QStringLiteral("\"■資産合計欄\""),
+                    QStringLiteral("\"資産合計[円]\""),
+                    QStringLiteral("\"1,234,567\""),
+                    QString(),
+                    QStringLiteral("\"■ 保有商品詳細 (すべて）\""),
+                    QString(),
+                    QStringLiteral("\"種別\",\"銘柄コード・ティッカー\",\"銘柄\",\"口座\","
+                                   "\"保有数量\",\"［単位］\",\"平均取得価額\",\"［単位］\"")} +
+        products + QStringList{QString(), QStringLiteral("\"■参考為替レート\"")};
+    return "\xEF\xBB\xBF" + lines.join(QStringLiteral("\r\n")).toUtf8();
+}
+
+// The second broker's Japanese stocks in code page 932, as the broker writes them: one
+// account, its totals line after the stocks.
+QByteArray japaneseStocksDownload(const QStringList& stocks) {
+    const QStringList lines =
+        QStringList{QStringLiteral("■現在の評価額合計［円］,\"1,234,567\""), QString(),
+                    QStringLiteral("■NISA成長投資枠"), QString(),
+                    QStringLiteral("銘柄コード,銘柄名,保有数量［株］,執行中［株］,"
+                                   "(内訳\u3000通常数量[株]),(内訳\u3000積立数量[株]),"
+                                   "平均取得価額［円］,取得総額［円］,現在値［円］,"
+                                   "現在値（前日比）［円］,時価評価額［円］,評価損益［％］")} +
+        stocks + QStringList{QStringLiteral(",,,,,,,NISA成長投資枠合計,\"1,234,567\",,,,")};
+    return textio::encodeCodePage932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+const QString kAllHolding9432 = QStringLiteral(
+    "\"国内株式\",\"9432\",\"架空電信\",\"NISA成長投資枠\",\"1,000\",\"株\",\"150\",\"円\"");
+const QString kAllForeign =
+    QStringLiteral("\"米国株式\",\"FICT\",\"架空海外\",\"特定\",\"10\",\"株\",\"150.25\",\"USD\"");
+const QString kJapanHolding7203 = QStringLiteral(
+    "7203,架空自動車,50,0,50,0,\"2,680.5\",\"134,025\",\"2,900\",+12,\"145,000\",+8.19");
+
+// Several files of both brokers in one import, each of the second broker's downloads
+// alone too, save what the window saves after importing the same files at once: numbered
+// across the files, read as bytes on every processor where they are in code page 932, the
+// dividends of the holdings file kept by code.
+TEST_F(CliTest, ImportOfSeveralFilesSavesWhatTheWindowSavesAfterImportingThemTogether) {
+    copyFixture("export_cp932.csv", path("export.csv"));
+    writeBytes(path("list.csv"), holdingsListDownload({kListHolding7203}, {kListHolding130A}));
+    writeBytes(path("all.csv"), allHoldingsDownload({kAllHolding9432, kAllForeign}));
+    writeBytes(path("japan.csv"), japaneseStocksDownload({kJapanHolding7203}));
+    // Enough holdings for the lines of a chunk to be shared among threads.
+    writeBytes(path("large_list.csv"),
+               holdingsListDownload(QStringList(3000, kListHolding7203), {kListHolding130A}));
+    writeBytes(path("large_japan.csv"),
+               japaneseStocksDownload(QStringList(3000, kJapanHolding7203)));
+    const QByteArray table =
+        "\xEF\xBB\xBF#,a,b,c,d,e,f,g,h,memo\r\n1,9432,x,1,2,5.2,,,,\r\n2,7203,y,1,2,60,,,,\r\n";
+    const QStringList imports[] = {
+        {"all.csv"},
+        {"japan.csv"},
+        {"list.csv", "all.csv"},
+        {"japan.csv", "export.csv", "list.csv"},
+        {"all.csv", "japan.csv", "all.csv"},
+        {"large_list.csv", "large_japan.csv", "export.csv"},
+    };
+    for (const QStringList& names : imports) {
+        SCOPED_TRACE(names.join(u' ').toStdString());
+        QStringList paths;
+        for (const QString& name : names)
+            paths << dir_.filePath(name);
+        writeBytes(holdings(), table);
+        holdings::HoldingsGrid grid;
+        holdings::LoadGridFromCsv(grid, holdings());
+        const imports::BrokerImportResult result = imports::importBrokerExports(grid, paths, {});
+        ASSERT_FALSE(result.unreadLine.has_value());
+        holdings::SaveGridToCsv(grid, path("window.csv"));
+        const CliRun run =
+            runCli(QStringList{"import"} + paths + QStringList{"--file", holdings()});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.err, QString());
+        EXPECT_EQ(readBytes(holdings()), readBytes(path("window.csv")));
+    }
+    // Of the second broker's downloads, what the window sees: the domestic stocks with the
+    // dividends kept.
+    writeBytes(holdings(), table);
+    ASSERT_EQ(runCli({"import", path("list.csv"), path("all.csv"), path("japan.csv"), "--file",
+                      holdings()})
+                  .exitCode,
+              0);
+    EXPECT_EQ(
+        holdingsLines(holdings()).mid(1),
+        (QStringList{"1,7203,架空自動車,100,2500,60,,,,", "2,130A,架空新興,300,100,,,,,",
+                     "3,9432,架空電信,1000,150,5.2,,,,", "4,7203,架空自動車,50,2680.5,60,,,,"}));
+}
+
+// A line that cannot be read in the second file fails the import, its message naming that
+// file; with --partial the holdings before it, the first file's included, are saved. Files
+// that together hold no holding fail with a message that names them all.
+TEST_F(CliTest, ALineThatCannotBeReadInTheSecondFileEndsTheImportOfBoth) {
+    const QString shortLine = QStringLiteral("\"国内株式\",\"9999\"");
+    writeBytes(path("list.csv"), holdingsListDownload({kListHolding7203}, {}));
+    writeBytes(path("all_short.csv"), allHoldingsDownload({kAllHolding9432, shortLine}));
+    writeBytes(holdings(), "\xEF\xBB\xBF#,a,b,c,d,e,f,g,h,memo\r\n1,7203,y,1,2,60,,,,\r\n");
+    const QByteArray before = readBytes(holdings());
+    const QString message =
+        QStringLiteral(
+            "リストのインデックスが範囲を超えています (2).  TStringList 範囲は 0..1 "
+            "です.\n") +
+        path("all_short.csv") + QStringLiteral("\n行 9: ") + shortLine + u'\n';
+
+    CliRun run = runCli({"import", path("list.csv"), path("all_short.csv"), "--file", holdings()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, message);
+    EXPECT_EQ(readBytes(holdings()), before);
+
+    run = runCli(
+        {"import", path("list.csv"), path("all_short.csv"), "--partial", "--file", holdings()});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, message);
+    EXPECT_EQ(holdingsLines(holdings()).mid(1),
+              (QStringList{"1,7203,架空自動車,100,2500,60,,,,", "2,9432,架空電信,1000,150,,,,,"}));
+
+    writeBytes(holdings(), before);
+    writeBytes(path("title.csv"), textio::encodeCodePage932(QStringLiteral("保有証券一覧\r\n")));
+    writeBytes(path("foreign.csv"), allHoldingsDownload({kAllForeign}));
+    run = runCli(
+        {"import", path("title.csv"), path("foreign.csv"), "--partial", "--file", holdings()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, shownError(textio::UserError(
+                           QStringLiteral("「%1」、「%2」に株式の保有銘柄が見つかりません")
+                               .arg(path("title.csv"), path("foreign.csv")))));
+    EXPECT_EQ(readBytes(holdings()), before);
 }
 
 // A source that is no regular file gives its bytes only once: an export read from a
@@ -358,9 +487,10 @@ TEST_F(CliTest, AnImportThatFindsNoHoldingFailsAndWritesNothing) {
                 QStringLiteral("\"架空ファンド\",200000口,,10000,11000,200000,220000,+20000,"
                                "再投資")}),
          true},
+        // A stock section known neither by its title nor by its header.
         {"unrecognised.csv",
          cp932({QStringLiteral("保有証券一覧"), QString(), QStringLiteral("国内株式［特定預り］"),
-                QStringLiteral("銘柄コード,銘柄名称,保有株数,売却注文中,取得単価,現在値,"
+                QStringLiteral("コード,銘柄名称,保有株数,売却注文中,取得単価,現在値,"
                                "取得金額,評価額,評価損益"),
                 kListHolding7203}),
          true},
@@ -1004,6 +1134,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         {"sort", "1", "--ini", holdings()},
         {"calc", "--no-such-option"},
         {"calc", "--partial"},
+        {"import"},
         {"calendar", "--out", holdings()},
         {"calendar", "extra"},
         {"calendar", "--format", "csv"},
