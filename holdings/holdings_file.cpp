@@ -156,6 +156,31 @@ int fileFieldCountOf(const Utf8HoldingsText& file) {
     return readLines(file).fields;
 }
 
+namespace {
+
+// Hands writeLine(row, i, block) every line i of the file in turn, on every processor a
+// block of lines at a time, with cells of the thread's own in `row`; the blocks go to
+// sink in file order.
+template <typename WriteLine>
+void writeLinesInOrder(const Utf8HoldingsText& file, const WriteLine& writeLine,
+                       const std::function<void(QByteArrayView)>& sink) {
+    constexpr qsizetype kLinesPerBlock = 4096;
+    const int workers = textio::defaultWorkerCount();
+    std::vector<Utf8Cells> cells(static_cast<std::size_t>(workers));
+    textio::writeInOrder(
+        file.lineCount(), kLinesPerBlock, workers,
+        [&](int worker, qsizetype begin, qsizetype end, std::string& block) {
+            Utf8Cells& row = cells[static_cast<std::size_t>(worker)];
+            for (auto i = static_cast<int>(begin); i < end; ++i)
+                writeLine(row, i, block);
+        },
+        [&sink](std::string_view block) {
+            sink(QByteArrayView(block.data(), static_cast<qsizetype>(block.size())));
+        });
+}
+
+}  // namespace
+
 std::optional<qsizetype> writeLoadedUtf8Rows(const QString& path, const RowFormatter& formatRow,
                                              const std::function<void(QByteArrayView)>& sink) {
     const std::optional<Utf8HoldingsText> file = Utf8HoldingsText::read(path);
@@ -163,24 +188,15 @@ std::optional<qsizetype> writeLoadedUtf8Rows(const QString& path, const RowForma
         return std::nullopt;
     const int fields = fileFieldCountOf(*file);
     const bool captions = fields > kBasicFieldCount && file->lineCount() > 1;
-    // Lines are turned into text on every processor, a block at a time.
-    constexpr qsizetype kLinesPerBlock = 4096;
-    const int workers = textio::defaultWorkerCount();
-    std::vector<Utf8Cells> cells(static_cast<std::size_t>(workers));
-    textio::writeInOrder(
-        file->lineCount(), kLinesPerBlock, workers,
-        [&](int worker, qsizetype begin, qsizetype end, std::string& block) {
-            Utf8Cells& row = cells[static_cast<std::size_t>(worker)];
-            for (qsizetype i = begin; i < end; ++i) {
-                row.read(file->line(static_cast<int>(i)));
-                if (i == 0 && captions)
-                    addAddedCaptions(row);
-                formatRow(i, row, fields, block);
-            }
+    writeLinesInOrder(
+        *file,
+        [&](Utf8Cells& row, int i, std::string& block) {
+            row.read(file->line(i));
+            if (i == 0 && captions)
+                addAddedCaptions(row);
+            formatRow(i, row, fields, block);
         },
-        [&sink](std::string_view block) {
-            sink(QByteArrayView(block.data(), static_cast<qsizetype>(block.size())));
-        });
+        sink);
     return file->lineCount();
 }
 
@@ -194,30 +210,22 @@ bool writeLoadedCommaText(const QString& path, const std::function<void(QByteArr
     const int fields = read.fields;
     const int bit = fields == kBasicFieldCount ? 0 : 1;
     const bool captions = fields > kBasicFieldCount && file->lineCount() > 1;
-    constexpr qsizetype kLinesPerBlock = 4096;
-    const int workers = textio::defaultWorkerCount();
-    std::vector<Utf8Cells> cells(static_cast<std::size_t>(workers));
-    textio::writeInOrder(
-        file->lineCount(), kLinesPerBlock, workers,
-        [&](int worker, qsizetype begin, qsizetype end, std::string& block) {
-            Utf8Cells& row = cells[static_cast<std::size_t>(worker)];
-            for (auto i = static_cast<int>(begin); i < end; ++i) {
-                const std::string_view line = file->line(i);
-                if ((read.asRead[static_cast<std::size_t>(i)] >> bit & 1) != 0 &&
-                    !(i == 0 && captions)) {
-                    block.append(line);
-                } else {
-                    row.read(line);
-                    if (i == 0 && captions)
-                        addAddedCaptions(row);
-                    row.appendCommaText(block, fields);
-                }
-                block.push_back('\n');
+    writeLinesInOrder(
+        *file,
+        [&](Utf8Cells& row, int i, std::string& block) {
+            const std::string_view line = file->line(i);
+            if ((read.asRead[static_cast<std::size_t>(i)] >> bit & 1) != 0 &&
+                !(i == 0 && captions)) {
+                block.append(line);
+            } else {
+                row.read(line);
+                if (i == 0 && captions)
+                    addAddedCaptions(row);
+                row.appendCommaText(block, fields);
             }
+            block.push_back('\n');
         },
-        [&sink](std::string_view block) {
-            sink(QByteArrayView(block.data(), static_cast<qsizetype>(block.size())));
-        });
+        sink);
     return true;
 }
 
