@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QBarCategoryAxis>
+#include <QBarSeries>
 #include <QBarSet>
 #include <QBuffer>
 #include <QChart>
@@ -27,7 +28,7 @@
 namespace {
 
 constexpr int kDefaultWidth = 940;
-constexpr int kDefaultHeight = 520;
+constexpr int kDefaultHeight = 780;
 constexpr int kTitlePixelSize = 16;
 // How much of the longest bar's length is added beyond it for its label.
 constexpr double kLabelRoom = 0.15;
@@ -99,12 +100,50 @@ QChart* donutOf(const holdings::DividendBreakdown& breakdown) {
     return chart;
 }
 
-// What a screen reader reads of the window: each holding shown, its amount and share.
-QString descriptionOf(const holdings::DividendBreakdown& breakdown) {
+// The calendar: a bar before tax and one after tax for each month, side by side, under
+// a legend that names the two.
+QChart* monthsOf(const holdings::CalendarLines& calendar) {
+    auto* before = new QBarSet(QStringLiteral("税引前"));
+    auto* after = new QBarSet(QStringLiteral("税引後"));
+    QStringList labels;
+    double highest = 0;
+    for (const holdings::CalendarLine& line : calendar.months) {
+        *before << line.beforeTax;
+        *after << line.afterTax;
+        labels << line.label;
+        highest = std::max(highest, line.beforeTax);
+    }
+    auto* series = new QBarSeries;
+    series->append(before);
+    series->append(after);
+    QChart* chart = bareChart();
+    chart->legend()->show();
+    chart->legend()->setAlignment(Qt::AlignTop);
+    chart->addSeries(series);
+    auto* categories = new QBarCategoryAxis;
+    categories->append(labels);
+    chart->addAxis(categories, Qt::AlignBottom);
+    series->attachAxis(categories);
+    auto* values = new QValueAxis;
+    values->setRange(0, highest > 0 ? highest : 1);
+    values->applyNiceNumbers();
+    values->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(values, Qt::AlignLeft);
+    series->attachAxis(values);
+    return chart;
+}
+
+// What a screen reader reads of the window: each holding shown, its amount and share,
+// then each month of the calendar and the year.
+QString descriptionOf(const holdings::DividendBreakdown& breakdown,
+                      const holdings::CalendarLines& calendar) {
     QStringList lines{breakdown.caption};
     for (const holdings::DividendShare& share : breakdown.shares)
         lines
             << QStringLiteral("%1: %2 (%3%)").arg(share.label, share.amountText, share.percentText);
+    for (const holdings::CalendarLine& line : calendar.months)
+        lines << line.text();
+    lines << calendar.year.text();
     return lines.join(u'\n');
 }
 
@@ -116,8 +155,11 @@ void replaceChart(QChartView* view, QChart* chart) {
 
 }  // namespace
 
-DividendChartWindow::DividendChartWindow(QWidget* parent, BreakdownSource breakdown)
-    : QWidget(parent, Qt::Window), breakdown_(std::move(breakdown)) {
+DividendChartWindow::DividendChartWindow(QWidget* parent, BreakdownSource breakdown,
+                                         CalendarSource calendar)
+    : QWidget(parent, Qt::Window),
+      breakdown_(std::move(breakdown)),
+      calendar_(std::move(calendar)) {
     setObjectName(QStringLiteral("DividendChart"));
     setWindowTitle(QStringLiteral("配当グラフ"));
     resize(kDefaultWidth, kDefaultHeight);
@@ -145,10 +187,20 @@ void DividendChartWindow::createControls() {
     donut_ = new QChartView(bareChart(), charts_);
     donut_->setObjectName(QStringLiteral("ChartDonut"));
     donut_->setRenderHint(QPainter::Antialiasing);
-    auto* row = new QHBoxLayout(charts_);
-    row->setContentsMargins(0, 0, 0, 0);
+    months_ = new QChartView(bareChart(), charts_);
+    months_->setObjectName(QStringLiteral("ChartCalendar"));
+    months_->setRenderHint(QPainter::Antialiasing);
+    year_ = new QLabel(charts_);
+    year_->setObjectName(QStringLiteral("CalendarYear"));
+    year_->setAlignment(Qt::AlignCenter);
+    auto* row = new QHBoxLayout;
     row->addWidget(bars_, 1);
     row->addWidget(donut_, 1);
+    auto* rows = new QVBoxLayout(charts_);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->addLayout(row, 3);
+    rows->addWidget(months_, 2);
+    rows->addWidget(year_);
 
     pages_ = new QStackedWidget(this);
     pages_->addWidget(empty_);
@@ -195,23 +247,28 @@ void DividendChartWindow::refresh() {
     if (!stale_)
         return;
     stale_ = false;
-    runGuarded(this, [this] { draw(breakdown_()); });
+    runGuarded(this, [this] { draw(breakdown_(), calendar_()); });
 }
 
-void DividendChartWindow::draw(const holdings::DividendBreakdown& breakdown) {
+void DividendChartWindow::draw(const holdings::DividendBreakdown& breakdown,
+                               const holdings::CalendarLines& calendar) {
     if (breakdown.holdings == 0) {
         title_->clear();
         pages_->setCurrentWidget(empty_);
         replaceChart(bars_, bareChart());
         replaceChart(donut_, bareChart());
+        replaceChart(months_, bareChart());
+        year_->clear();
         setAccessibleDescription(empty_->text());
         return;
     }
     title_->setText(breakdown.caption);
     replaceChart(bars_, barsOf(breakdown));
     replaceChart(donut_, donutOf(breakdown));
+    replaceChart(months_, monthsOf(calendar));
+    year_->setText(calendar.year.text());
     pages_->setCurrentWidget(charts_);
-    setAccessibleDescription(descriptionOf(breakdown));
+    setAccessibleDescription(descriptionOf(breakdown, calendar));
 }
 
 void DividendChartWindow::savePicture() {

@@ -1,9 +1,13 @@
 #include "form_bounds.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+
+#include "ledger/window_fit.h"
 
 namespace {
 
@@ -35,39 +39,58 @@ settings::WindowBounds FormBounds::outerBounds() const {
 }
 
 void FormBounds::setOuterLeft(int left) {
-    window_.move(left, window_.frameGeometry().top());
+    ask(&settings::WindowBounds::left, left);
 }
 
 void FormBounds::setOuterTop(int top) {
-    window_.move(window_.frameGeometry().left(), top);
+    ask(&settings::WindowBounds::top, top);
 }
 
 void FormBounds::setOuterWidth(int width) {
-    const QSize outer = wantedOuterSize_.value_or(window_.frameGeometry().size());
-    // A missing setting gives the current size back: nothing to apply then.
-    if (width == outer.width())
-        return;
-    wantedOuterSize_ = QSize(width, outer.height());
-    applyOuterSize();
+    ask(&settings::WindowBounds::width, width);
 }
 
 void FormBounds::setOuterHeight(int height) {
-    const QSize outer = wantedOuterSize_.value_or(window_.frameGeometry().size());
-    if (height == outer.height())
+    ask(&settings::WindowBounds::height, height);
+}
+
+settings::WindowBounds FormBounds::standingBounds() const {
+    const QRect frame = window_.frameGeometry();
+    const QSize outer = wantedOuterSize_.value_or(frame.size());
+    return {frame.left(), frame.top(), outer.width(), outer.height()};
+}
+
+void FormBounds::ask(int settings::WindowBounds::*value, int asked) {
+    const settings::WindowBounds standing = standingBounds();
+    settings::WindowBounds wanted = asked_.value_or(standing);
+    wanted.*value = asked;
+    asked_ = wanted;
+    // A missing setting gives the current value back: nothing to apply then.
+    if (wanted == standing)
         return;
-    wantedOuterSize_ = QSize(outer.width(), height);
-    applyOuterSize();
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    const settings::WindowBounds fitted = ledger::fitOntoScreens(wanted, screens);
+    if (fitted.left != standing.left || fitted.top != standing.top)
+        window_.move(fitted.left, fitted.top);
+    if (fitted.width != standing.width || fitted.height != standing.height) {
+        wantedOuterSize_ = QSize(fitted.width, fitted.height);
+        applyOuterSize();
+    }
 }
 
 void FormBounds::applyOuterSize() {
     if (!wantedOuterSize_)
         return;
     const QSize client = *wantedOuterSize_ - frameExtra();
-    // Sizes come unchecked from a hand-editable file; the window takes what it can.
+    // A stored size may still be zero or negative; the window takes what it can.
     window_.resize(std::max(client.width(), 0), std::max(client.height(), 0));
 }
 
 bool FormBounds::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::Show)
+        asked_.reset();
     if (watched == &window_ && wantedOuterSize_) {
         if (event->type() == QEvent::Show)
             QTimer::singleShot(kFrameWaitMs, this, [this] { wantedOuterSize_.reset(); });

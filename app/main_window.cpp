@@ -26,6 +26,7 @@
 #include "form_bounds.h"
 #include "glyph_icon.h"
 #include "grid_accessible.h"
+#include "holdings/dividend_calc.h"
 #include "holdings/row_editing.h"
 #include "ledger/file_locations.h"
 #include "ledger/program_settings.h"
@@ -35,6 +36,7 @@
 #include "message_boxes.h"
 #include "string_grid_view.h"
 #include "tool_bar.h"
+#include "total_panel.h"
 #include "user_actions.h"
 
 namespace {
@@ -56,12 +58,17 @@ QFont windowFont() {
     return font;
 }
 
-// The one local file a drag holds, or an empty text.
-QString droppedFile(const QMimeData* mime) {
-    if (!mime || !mime->hasUrls() || mime->urls().size() != 1)
+// The local files a drag holds, in its order; none unless it holds local files alone.
+QStringList droppedFiles(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls())
         return {};
-    const QUrl url = mime->urls().first();
-    return url.isLocalFile() ? url.toLocalFile() : QString();
+    QStringList files;
+    for (const QUrl& url : mime->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        files << url.toLocalFile();
+    }
+    return files;
 }
 
 }  // namespace
@@ -100,7 +107,7 @@ void TForm1::createControls() {
     connect(StringGrid1, &StringGridView::editingFinished, this,
             [this] { table_->history().endCellEdit(); });
 
-    Panel1 = new QLabel(QStringLiteral("合計配当金額"), this);
+    Panel1 = new TotalPanel(QStringLiteral("合計配当金額"), this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     table_->setTotal(Panel1->text());
     Panel1->setFixedHeight(kPanelHeight);
@@ -110,11 +117,12 @@ void TForm1::createControls() {
     panelFont.setPixelSize(kPanelFontPixelSize);
     Panel1->setFont(panelFont);
 
-    // Any file, one file, no title of its own; it remembers the folder between imports.
+    // Any file, one or several, no title of its own; it remembers the folder between
+    // imports.
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     chooseFileDialogKind(*OpenDialog1);
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog1->setFileMode(QFileDialog::ExistingFiles);
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     // A path typed key by key can leave the file name field's completion list open
     // when the dialog closes; it would swallow the next click in the window.
@@ -155,12 +163,13 @@ void TForm1::createSettings() {
 }
 
 void TForm1::LoadSettings() {
-    const holdings::BrokerColumns columns = ledger::loadProgramSettings(Ini, *bounds_);
+    const imports::BrokerColumns columns = ledger::loadProgramSettings(Ini, *bounds_);
     no = columns.no;
     name = columns.name;
     kabusu = columns.kabusu;
     tanka = columns.tanka;
     haitou = columns.haitou;
+    taxRates_ = ledger::readTaxRates(Ini);
 }
 
 void TForm1::SaveSettings() {
@@ -242,21 +251,31 @@ void TForm1::InsertBtnClick() {
 }
 
 void TForm1::CalcBtnClick() {
-    runGuarded(this, [this] { Panel1->setText(table_->calculateTable(numberFormat_)); });
+    runGuarded(this, [this] {
+        try {
+            Panel1->setText(table_->calculateTable(numberFormat_, taxRates_));
+        } catch (const holdings::CalculationError& error) {
+            // The message names the dividend per share whatever failed; the current cell
+            // shows which text it was.
+            StringGrid1->grid().moveCurrent({error.column(), error.row()}, false);
+            StringGrid1->scrollToCurrent();
+            throw;
+        }
+        Panel1->setAfterTax(table_->afterTaxTotal());
+    });
 }
 
 void TForm1::ReadCsvBtnClick() {
     runGuarded(this, [this] {
-        const bool chosen =
-            OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty();
-        importAndFit(chosen ? OpenDialog1->selectedFiles().first() : QString());
+        const bool chosen = OpenDialog1->exec() == QDialog::Accepted;
+        importAndFit(chosen ? OpenDialog1->selectedFiles() : QStringList());
     });
 }
 
-void TForm1::importAndFit(const QString& exportPath) {
+void TForm1::importAndFit(const QStringList& exportPaths) {
     std::optional<textio::UserError> unreadLine;
-    if (!exportPath.isEmpty())
-        unreadLine = table_->importIntoTable(exportPath, brokerColumns());
+    if (!exportPaths.isEmpty())
+        unreadLine = table_->importIntoTable(exportPaths, brokerColumns());
     // Also after a cancelled dialog and after an export that ended early; an import
     // that changed nothing leaves before this.
     fitColumnWidths();
@@ -264,16 +283,19 @@ void TForm1::importAndFit(const QString& exportPath) {
         throw *unreadLine;
 }
 
-holdings::BrokerColumns TForm1::brokerColumns() const {
+imports::BrokerColumns TForm1::brokerColumns() const {
     return {no, name, kabusu, tanka, haitou};
 }
 
 void TForm1::ChartBtnClick() {
     runGuarded(this, [this] {
         if (!chartWindow_) {
-            chartWindow_ = new DividendChartWindow(this, [this] {
-                return ledger::breakdownDividends(StringGrid1->grid(), numberFormat_);
-            });
+            chartWindow_ = new DividendChartWindow(
+                this,
+                [this] { return ledger::breakdownDividends(StringGrid1->grid(), numberFormat_); },
+                [this] {
+                    return ledger::calendarLines(StringGrid1->grid(), numberFormat_, taxRates_);
+                });
             // Beside the main window, unless the settings file says where it was.
             chartWindow_->move(frameGeometry().topLeft() + QPoint(kChartOffset, kChartOffset));
             chartBounds_ = new FormBounds(*chartWindow_);
@@ -311,6 +333,7 @@ void TForm1::redoChange() {
 void TForm1::showUndoneOrRedone() {
     StringGrid1->scrollToCurrent();
     Panel1->setText(table_->total());
+    Panel1->setAfterTax(table_->afterTaxTotal());
 }
 
 void TForm1::copyCells() {
@@ -325,19 +348,19 @@ void TForm1::pasteCells() {
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (!droppedFile(event->mimeData()).isEmpty())
+    if (!droppedFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-    const QString path = droppedFile(event->mimeData());
-    if (path.isEmpty())
+    const QStringList paths = droppedFiles(event->mimeData());
+    if (paths.isEmpty())
         return;
     event->acceptProposedAction();
     // After the drop has ended: the file manager waits for it, and the import may show a
     // box.
     QMetaObject::invokeMethod(
-        this, [this, path] { runGuarded(this, [this, &path] { importAndFit(path); }); },
+        this, [this, paths] { runGuarded(this, [this, &paths] { importAndFit(paths); }); },
         Qt::QueuedConnection);
 }
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "decimal/number_format.h"
-#include "holdings/broker_import.h"
+#include "holdings/dividend_tax.h"
+#include "imports/broker_import.h"
 #include "ledger/file_locations.h"
 #include "settings/ex_ini_file.h"
 
@@ -18,6 +19,7 @@ class QFileDialog;
 class QLabel;
 class QToolButton;
 class StringGridView;
+class TotalPanel;
 class FormBounds;
 class DividendChartWindow;
 struct UserAction;
@@ -29,7 +31,7 @@ struct UserAction;
 //
 // Every change of the table is one step that undo takes back and redo makes again
 // (ledger::UndoableTable); while a cell is being edited, its editor claims its own
-// editing keys. A broker export dropped on the window is imported.
+// editing keys. The brokers' files dropped on the window are imported.
 class TForm1 : public QWidget {
     Q_OBJECT
     // The table of user actions names the buttons' fields and the handlers, and its
@@ -51,11 +53,11 @@ public:
     QString csvfilename;
     // Zero-based field positions in a line of the broker's export file, by default the
     // mapping's own defaults.
-    int no = holdings::BrokerColumns{}.no;
-    int name = holdings::BrokerColumns{}.name;
-    int kabusu = holdings::BrokerColumns{}.kabusu;
-    int tanka = holdings::BrokerColumns{}.tanka;
-    int haitou = holdings::BrokerColumns{}.haitou;
+    int no = imports::BrokerColumns{}.no;
+    int name = imports::BrokerColumns{}.name;
+    int kabusu = imports::BrokerColumns{}.kabusu;
+    int tanka = imports::BrokerColumns{}.tanka;
+    int haitou = imports::BrokerColumns{}.haitou;
 
 public slots:
     // Creation sequence: applies the stored settings, fixes csvfilename; loads the holdings file
@@ -80,8 +82,10 @@ public slots:
     // a one-cell selection at the current cell and renumbers the rows.
     void InsertBtnClick();
     // Calculates expected dividends, yields and shares and shows the total in the
-    // bottom bar; a cell that is no number stops it with a message naming the row's
-    // dividend per share.
+    // bottom bar, with the year's payments after tax beside it at the rates of the
+    // settings file; a cell that is no number stops it with a message naming the row's
+    // dividend per share, leaves both totals as they were, and becomes the current cell,
+    // scrolled into view, before the message shows.
     void CalcBtnClick();
     // Lets the user pick the broker's export and fills the table from it, then fits the
     // columns (also after a cancel). A file that cannot be read, or whose first holding
@@ -94,7 +98,7 @@ public slots:
     // Sorts the rows by the clicked cell's column, largest first, and renumbers them.
     void StringGrid1FixedCellClick(int ACol, int ARow);
     // Takes back the last change of the table, or makes again the last one taken back,
-    // scrolls to the current cell it restores and shows the total as it was then.
+    // scrolls to the current cell it restores and shows the totals as they were then.
     void undoChange();
     void redoChange();
     // The selected cells to the clipboard as tab-separated text; the clipboard's text
@@ -105,8 +109,9 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    // A drag that holds one local file, dropped on the window, imports that file as
-    // choosing it in OpenDialog1 does, once the drop has ended. Other drags are refused.
+    // A drag that holds local files alone, one or several, dropped on the window,
+    // imports them in the drag's order as choosing them in OpenDialog1 does, once the
+    // drop has ended. Other drags are refused.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -115,8 +120,9 @@ private:
     void createActions();
     bool saveTableShown();
     void showUndoneOrRedone();
-    void importAndFit(const QString& exportPath);
-    holdings::BrokerColumns brokerColumns() const;
+    // Imports the files as one (none: a cancelled dialog), then fits the columns.
+    void importAndFit(const QStringList& exportPaths);
+    imports::BrokerColumns brokerColumns() const;
     void createSettings();
     void LoadSettings();
     void SaveSettings();
@@ -128,6 +134,8 @@ private:
     ledger::FileLocations files_;
     // The user's regional number settings, as they are now.
     decimal::NumberFormat numberFormat_;
+    // The tax rates of the settings file, read at start.
+    holdings::TaxRates taxRates_;
     settings::TExIniFile Ini;
     FormBounds* bounds_ = nullptr;
     QWidget* ToolBar1 = nullptr;
@@ -140,7 +148,7 @@ private:
     QWidget* ToolButton2 = nullptr;
     QToolButton* ChartBtn = nullptr;
     StringGridView* StringGrid1 = nullptr;
-    QLabel* Panel1 = nullptr;
+    TotalPanel* Panel1 = nullptr;
     QFileDialog* OpenDialog1 = nullptr;
     // The chart window, from the first time it is opened; closed with this one.
     DividendChartWindow* chartWindow_ = nullptr;

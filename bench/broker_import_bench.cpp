@@ -1,13 +1,16 @@
 // The broker import of exports with 1,000 to 1,000,000 holdings, each read from a code
 // page 932 file written once into a temporary folder: the positional export and the
 // 保有証券一覧 download, each into a new table and over a table of as many holdings (the
-// download keeping that table's dividends).
+// download keeping that table's dividends). Then the same holdings in 保有証券一覧 and in
+// the second broker's two downloads, in bytes a second: imported into the window's table,
+// and read as kabuledger-cli reads them into the lines of a holdings file.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
-#include "holdings/broker_import.h"
+#include "imports/broker_exports.h"
 #include "synthetic_holdings.h"
 
 namespace {
@@ -45,8 +48,12 @@ void importRepeatedly(benchmark::State& state, const ExportFile& file, int holdi
         if (prepare)
             prepare(grid, holdings);
         state.ResumeTiming();
-        holdings::importBrokerExport(grid, file.path(), holdings::BrokerColumns{});
-        benchmark::DoNotOptimize(grid);
+        const imports::BrokerImportResult result =
+            imports::importBrokerExport(grid, file.path(), imports::BrokerColumns{});
+        if (result.holdings != holdings) {
+            state.SkipWithError("the export gave another number of holdings");
+            return;
+        }
         state.PauseTiming();
         grid = holdings::HoldingsGrid();  // the release is not part of the import
         state.ResumeTiming();
@@ -76,6 +83,51 @@ void BM_ImportHoldingsListOverTheTable(benchmark::State& state) {
                      bench::fillGrid);
 }
 
+// The downloads of the same holdings, by their number in a benchmark's first argument.
+enum Download { kHoldingsList, kAllHoldings, kJapaneseStocks };
+
+QByteArray downloadBytes(int download, int holdings) {
+    switch (download) {
+        case kAllHoldings:
+            return bench::allHoldingsCp932(holdings);
+        case kJapaneseStocks:
+            return bench::japaneseStocksCp932(holdings);
+        default:
+            return bench::holdingsListCp932(holdings);
+    }
+}
+
+// The window's import of the download into a new table.
+void BM_ImportDownload(benchmark::State& state) {
+    const int download = static_cast<int>(state.range(0));
+    const int holdings = static_cast<int>(state.range(1));
+    importRepeatedly(state, ExportFile(downloadBytes(download, holdings)), holdings, nullptr);
+}
+
+// kabuledger-cli's reading of the download into the lines of a holdings file (as bytes
+// on every processor), of which it counts the breaks and drops the rest.
+void BM_WriteDownloadHoldings(benchmark::State& state) {
+    const int download = static_cast<int>(state.range(0));
+    const int holdings = static_cast<int>(state.range(1));
+    const ExportFile file(downloadBytes(download, holdings));
+    const imports::KeptDividends none;
+    for (auto _ : state) {
+        const textio::FileBytes bytes(file.path());
+        qsizetype lines = 0;
+        holdings::Utf8HoldingsEncoder encoder([&lines](QByteArrayView piece) {
+            lines += std::count(piece.begin(), piece.end(), '\n');
+        });
+        imports::writeExportHoldings(bytes, imports::readExportLayout(bytes), {}, none, encoder);
+        encoder.finish();
+        if (lines != holdings) {
+            state.SkipWithError("the download gave another number of holdings");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * holdings);
+    state.SetBytesProcessed(state.iterations() * file.bytes());
+}
+
 BENCHMARK(BM_ImportBrokerExport)
     ->Arg(1000)
     ->Arg(100000)
@@ -93,6 +145,15 @@ BENCHMARK(BM_ImportHoldingsList)
 BENCHMARK(BM_ImportHoldingsListOverTheTable)
     ->Arg(1000)
     ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ImportDownload)
+    ->ArgNames({"download", "holdings"})
+    ->ArgsProduct({{kHoldingsList, kAllHoldings, kJapaneseStocks}, {1000, 1000000}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteDownloadHoldings)
+    ->ArgNames({"download", "holdings"})
+    ->ArgsProduct({{kHoldingsList, kAllHoldings, kJapaneseStocks}, {1000, 1000000}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

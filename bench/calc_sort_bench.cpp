@@ -1,9 +1,11 @@
-// The dividend calculation and the column sort over tables of 1,000 to 1,000,000 rows.
+// The dividend calculation, the column sort and the calendar of payments over tables of
+// 1,000 to 1,000,000 rows.
 #include <benchmark/benchmark.h>
 
 #include "decimal/number_format.h"
 #include "holdings/column_sort.h"
 #include "holdings/dividend_calc.h"
+#include "holdings/payment_calendar.h"
 #include "synthetic_holdings.h"
 
 namespace {
@@ -64,6 +66,26 @@ void BM_SortGridByColumn(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SortGridByColumn)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The calendar of a calculated table, as the window works it out after a calculation
+// and the chart window after each change; range(1): with accounts and pay months.
+void BM_PaymentCalendar(benchmark::State& state) {
+    holdings::HoldingsGrid grid;
+    bench::fillGrid(grid, static_cast<int>(state.range(0)));
+    holdings::calculateDividends(grid, kFormat);
+    if (state.range(1) != 0)
+        bench::fillAccountsAndPayMonths(grid);
+    for (auto _ : state) {
+        const holdings::PaymentCalendar calendar = holdings::paymentCalendar(grid, kFormat, {});
+        benchmark::DoNotOptimize(calendar.year.afterTax);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PaymentCalendar)
+    ->Args({1000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

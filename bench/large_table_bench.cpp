@@ -2,8 +2,9 @@
 // user would start it: open the window on a saved table, scroll, edit a cell, sort by a
 // header click, calculate, insert and delete rows, save, import a broker export of the
 // same size, open the dividend chart and let it follow a calculation and an insertion,
-// and close, undoing and redoing the sort, the deletion and the import; then
-// open a table with one huge cell. Each step runs until its effect is painted.
+// and, once every row has an account and pay months, an edit of a pay month and its
+// following alone; and close, undoing and redoing the sort, the deletion and the import;
+// then open a table with one huge cell. Each step runs until its effect is painted.
 //
 //   large_table_bench [rows]      (default 1,000,000; runs on the offscreen platform)
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <memory>
 
 #include "cell_text_width.h"
+#include "dividend_chart.h"
 #include "file_dialog_answer.h"
 #include "holdings/holdings_file.h"
 #include "holdings/row_editing.h"
@@ -157,6 +159,19 @@ int main(int argc, char** argv) {
         QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
         QTest::mouseClick(child(*form, "InsertBtn"), Qt::LeftButton);
     });
+    // Every row's account and pay months, written straight into the table (not timed);
+    // its calendar then reads them all.
+    bench::fillAccountsAndPayMonths(grid);
+    settle();
+    timeStep("chart: an edit of a pay month, the chart following", [&] {
+        clickCell(view, 2, 2);
+        QTest::keyClick(&view, Qt::Key_End);
+        QTest::keyClicks(&view, QStringLiteral("3"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    auto* chart = form->findChild<DividendChartWindow*>();
+    timeStep("chart: following a change alone (breakdown, calendar)",
+             [&] { chart->tableChanged(); });
     timeStep("close the window (settings)", [&] {
         // The import is not saved: the window asks first.
         NextMessageBox answer(NextMessageBox::clickStandardButton(QMessageBox::Discard));

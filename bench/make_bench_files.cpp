@@ -1,7 +1,10 @@
 // make_bench_files DIR ROWS
 // Writes DIR/export.csv (a broker export in code page 932), DIR/SaveFile.csv (a
-// 保有証券一覧 download of the same holdings) and DIR/table.csv (the calculated holdings
-// table as comma text, UTF-8) with ROWS holdings each.
+// 保有証券一覧 download of the same holdings), DIR/assetbalance_all.csv and
+// DIR/assetbalance_jp.csv (the second broker's two downloads of them, in code page 932),
+// DIR/table.csv (the calculated holdings table as comma text, UTF-8) and DIR/months.csv
+// (that table with accounts and pay months, as the program saves it) with ROWS holdings
+// each.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -9,6 +12,7 @@
 #include <cstdlib>
 
 #include "holdings/dividend_calc.h"
+#include "holdings/holdings_file.h"
 #include "synthetic_holdings.h"
 
 namespace {
@@ -29,7 +33,9 @@ int main(int argc, char** argv) {
     const int rows = std::atoi(argv[2]);
 
     if (!writeFile(dir + "/export.csv", bench::brokerExportCp932(rows)) ||
-        !writeFile(dir + "/SaveFile.csv", bench::holdingsListCp932(rows)))
+        !writeFile(dir + "/SaveFile.csv", bench::holdingsListCp932(rows)) ||
+        !writeFile(dir + "/assetbalance_all.csv", bench::allHoldingsCp932(rows)) ||
+        !writeFile(dir + "/assetbalance_jp.csv", bench::japaneseStocksCp932(rows)))
         return 1;
 
     holdings::HoldingsGrid grid;
@@ -38,5 +44,9 @@ int main(int argc, char** argv) {
     QByteArray table;
     for (int r = 0; r < grid.RowCount(); ++r)
         table += grid.rowCommaText(r).toUtf8() + "\r\n";
-    return writeFile(dir + "/table.csv", table) ? 0 : 1;
+    if (!writeFile(dir + "/table.csv", table))
+        return 1;
+    bench::fillAccountsAndPayMonths(grid);
+    holdings::SaveGridToCsv(grid, dir + "/months.csv");
+    return 0;
 }

@@ -42,6 +42,17 @@ QString dividend(int index) {
     return QString::number(tenths / 10) + QStringLiteral(".") + QString::number(tenths % 10);
 }
 
+const std::array<QString, 5> kAccounts = {
+    QStringLiteral("特定"),   QStringLiteral("NISA成長"),     QStringLiteral("一般"),
+    QStringLiteral("旧NISA"), QStringLiteral("NISAつみたて"),
+};
+const std::array<QString, 8> kPayMonths = {
+    QStringLiteral("6・12"),    QStringLiteral("3,9"),
+    QStringLiteral("6月 12月"), QStringLiteral("3・6・9・12"),
+    QStringLiteral("１２月"),   QStringLiteral("3月、9月"),
+    QStringLiteral("6/12"),     QString(),
+};
+
 }  // namespace
 
 QString brokerExportLine(int index) {
@@ -104,6 +115,95 @@ QByteArray holdingsListCp932(int holdings) {
     return out;
 }
 
+namespace {
+
+// The accounts of the second broker's all holdings, as its 口座 names them.
+const std::array<QString, 4> kDownloadAccounts = {QStringLiteral("特定"), QStringLiteral("一般"),
+                                                  QStringLiteral("NISA成長投資枠"),
+                                                  QStringLiteral("旧NISA")};
+
+// A number of yen with thousands separators.
+QString yenWithSeparators(unsigned yen) {
+    QString digits = QString::number(yen);
+    for (qsizetype pos = digits.size() - 3; pos > 0; pos -= 3)
+        digits.insert(pos, u',');
+    return digits;
+}
+
+// The fields after the price of a line of all holdings, as the broker writes them.
+QString allHoldingsRest(int index) {
+    const unsigned now = 150 + mix(index + 6) % 60000;
+    return QStringLiteral(
+               "\"円\",\"%1\",\"円\",\"2026/09/25\",\"-\",\"+%2\",\"円\",\"%3\",\"-\","
+               "\"+%4\",\"+%5.%6\"")
+        .arg(yenWithSeparators(now))
+        .arg(mix(index + 7) % 100)
+        .arg(yenWithSeparators(now * 100))
+        .arg(yenWithSeparators(mix(index + 8) % 100000))
+        .arg(mix(index + 9) % 30)
+        .arg(mix(index + 10) % 100);
+}
+
+}  // namespace
+
+QByteArray allHoldingsCp932(int holdings) {
+    QStringEncoder encoder("CP932");
+    QByteArray out = encoder.encode(QStringLiteral(
+        "\"■資産合計欄\"\r\n\"資産合計[円]\",\"評価損益[円]\",\"評価損益[％]\"\r\n"
+        "\"3,456,789\",\"+234,567\",\"+7.28\"\r\n\r\n\"■ 保有商品詳細 (すべて）\"\r\n\r\n"
+        "\"種別\",\"銘柄コード・ティッカー\",\"銘柄\",\"口座\",\"保有数量\",\"［単位］\","
+        "\"平均取得価額\",\"［単位］\",\"現在値\",\"［単位］\",\"現在値(更新日)\",\"(参考為替)\","
+        "\"前日比\",\"［単位］\",\"時価評価額[円]\",\"時価評価額[外貨]\",\"評価損益[円]\","
+        "\"評価損益[％]\"\r\n"));
+    for (int i = 0; i < holdings; ++i) {
+        const QString line =
+            QStringLiteral("\"国内株式\",\"%1\",\"%2\",\"%3\",\"%4\",\"株\",\"%5\",%6\r\n")
+                .arg(code(i), kNames[mix(i + 5) % kNames.size()],
+                     kDownloadAccounts[i * 4 / holdings], shares(i), priceWithSeparators(i),
+                     allHoldingsRest(i));
+        out += encoder.encode(line);
+    }
+    const QString rest = allHoldingsRest(0);
+    out += encoder.encode(
+        QStringLiteral("\"投資信託\",\"-\",\"架空インデックス\",\"NISAつみたて投資枠\",\"12,345\","
+                       "\"口\",\"15,000\",") +
+        rest +
+        QStringLiteral("\r\n\"米国株式\",\"FICT\",\"架空社\",\"特定\",\"10\",\"株\",\"150.25\",") +
+        rest + QStringLiteral("\r\n\r\n\"■参考為替レート\"\r\n\"米ドル\",\"150.25\"\r\n"));
+    return out;
+}
+
+QByteArray japaneseStocksCp932(int holdings) {
+    constexpr int kAccountCount = 4;
+    const std::array<QString, kAccountCount> titles = {
+        QStringLiteral("■特定口座"), QStringLiteral("■一般口座"), QStringLiteral("■NISA成長投資枠"),
+        QStringLiteral("■旧NISA口座")};
+    QStringEncoder encoder("CP932");
+    QByteArray out = encoder.encode(QStringLiteral(
+        "■現在の評価額合計［円］,\"3,456,789\"\r\n■評価損益合計［円］,\"+234,567\"\r\n"
+        "■前日比合計［円］,\"+2,345\"\r\n\r\n"));
+    const QString header = QStringLiteral(
+        "銘柄コード,銘柄名,保有数量［株］,執行中［株］,(内訳\u3000通常数量[株]),"
+        "(内訳\u3000積立数量[株]),平均取得価額［円］,取得総額［円］,現在値［円］,"
+        "現在値（前日比）［円］,時価評価額［円］,評価損益［％］\r\n");
+    for (int a = 0; a < kAccountCount; ++a) {
+        out += encoder.encode(titles[a] + QStringLiteral("\r\n\r\n") + header);
+        for (int i = holdings * a / kAccountCount; i < holdings * (a + 1) / kAccountCount; ++i) {
+            const unsigned now = 150 + mix(i + 6) % 60000;
+            const QString line =
+                QStringLiteral("%1,%2,%3,0,%3,0,\"%4\",\"%5\",\"%6\",+%7,\"%8\",+%9\r\n")
+                    .arg(code(i), kNames[mix(i + 5) % kNames.size()], shares(i),
+                         priceWithSeparators(i), yenWithSeparators(mix(i + 8) % 10000000),
+                         yenWithSeparators(now), QString::number(mix(i + 7) % 100),
+                         yenWithSeparators(now * 100), QString::number(mix(i + 9) % 30));
+            out += encoder.encode(line);
+        }
+        out += encoder.encode(QStringLiteral(",") + titles[a].sliced(1) +
+                              QStringLiteral("合計,,,,,,\"1,234,567\",,,\"1,300,000\",\r\n\r\n"));
+    }
+    return out;
+}
+
 void fillGrid(holdings::HoldingsGrid& grid, int rows) {
     grid.setRowCount(rows + 1);
     for (int r = 1; r <= rows; ++r) {
@@ -114,6 +214,16 @@ void fillGrid(holdings::HoldingsGrid& grid, int rows) {
         grid.setCells(holdings::kColShares, r, shares(i));
         grid.setCells(holdings::kColUnitPrice, r, priceWithSeparators(i));
         grid.setCells(holdings::kColDividendPerShare, r, dividend(i));
+    }
+}
+
+void fillAccountsAndPayMonths(holdings::HoldingsGrid& grid) {
+    for (int r = 1; r < grid.RowCount(); ++r) {
+        const unsigned m = mix(r + 6);
+        grid.setCells(holdings::kColAccount, r, kAccounts[m % kAccounts.size()]);
+        grid.setCells(
+            holdings::kColPayMonths, r,
+            m % 100 == 0 ? QStringLiteral("未定") : kPayMonths[(m / 8) % kPayMonths.size()]);
     }
 }
 

@@ -23,8 +23,24 @@ QByteArray brokerExportCp932(int lines);
 // (quoted, with thousands separators) of brokerExportLine(i).
 QByteArray holdingsListCp932(int holdings);
 
+// The same holdings as holdingsListCp932 in the second broker's download of all holdings:
+// its totals, then one line of 18 fields for each holding (kind 国内株式, the account
+// one of four), then a fund, a foreign stock and the exchange rates; CR LF line ends,
+// code page 932, every field quoted as the broker writes it.
+QByteArray allHoldingsCp932(int holdings);
+
+// The same holdings in the second broker's download of Japanese stocks: its totals, then
+// the holdings shared among four accounts, each after its title and header and before
+// its totals line; lines of 12 fields, CR LF line ends, code page 932.
+QByteArray japaneseStocksCp932(int holdings);
+
 // Fills rows 1..rows of the grid with holdings (kColNumber to kColDividendPerShare) and
 // sets the row count.
 void fillGrid(holdings::HoldingsGrid& grid, int rows);
+
+// Gives every data row an account (NISA, 特定, 一般, ...) and pay months in the ways
+// people write them ("6・12", "3,9", "6月 12月", ...; one row in eight none, one in a
+// hundred no month list).
+void fillAccountsAndPayMonths(holdings::HoldingsGrid& grid);
 
 }  // namespace bench

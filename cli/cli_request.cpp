@@ -18,11 +18,15 @@ const QString kDescription = QStringLiteral(
     "Kabuledger の保有株の表 (保有株ファイル) をコマンドラインから扱います。\n"
     "\n"
     "コマンド:\n"
-    "  import EXPORT.csv  SBI の保有株 CSV を取り込んで保有株ファイルに保存します\n"
-    "                     (保有証券一覧、ポートフォリオ一覧、列の決まったエクスポート)\n"
+    "  import FILE...     証券会社の保有株 CSV を取り込んで保有株ファイルに保存します\n"
+    "                     (SBI の保有証券一覧、ポートフォリオ一覧、列の決まったエクスポート、\n"
+    "                     もう一社の保有資産のすべてと国内株式。複数のファイルは指定の順に\n"
+    "                     一つの表にします。/dev/stdin でパイプからも読みます。保有銘柄が\n"
+    "                     見つからないときは失敗します)\n"
     "  calc               配当金を計算して保存し、合計配当金額を表示します\n"
-    "  sort COLUMN        列 COLUMN (0〜9) の数値の大きい順に並べ替えて保存します\n"
+    "  sort COLUMN        列 COLUMN (0〜11) の数値の大きい順に並べ替えて保存します\n"
     "  show               表を表示します\n"
+    "  calendar           月ごとの配当金 (税引前・税引後) を表示します\n"
     "\n"
     "ファイル:\n"
     "  保有株ファイル  %1\n"
@@ -43,8 +47,8 @@ struct Options {
                            QStringLiteral("保存先 (import, calc, sort。既定は --file と同じ)"),
                            QStringLiteral("FILE")};
     QCommandLineOption ini{QStringLiteral("ini"),
-                           QStringLiteral("import が列の対応を読む設定ファイル (既定は上の"
-                                          "設定ファイル)"),
+                           QStringLiteral("import が列の対応を、calendar が税率を読む設定"
+                                          "ファイル (既定は上の設定ファイル)"),
                            QStringLiteral("FILE")};
     QCommandLineOption partial{
         QStringLiteral("partial"),
@@ -58,12 +62,12 @@ struct CommandName {
     const char* name;
     Command command;
     int argumentCount;
+    bool more = false;  // whether more arguments than argumentCount may follow
 };
 constexpr CommandName kCommands[] = {
-    {"import", Command::Import, 1},
-    {"calc", Command::Calc, 0},
-    {"sort", Command::Sort, 1},
-    {"show", Command::Show, 0},
+    {"import", Command::Import, 1, true}, {"calc", Command::Calc, 0},
+    {"sort", Command::Sort, 1},           {"show", Command::Show, 0},
+    {"calendar", Command::Calendar, 0},
 };
 
 const CommandName* findCommand(const QString& name) {
@@ -80,10 +84,10 @@ UsageError onlyFor(const QString& option, const char* commands) {
 // The options that the command does not take, as a usage error; nothing if all fit.
 std::optional<UsageError> misplacedOption(const QCommandLineParser& parser, const Options& o,
                                           Command command) {
-    if (parser.isSet(o.out) && command == Command::Show)
+    if (parser.isSet(o.out) && (command == Command::Show || command == Command::Calendar))
         return onlyFor(QStringLiteral("out"), "import, calc, sort");
-    if (parser.isSet(o.ini) && command != Command::Import)
-        return onlyFor(QStringLiteral("ini"), "import");
+    if (parser.isSet(o.ini) && command != Command::Import && command != Command::Calendar)
+        return onlyFor(QStringLiteral("ini"), "import, calendar");
     if (parser.isSet(o.partial) && command != Command::Import)
         return onlyFor(QStringLiteral("partial"), "import");
     if (parser.isSet(o.format) && command != Command::Show)
@@ -118,11 +122,14 @@ ParsedCommandLine requestFrom(const QCommandLineParser& parser, const Options& o
                               const ledger::FileLocations& defaults) {
     const QStringList words = parser.positionalArguments();
     if (words.isEmpty())
-        return UsageError{QStringLiteral("コマンドを指定してください (import, calc, sort, show)")};
+        return UsageError{
+            QStringLiteral("コマンドを指定してください (import, calc, sort, show, calendar)")};
     const CommandName* command = findCommand(words.first());
     if (!command)
         return UsageError{QStringLiteral("不明なコマンドです: %1").arg(words.first())};
-    if (words.size() != 1 + command->argumentCount)
+    const qsizetype arguments = words.size() - 1;
+    if (arguments < command->argumentCount ||
+        (arguments > command->argumentCount && !command->more))
         return UsageError{QStringLiteral("%1 の引数の数が違います").arg(words.first())};
     if (std::optional<UsageError> error = misplacedOption(parser, o, command->command))
         return *error;
@@ -140,7 +147,8 @@ ParsedCommandLine requestFrom(const QCommandLineParser& parser, const Options& o
     request.iniPath = parser.isSet(o.ini) ? absolute(parser.value(o.ini)) : defaults.settings.path;
     switch (request.command) {
         case Command::Import:
-            request.exportPath = absolute(words.at(1));
+            for (const QString& path : words.sliced(1))
+                request.exportPaths << absolute(path);
             request.partial = parser.isSet(o.partial);
             break;
         case Command::Sort:
@@ -148,7 +156,7 @@ ParsedCommandLine requestFrom(const QCommandLineParser& parser, const Options& o
                 request.sortColumn = *col;
             else
                 return UsageError{
-                    QStringLiteral("列は 0 から 9 の番号で指定してください: %1").arg(words.at(1))};
+                    QStringLiteral("列は 0 から 11 の番号で指定してください: %1").arg(words.at(1))};
             break;
         case Command::Show:
             if (std::optional<ShowFormat> format = showFormat(parser.value(o.format)))
@@ -158,6 +166,7 @@ ParsedCommandLine requestFrom(const QCommandLineParser& parser, const Options& o
                     QStringLiteral("不明な出力形式です: %1").arg(parser.value(o.format))};
             break;
         case Command::Calc:
+        case Command::Calendar:
             break;
     }
     return request;
@@ -182,7 +191,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments,
     parser.addOption(version);
     parser.addOptions({o.file, o.out, o.ini, o.partial, o.format});
     parser.addPositionalArgument(QStringLiteral("COMMAND"),
-                                 QStringLiteral("import, calc, sort, show のどれか"),
+                                 QStringLiteral("import, calc, sort, show, calendar のどれか"),
                                  QStringLiteral("COMMAND [ARGUMENT]"));
     if (!parser.parse(arguments))
         return UsageError{parser.errorText()};

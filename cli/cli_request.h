@@ -10,15 +10,15 @@
 // What one run of kabuledger-cli is asked to do, as read from its command line.
 namespace cli {
 
-enum class Command { Import, Calc, Sort, Show };
+enum class Command { Import, Calc, Sort, Show, Calendar };
 enum class ShowFormat { Table, Csv, Tsv, Json };
 
 struct Request {
     Command command = Command::Show;
     QString holdingsPath;      // the holdings file that is read (import reads its header)
     ledger::FileLocation out;  // where it is saved: the holdings file unless --out
-    QString iniPath;           // import only: the settings file that is read
-    QString exportPath;        // import only: the broker export
+    QString iniPath;           // import, calendar: the settings file that is read
+    QStringList exportPaths;   // import only: the brokers' files, in the order given
     bool partial = false;      // import only: keep the holdings before an unreadable line
     holdings::GridColumn sortColumn = holdings::kColNumber;  // sort only
     ShowFormat format = ShowFormat::Table;                   // show only
@@ -41,7 +41,7 @@ using ParsedCommandLine = std::variant<Request, UsageError, InfoText>;
 // default holdings file is saved with its folder made (createsFolder), a file named by
 // --file or --out is not. Paths are made absolute. Each option applies only to the
 // commands it belongs to; giving it to another command is a usage error, as is a sort
-// column outside 0..9.
+// column outside 0..11.
 ParsedCommandLine parseCommandLine(const QStringList& arguments,
                                    const ledger::FileLocations& defaults);
 

@@ -1,12 +1,17 @@
 #include "commands.h"
 
+#include <optional>
+#include <string>
+
+#include "calendar_output.h"
+#include "json_text.h"
 #include "ledger/program_settings.h"
 
 namespace cli {
 
 namespace {
 
-holdings::BrokerColumns brokerColumns(const QString& iniPath) {
+imports::BrokerColumns brokerColumns(const QString& iniPath) {
     // AutoUpdate writes only on a change, and nothing here changes a value: a script
     // leaves the window's settings alone.
     settings::TExIniFile ini;
@@ -14,9 +19,49 @@ holdings::BrokerColumns brokerColumns(const QString& iniPath) {
     return ledger::readBrokerColumns(ini);
 }
 
+holdings::TaxRates taxRates(const QString& iniPath) {
+    settings::TExIniFile ini;
+    ledger::openProgramSettingsFile(ini, iniPath);
+    return ledger::readTaxRates(ini);
+}
+
+ledger::Notices printCalendar(const Request& request, const decimal::NumberFormat& format,
+                              OutputSink& out) {
+    const holdings::PaymentCalendar calendar =
+        ledger::paymentCalendarOfFile(request.holdingsPath, format, taxRates(request.iniPath));
+    writeCalendar(calendar, out);
+    return ledger::unreadablePayMonthsNotices(calendar);
+}
+
 ledger::Notices importExport(const Request& request) {
-    return ledger::importIntoFile({request.exportPath, request.holdingsPath, request.out,
+    return ledger::importIntoFile({request.exportPaths, request.holdingsPath, request.out,
                                    brokerColumns(request.iniPath), request.partial});
+}
+
+// show: csv and json straight from a holdings file in UTF-8, row by row; false, having
+// written nothing, where the table must be loaded (another encoding, or a file without
+// lines, whose one empty row only the table gives).
+bool showFromFile(const Request& request, OutputSink& out) {
+    const auto sink = [&out](QByteArrayView utf8) { out.append(utf8); };
+    switch (request.format) {
+        case ShowFormat::Csv:
+            return ledger::writeTableCommaText(request.holdingsPath, sink);
+        case ShowFormat::Json: {
+            const auto row = [](qsizetype index, const holdings::Utf8Cells& cells, int fields,
+                                std::string& text) { appendJsonRow(index, cells, fields, text); };
+            const std::optional<qsizetype> rows =
+                ledger::writeTableRows(request.holdingsPath, row, sink);
+            if (!rows || *rows == 0)
+                return false;
+            out.append(
+                QByteArrayView(kJsonTableEnd.data(), static_cast<qsizetype>(kJsonTableEnd.size())));
+            return true;
+        }
+        case ShowFormat::Table:
+        case ShowFormat::Tsv:
+            break;
+    }
+    return false;
 }
 
 void calculate(const Request& request, const decimal::NumberFormat& format, OutputSink& out) {
@@ -39,10 +84,11 @@ ledger::Notices runCommand(const Request& request, const decimal::NumberFormat& 
         case Command::Sort:
             ledger::sortFile(request.holdingsPath, request.out, request.sortColumn, format);
             break;
+        case Command::Calendar:
+            notices = printCalendar(request, format, out);
+            break;
         case Command::Show:
-            if (request.format != ShowFormat::Csv ||
-                !ledger::writeTableCommaText(request.holdingsPath,
-                                             [&out](QByteArrayView utf8) { out.append(utf8); })) {
+            if (!showFromFile(request, out)) {
                 ledger::loadTable(table, request.holdingsPath);
                 writeTable(table, request.format, out);
             }

@@ -6,7 +6,7 @@
 #include "ledger/table_actions.h"
 #include "table_output.h"
 
-// The four commands, each one operation of the window on the holdings file, run from
+// The five commands, each one operation of the window on the holdings file, run from
 // start to end without asking anything.
 namespace cli {
 
@@ -18,6 +18,9 @@ namespace cli {
 // sort: the holdings file loaded, sorted by the column as a header click sorts it and
 //   saved to request.out.
 // show: the holdings file loaded and written to `out` in the requested format.
+// calendar: the payments of the holdings file month by month, before and after tax at
+//   the rates of the settings file (read, never written), written to `out`
+//   (writeCalendar); a notice for each row whose pay months are no month list.
 // Every input is read and every result computed before anything is written, and the
 // holdings file is replaced only once the new one is whole, so a failure leaves every
 // file as it was (a folder made for request.out may stay). Numbers are read and

@@ -1,13 +1,13 @@
 #include "table_output.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <algorithm>
 #include <array>
 
 #include "console_output.h"
 #include "display_width.h"
 #include "holdings/comma_text.h"
+#include "holdings/file_cells.h"
+#include "json_text.h"
 
 namespace cli {
 
@@ -31,19 +31,20 @@ QString terminalText(QStringView cell) {
 }
 
 void writeAligned(const holdings::HoldingsGrid& grid, OutputSink& sink) {
+    const holdings::FileCells cells(grid);
     const int rows = grid.RowCount();
     std::array<int, holdings::kGridColumnCount> widths{};
     for (int r = 0; r < rows; ++r)
-        for (holdings::GridColumn c : holdings::kGridColumns)
-            widths[c] = std::max(widths[c], displayWidth(terminalText(grid.Cells(c, r))));
+        for (int c = 0; c < cells.fields(); ++c)
+            widths[c] = std::max(widths[c], displayWidth(terminalText(cells.cell(c, r))));
 
     QString line;
     for (int r = 0; r < rows; ++r) {
         line.clear();
-        for (holdings::GridColumn c : holdings::kGridColumns) {
-            const QString text = terminalText(grid.Cells(c, r));
+        for (int c = 0; c < cells.fields(); ++c) {
+            const QString text = terminalText(cells.cell(c, r));
             line += text;
-            if (c != holdings::kColFree)
+            if (c != cells.fields() - 1)
                 line += QString(widths[c] - displayWidth(text) + kColumnGap, u' ');
         }
         while (line.endsWith(u' '))
@@ -85,26 +86,26 @@ QString tsvField(QStringView cell) {
 }
 
 void writeTabSeparated(const holdings::HoldingsGrid& grid, OutputSink& sink) {
+    const holdings::FileCells cells(grid);
     for (int r = 0; r < grid.RowCount(); ++r) {
-        for (holdings::GridColumn c : holdings::kGridColumns) {
+        for (int c = 0; c < cells.fields(); ++c) {
             if (c != holdings::kColNumber)
                 sink.append('\t');
-            sink.append(tsvField(grid.Cells(c, r)));
+            sink.append(tsvField(cells.cell(c, r)));
         }
         sink.append('\n');
     }
 }
 
 void writeJson(const holdings::HoldingsGrid& grid, OutputSink& sink) {
-    QJsonArray table;
+    const holdings::FileCells cells(grid);
+    std::string row;
     for (int r = 0; r < grid.RowCount(); ++r) {
-        QJsonArray row;
-        for (holdings::GridColumn c : holdings::kGridColumns)
-            row.append(grid.Cells(c, r).toString());
-        table.append(row);
+        row.clear();
+        appendJsonRow(cells, r, row);
+        sink.append(QByteArrayView(row.data(), static_cast<qsizetype>(row.size())));
     }
-    sink.append(QString::fromUtf8(QJsonDocument(table).toJson(QJsonDocument::Compact)));
-    sink.append('\n');
+    sink.append(QByteArrayView(kJsonTableEnd.data(), static_cast<qsizetype>(kJsonTableEnd.size())));
 }
 
 }  // namespace

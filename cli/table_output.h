@@ -8,8 +8,9 @@
 #include "cli_request.h"
 #include "holdings/holdings_grid.h"
 
-// The shown rows of the holdings grid (0 to RowCount - 1, header row first, all 10
-// columns) as text for a terminal or for scripts, in UTF-8, each line ended by LF.
+// The shown rows of the holdings grid (0 to RowCount - 1, header row first, the cells
+// that the holdings file holds: holdings::FileCells) as text for a terminal or for
+// scripts, in UTF-8, each line ended by LF.
 namespace cli {
 
 // Collects UTF-8 output and hands it to a file in large pieces, so that a table of a
@@ -44,7 +45,7 @@ private:
 //   readers accept.
 // tsv: cells joined by tabs; a backslash, tab, LF or CR inside a cell is written as
 //   \\, \t, \n or \r.
-// json: an array with one array of 10 strings per row.
+// json: an array with one array of strings per row (json_text.h).
 void writeTable(const holdings::HoldingsGrid& grid, ShowFormat format, OutputSink& sink);
 
 }  // namespace cli

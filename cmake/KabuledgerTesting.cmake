@@ -21,10 +21,16 @@ function(kabuledger_add_gtest name)
     add_test(NAME ${name} COMMAND ${name})
 endfunction()
 
-# kabuledger_add_qtest(<name> SOURCES <files...> LIBS <targets...>)
-# GUI tests run on the offscreen platform, so they need no display.
+# kabuledger_add_qtest(<name> SOURCES <files...> LIBS <targets...> [SCREENS <file.json>])
+# GUI tests run on the offscreen platform, so they need no display. Its screens are
+# those of the file: by default one of 1280 x 1024, as under Xvfb below (the platform's
+# own, 800 x 600, is narrower than the window, which keeps itself within its screen).
+set(KABULEDGER_OFFSCREEN_SCREEN "${CMAKE_CURRENT_LIST_DIR}/offscreen_screen.json")
 function(kabuledger_add_qtest name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SCREENS" "SOURCES;LIBS" ${ARGN})
+    if(NOT ARG_SCREENS)
+        set(ARG_SCREENS "${KABULEDGER_OFFSCREEN_SCREEN}")
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
     target_precompile_headers(${name} REUSE_FROM kabuledger_widgets_pch)
@@ -32,7 +38,8 @@ function(kabuledger_add_qtest name)
         kabuledger_add_windows_qtest(${name})
     else()
         add_test(NAME ${name} COMMAND ${name})
-        set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT
+                             "QT_QPA_PLATFORM=offscreen:configfile=${ARG_SCREENS}")
     endif()
 endfunction()
 

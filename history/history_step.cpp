@@ -39,19 +39,22 @@ void takeRowsOut(HoldingsGrid& grid, int at, int count, int end, KeptRows* kept)
 // Trades the grid's rows [0, shown) for the kept rows of the other state. The rows change
 // places, no text is copied; rows hidden beyond either state's rows go.
 void tradeRows(HoldingsGrid& grid, KeptRows& kept, int shown) {
+    // Whether either side's rows hold text in the added columns is known without looking.
+    const bool keptMayHold = kept.mayHoldAddedColumns();
+    const bool gridMayHold = grid.mayHoldAddedColumns();
     std::vector<holdings::PackedRow> rows = kept.release();
     const std::size_t keptCount = rows.size();
     try {
         // Empty rows go where the other state has fewer rows than are shown.
         rows.resize(std::max(keptCount, static_cast<std::size_t>(shown)));
-        grid.exchangeRows(0, rows);
+        grid.exchangeRows(0, rows, keptMayHold);
     } catch (...) {
         rows.resize(keptCount);
-        kept.adopt(std::move(rows));
+        kept.adopt(std::move(rows), keptMayHold);
         throw;
     }
     rows.resize(static_cast<std::size_t>(shown));
-    kept.adopt(std::move(rows));
+    kept.adopt(std::move(rows), gridMayHold);
 }
 
 void restoreSelection(HoldingsGrid& grid, GridCoord anchor, GridCoord current) {
@@ -83,6 +86,7 @@ void HistoryStep::apply(HoldingsGrid& grid, Direction to) {
         cells.swapWith(grid);
     changeRows(grid, to);
     grid.setRowCount(target.rowCount);
+    grid.restoreFixedRows(target.fixedRows);
     if (to == Direction::Forward)
         cells.swapWith(grid);
     if (frame.renumbers)

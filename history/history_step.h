@@ -14,10 +14,14 @@ namespace history {
 // The table on one side of a step, beside its texts: what undo or redo puts back.
 struct TableSide {
     int rowCount = 0;
+    // An import that leaves one row takes the header's fixed row with it (the row-count
+    // rule); undo gives it back.
+    int fixedRows = 0;
     holdings::GridCoord anchor, current;
-    // The total the window shows below the table: a calculation's outcome goes and comes
-    // back with its cells.
+    // The total the window shows below the table, and the total after tax beside it: a
+    // calculation's outcome goes and comes back with its cells.
     QString total;
+    QString afterTax;
     // Where the step numbers the rows anew: kColNumber as numberExceptions gives it.
     CellPatch numbers;
 };
@@ -25,7 +29,6 @@ struct TableSide {
 // What a step is, as far as the table before the action tells it: how the rows change,
 // and the side before. The capture before an action and the step made after it share it.
 struct StepFrame {
-    int fixedRows = 0;
     RowChange rows = RowChange::Kept;
     int at = 0;
     int count = 0;
@@ -58,7 +61,7 @@ struct HistoryStep {
     std::size_t bytes() const;
 
     // From the table on the other side to the side `to`. REQUIRES: the grid is in the
-    // other side's state (its RowCount, and the step's FixedRows). The selection is
+    // other side's state (its RowCount and FixedRows). The selection is
     // clamped into the table. Throws std::bad_alloc when memory runs out, the grid then
     // partly changed.
     void apply(holdings::HoldingsGrid& grid, Direction to);

@@ -6,6 +6,7 @@
 namespace history {
 
 void KeptRows::keep(const holdings::HoldingsGrid& grid, int first, int count) {
+    mayHoldAdded_ = mayHoldAdded_ || grid.mayHoldAddedColumns();
     rows_.reserve(rows_.size() + static_cast<std::size_t>(count));
     for (int r = first; r < first + count; ++r) {
         grid.prefetchRow(r + holdings::HoldingsGrid::kPrefetchAhead);
@@ -14,7 +15,8 @@ void KeptRows::keep(const holdings::HoldingsGrid& grid, int first, int count) {
     }
 }
 
-void KeptRows::adopt(std::vector<holdings::PackedRow> rows) {
+void KeptRows::adopt(std::vector<holdings::PackedRow> rows, bool mayHoldAdded) {
+    mayHoldAdded_ = mayHoldAdded_ || mayHoldAdded;
     for (const holdings::PackedRow& row : rows)
         blockBytes_ += row.heapBytes();
     if (rows_.empty())
@@ -25,6 +27,7 @@ void KeptRows::adopt(std::vector<holdings::PackedRow> rows) {
 
 std::vector<holdings::PackedRow> KeptRows::release() {
     blockBytes_ = 0;
+    mayHoldAdded_ = false;
     return std::exchange(rows_, {});
 }
 
@@ -41,7 +44,7 @@ bool KeptRows::matches(const holdings::HoldingsGrid& grid, int first) const {
 
 void KeptRows::putBack(holdings::HoldingsGrid& grid, int at) {
     blockBytes_ = 0;
-    grid.adoptRows(at, std::exchange(rows_, {}));
+    grid.adoptRows(at, std::exchange(rows_, {}), std::exchange(mayHoldAdded_, false));
 }
 
 }  // namespace history

@@ -14,8 +14,13 @@ public:
     // Appends copies of rows [first, first + count). Throws std::bad_alloc when memory
     // runs out; the rows kept before stay.
     void keep(const holdings::HoldingsGrid& grid, int first, int count);
-    // Appends the given rows, taken over as they are.
-    void adopt(std::vector<holdings::PackedRow> rows);
+    // Appends the given rows, taken over as they are; `mayHoldAdded`: whether they may
+    // hold text in the added columns (HoldingsGrid::mayHoldAddedColumns of the grid they
+    // came out of).
+    void adopt(std::vector<holdings::PackedRow> rows, bool mayHoldAdded);
+    // Whether the kept rows may hold text in the added columns, which the grid they go
+    // back into is told without looking at them.
+    bool mayHoldAddedColumns() const { return mayHoldAdded_; }
     // Gives up the rows, leaving none.
     std::vector<holdings::PackedRow> release();
     // Puts the kept rows in place of rows [at, at + size()) and forgets them, also when
@@ -36,6 +41,7 @@ private:
     // Kept beside the rows: summing a million blocks at every check of the history's
     // limits would cost more than the step itself.
     std::size_t blockBytes_ = 0;
+    bool mayHoldAdded_ = false;
 };
 
 }  // namespace history

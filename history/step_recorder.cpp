@@ -18,7 +18,7 @@ bool rowCountAsShaped(const StepFrame& f, int rowCount) {
         case RowChange::Inserted:
             return rowCount == f.before.rowCount + f.count;
         case RowChange::Removed:
-            return rowCount == std::max(f.before.rowCount - f.count, f.fixedRows + 1);
+            return rowCount == std::max(f.before.rowCount - f.count, f.before.fixedRows + 1);
         case RowChange::Reordered:
             return rowCount == f.before.rowCount;
         case RowChange::Replaced:
@@ -100,8 +100,8 @@ void collectChangedCells(const HoldingsGrid& grid, StepCapture& c,
 }
 
 void captureCommon(const HoldingsGrid& grid, bool renumbers, StepCapture& c) {
-    c.frame.fixedRows = grid.FixedRows();
     c.frame.before.rowCount = grid.RowCount();
+    c.frame.before.fixedRows = grid.FixedRows();
     c.frame.before.anchor = grid.anchor();
     c.frame.before.current = grid.current();
     c.frame.renumbers = renumbers;
@@ -176,9 +176,12 @@ void captureBeforeReplacing(const HoldingsGrid& grid, StepCapture& c) {
 }
 
 StepResult makeStep(const HoldingsGrid& grid, StepCapture& c, std::vector<int> order,
-                    bool completed, std::unique_ptr<HistoryStep>& step) {
+                    bool completed, bool changedBeside, std::unique_ptr<HistoryStep>& step) {
     const int rowCount = grid.RowCount();
-    if (!c.ok || grid.FixedRows() != c.frame.fixedRows || !rowCountAsShaped(c.frame, rowCount))
+    // Only an import may take the fixed row, by leaving a table of one row.
+    const bool fixedRowsKept = grid.FixedRows() == c.frame.before.fixedRows;
+    if (!c.ok || (!fixedRowsKept && c.frame.rows != RowChange::Replaced) ||
+        !rowCountAsShaped(c.frame, rowCount))
         return StepResult::Unrecordable;
     std::vector<int> positionOf;
     if (c.frame.rows == RowChange::Reordered) {
@@ -194,6 +197,7 @@ StepResult makeStep(const HoldingsGrid& grid, StepCapture& c, std::vector<int> o
     try {
         step = std::make_unique<HistoryStep>();
         step->after.rowCount = rowCount;
+        step->after.fixedRows = grid.FixedRows();
         step->after.anchor = grid.anchor();
         step->after.current = grid.current();
         step->keptRows = std::move(c.keptRows);
@@ -215,10 +219,11 @@ StepResult makeStep(const HoldingsGrid& grid, StepCapture& c, std::vector<int> o
     }
     const StepFrame& f = step->frame;
     const bool unchanged = step->cells.empty() && f.before.rowCount == step->after.rowCount &&
+                           fixedRowsKept &&
                            (f.rows == RowChange::Kept ||
                             (f.rows == RowChange::Replaced && step->keptRows.matches(grid, 0))) &&
                            (!f.renumbers || f.before.numbers == step->after.numbers);
-    if (unchanged) {
+    if (unchanged && !changedBeside) {
         step.reset();
         return StepResult::Unchanged;
     }

@@ -44,7 +44,8 @@ void captureBeforeReplacing(const holdings::HoldingsGrid& grid, StepCapture& int
 
 enum class StepResult {
     Made,
-    // The action changed no text, row count or row order.
+    // The action changed no text, row count or row order (and nothing beside the table,
+    // see makeStep).
     Unchanged,
     // The capture failed, memory ran out, or the grid did not change as the shape says
     // (FixedRows changed, another row count, an order that is no permutation).
@@ -54,8 +55,11 @@ enum class StepResult {
 // The step from the captured table to the grid as it is now, in `step` when Made;
 // `order` is the order a reorder applied (empty for none). `completed`: the action
 // returned normally, so that one which renumbers has numbered every row and the number
-// column need not be read again. Uses up the capture's texts.
+// column need not be read again. `changedBeside`: the action changed what is shown beside
+// the table (the totals), so that a step that leaves the table as it was is Made all the
+// same. Uses up the capture's texts.
 StepResult makeStep(const holdings::HoldingsGrid& grid, StepCapture& capture,
-                    std::vector<int> order, bool completed, std::unique_ptr<HistoryStep>& step);
+                    std::vector<int> order, bool completed, bool changedBeside,
+                    std::unique_ptr<HistoryStep>& step);
 
 }  // namespace history

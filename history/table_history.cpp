@@ -22,6 +22,7 @@ void TableHistory::recordWith(const std::function<void(StepCapture&)>& capture,
     StepCapture before;
     capture(before);
     before.frame.before.total = total_;
+    before.frame.before.afterTax = afterTax_;
     std::vector<int> order;
     try {
         order = act(before);
@@ -78,18 +79,25 @@ void TableHistory::recordReplacing(
     std::vector<holdings::PackedRow> replaced;
     recordWith([&](StepCapture& before) { captureBeforeReplacing(grid_, before); },
                [&](StepCapture& before) {
-                   const auto handOver =
-                       qScopeGuard([&] { before.keptRows.adopt(std::move(replaced)); });
+                   // The rows replaced are those of the grid as it is now.
+                   const bool mayHoldAdded = grid_.mayHoldAddedColumns();
+                   const auto handOver = qScopeGuard(
+                       [&] { before.keptRows.adopt(std::move(replaced), mayHoldAdded); });
                    action(replaced);
                    return std::vector<int>();
                });
 }
 
 void TableHistory::finish(StepCapture& capture, std::vector<int> order, bool completed) {
+    // A calculation may change the total after tax alone, when only the accounts or the
+    // pay months changed since the last one.
+    const bool totalsChanged =
+        capture.frame.before.total != total_ || capture.frame.before.afterTax != afterTax_;
     std::unique_ptr<HistoryStep> step;
-    switch (makeStep(grid_, capture, std::move(order), completed, step)) {
+    switch (makeStep(grid_, capture, std::move(order), completed, totalsChanged, step)) {
         case StepResult::Made:
             step->after.total = total_;
+            step->after.afterTax = afterTax_;
             push(std::move(step));
             return;
         case StepResult::Unchanged:
@@ -130,9 +138,20 @@ void TableHistory::commitCellEdit() {
         return;
     auto step = std::make_unique<HistoryStep>();
     try {
-        step->frame.fixedRows = grid_.FixedRows();
-        step->frame.before = {grid_.RowCount(), edit_->anchor, edit_->current, total_, {}};
-        step->after = {grid_.RowCount(), grid_.anchor(), grid_.current(), total_, {}};
+        step->frame.before = {grid_.RowCount(),
+                              grid_.FixedRows(),
+                              edit_->anchor,
+                              edit_->current,
+                              total_,
+                              afterTax_,
+                              {}};
+        step->after = {grid_.RowCount(),
+                       grid_.FixedRows(),
+                       grid_.anchor(),
+                       grid_.current(),
+                       total_,
+                       afterTax_,
+                       {}};
         step->cells.add(edit_->cell.row, edit_->cell.col, edit_->baseline);
     } catch (const std::bad_alloc&) {
         edit_.reset();
@@ -168,7 +187,7 @@ bool TableHistory::applyNext(Direction to) {
     HistoryStep& step = *steps_[back ? done_ - 1 : done_];
     // The grid must be in the state the step leads away from.
     const TableSide& from = step.side(back ? Direction::Forward : Direction::Back);
-    if (grid_.RowCount() != from.rowCount || grid_.FixedRows() != step.frame.fixedRows) {
+    if (grid_.RowCount() != from.rowCount || grid_.FixedRows() != from.fixedRows) {
         forgetAfterUnrecordedChange();
         return false;
     }
@@ -182,6 +201,7 @@ bool TableHistory::applyNext(Direction to) {
     }
     rebaseCellEdit();
     total_ = step.side(to).total;
+    afterTax_ = step.side(to).afterTax;
     done_ += back ? -1 : 1;
     trim();
     return true;

@@ -96,10 +96,13 @@ public:
     // Forgets every step; whether the table counts as changed stays as it is.
     void clear();
 
-    // The total shown for the table as it is now. An action sets it (a calculation, to
-    // its outcome); undo and redo bring back the one each step left.
+    // The total shown for the table as it is now, and the total after tax shown beside
+    // it. An action sets them (a calculation, to its outcome); undo and redo bring back
+    // those each step left.
     const QString& total() const { return total_; }
     void setTotal(const QString& total) { total_ = total; }
+    const QString& afterTaxTotal() const { return afterTax_; }
+    void setAfterTaxTotal(const QString& afterTax) { afterTax_ = afterTax; }
 
     int undoCount() const { return done_; }
     int redoCount() const { return static_cast<int>(steps_.size()) - done_; }
@@ -143,6 +146,7 @@ private:
     std::size_t bytes_ = 0;
     std::optional<EditSession> edit_;
     QString total_;
+    QString afterTax_;
     // Set while the history itself changes the grid: the editor closing then is no edit.
     bool busy_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -250,31 +251,37 @@ std::vector<int> sortGridByColumn(HoldingsGrid& grid, GridColumn col,
 }
 
 std::vector<int> sortedLineOrder(const Utf8HoldingsText& file, GridColumn col,
-                                 const decimal::NumberFormat& format,
-                                 std::vector<std::uint8_t>* restAsRead) {
+                                 const decimal::NumberFormat& format, LinesAsRead* read) {
     // The loaded table: a row per line (one empty row for none), and a fixed header row
     // unless a single row is left.
     const int rowCount = std::max(file.lineCount(), 1);
     const int first = rowCount > 1 ? 1 : 0;
     std::vector<int> lines(static_cast<std::size_t>(rowCount));
     std::iota(lines.begin(), lines.end(), 0);
-    if (restAsRead)
-        restAsRead->assign(static_cast<std::size_t>(file.lineCount()), 0);
+    if (read)
+        read->restAsRead.assign(static_cast<std::size_t>(file.lineCount()), 0);
     if (file.lineCount() == 0)
         return lines;
     // A line is read whole only when it is to be told of, and as far as the key else.
+    std::atomic<bool> added = false;
     const textio::LargeArray<SortEntry> entries = sortEntries(rowCount - first, [&] {
         return [&, cells = Utf8Cells()](int i) mutable {
             const std::string_view line = file.line(first + i);
-            if (restAsRead) {
+            if (read) {
                 cells.read(line);
-                (*restAsRead)[static_cast<std::size_t>(first + i)] = cells.restWrittenAsRead(line);
+                read->restAsRead[static_cast<std::size_t>(first + i)] =
+                    static_cast<std::uint8_t>(cells.restWrittenAsRead(line, kBasicFieldCount) |
+                                              cells.restWrittenAsRead(line, kGridColumnCount) << 1);
+                if (cells.holdsAddedColumns())
+                    added.store(true, std::memory_order_relaxed);
             } else {
                 cells.read(line, col + 1);
             }
             return decimal::ParseDecimalOrZero(cells.cell(col), format);
         };
     });
+    if (read)
+        read->fieldCount = added ? kGridColumnCount : kBasicFieldCount;
     sortByKeys(std::span(entries.get(), rowCount - first));
     for (int i = 0; i < rowCount - first; ++i)
         lines[first + i] = first + entries[i].row;

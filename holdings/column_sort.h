@@ -55,11 +55,24 @@ std::vector<int> sortGridByColumn(HoldingsGrid& grid, GridColumn col,
 
 // The same sort of the table that the holdings file loads as, without the table: entry r
 // is the line whose row stands at r afterwards (a file without lines: one empty row).
-// When restAsRead is given, it is filled with an entry for every line: whether its data
-// line goes on after its first field as it is written back (Utf8Cells::restWrittenAsRead;
-// the first line, when it stays in place, is not looked at).
+// When `read` is given, every line is read whole and `read` tells what the lines are
+// like as they are written back (the first line, when it stays in place, is not looked
+// at).
+struct LinesAsRead {
+    // An entry for every line: bit 0 set when its data line goes on after its first field
+    // as it is written back with the basic fields, bit 1 when with all twelve
+    // (Utf8Cells::restWrittenAsRead).
+    std::vector<std::uint8_t> restAsRead;
+    // HoldingsGrid::fileFieldCount of the table.
+    int fieldCount = kBasicFieldCount;
+
+    // Whether the line goes on as it is written back in a table of fieldCount fields.
+    bool restAsReadAt(int line) const {
+        const int bit = fieldCount == kBasicFieldCount ? 0 : 1;
+        return (restAsRead[static_cast<std::size_t>(line)] >> bit & 1) != 0;
+    }
+};
 std::vector<int> sortedLineOrder(const Utf8HoldingsText& file, GridColumn col,
-                                 const decimal::NumberFormat& format,
-                                 std::vector<std::uint8_t>* restAsRead = nullptr);
+                                 const decimal::NumberFormat& format, LinesAsRead* read = nullptr);
 
 }  // namespace holdings

@@ -1,5 +1,6 @@
 #include "dividend_breakdown.h"
 
+#include <QHash>
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -38,9 +39,11 @@ DividendShare holdingShare(const HoldingsGrid& grid, int row, double amount, dou
 
 DividendBreakdown breakdownDividends(const HoldingsGrid& grid, const decimal::NumberFormat& format,
                                      int shown) {
-    // The counted rows in table order, with their amounts.
-    std::vector<int> rows;
+    // The counted codes in the order of their first rows, each with that row and the
+    // amounts of its rows added up in table order. A row without a code is one of its own.
+    std::vector<int> firstRows;
     std::vector<double> amounts;
+    QHash<QStringView, int> codeAt;
     DividendBreakdown breakdown;
     for (int row = 1; row < grid.RowCount(); ++row) {
         grid.prefetchRow(row + HoldingsGrid::kPrefetchAhead);
@@ -48,16 +51,26 @@ DividendBreakdown breakdownDividends(const HoldingsGrid& grid, const decimal::Nu
             decimal::ParseDecimal(grid.Cells(kColExpectedDividend, row), format);
         if (!amount)
             continue;
-        rows.push_back(row);
-        amounts.push_back(*amount);
+        ++breakdown.holdings;
         breakdown.total = sum(breakdown.total, *amount);
+        const QStringView code = grid.Cells(kColCode, row).trimmed();
+        if (!code.isEmpty()) {
+            const auto found = codeAt.constFind(code);
+            if (found != codeAt.constEnd()) {
+                double& codeAmount = amounts[static_cast<std::size_t>(*found)];
+                codeAmount = sum(codeAmount, *amount);
+                continue;
+            }
+            codeAt.insert(code, static_cast<int>(firstRows.size()));
+        }
+        firstRows.push_back(row);
+        amounts.push_back(*amount);
     }
-    breakdown.holdings = static_cast<int>(rows.size());
     breakdown.caption = totalCaption(breakdown.total, format);
 
-    // The largest `shown` of the counted rows, by their place among them; equal amounts
+    // The largest `shown` of the counted codes, by their place among them; equal amounts
     // in table order.
-    std::vector<int> order(rows.size());
+    std::vector<int> order(firstRows.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = static_cast<int>(i);
     const std::size_t own = std::min(order.size(), static_cast<std::size_t>(shown));
@@ -65,16 +78,16 @@ DividendBreakdown breakdownDividends(const HoldingsGrid& grid, const decimal::Nu
                       [&amounts](int a, int b) {
                           return amounts[a] > amounts[b] || (amounts[a] == amounts[b] && a < b);
                       });
-    std::vector<bool> ownShare(rows.size(), false);
+    std::vector<bool> ownShare(firstRows.size(), false);
     for (std::size_t i = 0; i < own; ++i) {
         const auto k = static_cast<std::size_t>(order[i]);
         ownShare[k] = true;
         breakdown.shares.push_back(
-            holdingShare(grid, rows[k], amounts[k], breakdown.total, format));
+            holdingShare(grid, firstRows[k], amounts[k], breakdown.total, format));
     }
-    if (own < rows.size()) {
+    if (own < firstRows.size()) {
         double restAmount = 0;
-        for (std::size_t k = 0; k < rows.size(); ++k)
+        for (std::size_t k = 0; k < firstRows.size(); ++k)
             if (!ownShare[k])
                 restAmount = sum(restAmount, amounts[k]);
         const QString rest = QStringLiteral("その他");

@@ -10,15 +10,17 @@
 // them: worked out from the table alone, apart from any drawing.
 namespace holdings {
 
-// One holding's part of the total, or the part of all holdings past the largest.
+// One code's part of the total (the rows of a code held in several accounts or at
+// several brokers together), or the part of all codes past the largest.
 struct DividendShare {
-    // The holding's code and name with a blank between ("7203 架空自動車"), either alone
-    // when the other is empty; "その他" for the rest.
+    // The code and the name of its first row with a blank between ("7203 架空自動車"),
+    // either alone when the other is empty; "その他" for the rest.
     QString label;
     // The code alone, the name where there is no code, "その他" for the rest: for a
     // place too small for the whole label.
     QString shortLabel;
-    // Its expected dividend; for the rest, theirs added up in table order.
+    // The expected dividends of its rows added up in table order; for the rest, those of
+    // its codes added up in the order of their first rows.
     double amount = 0;
     // The amount as a percentage of the total (percentOf, as the calculation divides).
     double percent = 0;
@@ -31,7 +33,8 @@ struct DividendShare {
 };
 
 struct DividendBreakdown {
-    // Largest first, equal amounts in table order; "その他" last when there is a rest.
+    // Largest first, equal amounts in the order of their first rows; "その他" last when
+    // there is a rest.
     std::vector<DividendShare> shares;
     // The expected dividends of every row counted, added up in table order as the
     // calculation adds them.
@@ -46,10 +49,11 @@ inline constexpr int kLargestShown = 15;
 
 // The breakdown of rows [1, RowCount) whose kColExpectedDividend reads as a number
 // (ParseDecimal in `format`, the calculation's own parse); the other rows are left out.
-// The `shown` largest amounts are shares of their own; the others, if any, are added up
-// into one share "その他" after them. Zero and negative amounts count as any other.
-// Each row is read once and only the shown shares are sorted, so a table of a million
-// rows takes one pass. REQUIRES: shown >= 1.
+// The rows of one code (without surrounding blanks) are one share; a row without a code
+// is one of its own. The `shown` largest shares stand on their own; the others, if any,
+// are added up into one share "その他" after them. Zero and negative amounts count as
+// any other. Each row is read once and only the shown shares are sorted, so a table of a
+// million rows takes one pass. REQUIRES: shown >= 1.
 DividendBreakdown breakdownDividends(const HoldingsGrid& grid, const decimal::NumberFormat& format,
                                      int shown = kLargestShown);
 

@@ -3,6 +3,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "column_captions.h"
 #include "decimal/decimal_format.h"
 #include "decimal/decimal_parse.h"
 #include "decimal/text_trim.h"
@@ -27,11 +29,6 @@ namespace holdings {
 namespace {
 
 const QString kFailurePrefix = QStringLiteral("空白行もしくは数字以外を取り除いてください:");
-
-textio::UserError failure(QStringView perShare) {
-    return textio::UserError(kFailurePrefix + perShare.toString(), {},
-                             textio::UserError::Shown::AsMessage);
-}
 
 // A cell's code units as a standard view: UTF-16 for the table, UTF-8 for the file.
 std::u16string_view unitsOf(QStringView text) {
@@ -65,6 +62,7 @@ struct RowValues {
     bool complete = false;           // every cell read: both values are known
     std::optional<double> expected;  // dividend per share x shares
     double yield = 0;                // dividend per share / price x 100
+    GridColumn unread = kColNumber;  // the cell that did not read, unless complete
 };
 
 // Text is a QStringView or the std::string_view of UTF-8 text.
@@ -72,13 +70,16 @@ template <typename Text>
 RowValues rowValues(Text perShareText, Text sharesText, Text priceText,
                     const decimal::NumberFormat& format) {
     RowValues values;
+    values.unread = kColDividendPerShare;
     const std::optional<double> perShare = decimal::ParseDecimal(perShareText, format);
     if (!perShare)
         return values;
+    values.unread = kColShares;
     const std::optional<double> shares = decimal::ParseDecimal(sharesText, format);
     if (!shares)
         return values;
     values.expected = product(*perShare, *shares);
+    values.unread = kColUnitPrice;
     const std::optional<double> price = parseWithoutCommas(priceText, format);
     if (!price)
         return values;
@@ -171,6 +172,11 @@ public:
         const Part* part = failedPart();
         return part && part->failedRowHasExpected;
     }
+    // The cell of the failed row that did not read.
+    GridColumn failedColumn() const {
+        const Part* part = failedPart();
+        return part ? part->failedColumn : kColNumber;
+    }
     // The values read back from the expected dividends, indexed by row, and the first
     // row whose text read back as no number (0 for none). REQUIRES: failedRow() == 0.
     const double* readBacks() const { return readBacks_.get(); }
@@ -195,6 +201,7 @@ private:
         std::basic_string<Char> texts;
         int failedRow = 0;
         bool failedRowHasExpected = false;
+        GridColumn failedColumn = kColNumber;
         int firstUnreadableRow = 0;  // whose expected text reads back as no number
     };
 
@@ -214,6 +221,7 @@ private:
             if (!row.complete) {
                 part.failedRow = r;
                 part.failedRowHasExpected = expected.has_value();
+                part.failedColumn = row.unread;
                 return;
             }
             if (expected->readBack)
@@ -329,6 +337,12 @@ std::string_view trimmedPerShare(const Utf8Cells& row) {
 
 }  // namespace
 
+CalculationError::CalculationError(QStringView perShare, int row, GridColumn column)
+    : textio::UserError(kFailurePrefix + perShare.toString(),
+                        QStringLiteral("行 ") + QString::number(row), Shown::AsMessage),
+      row_(row),
+      column_(column) {}
+
 QString calculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& format,
                            CellChangeLog* log) {
     const int rowCount = grid.RowCount();
@@ -343,13 +357,14 @@ QString calculateDividends(HoldingsGrid& grid, const decimal::NumberFormat& form
     // The rows up to a failing one are written as far as they were calculated.
     if (const int r = pass.failedRow()) {
         GridWriter(pass, nullptr, format, log).write(grid, r + 1, r);
-        throw failure(grid.Cells(kColDividendPerShare, r));
+        throw CalculationError(grid.Cells(kColDividendPerShare, r), r, pass.failedColumn());
     }
     const Total total(pass.readBacks(), rowCount, pass.firstUnreadableRow());
     const int unreadableRow = total.unreadableRow();
     GridWriter(pass, unreadableRow ? nullptr : &total, format, log).write(grid, rowCount, 0);
     if (unreadableRow)
-        throw failure(grid.Cells(kColDividendPerShare, unreadableRow));
+        throw CalculationError(grid.Cells(kColDividendPerShare, unreadableRow), unreadableRow,
+                               kColExpectedDividend);
     return total.caption(format);
 }
 
@@ -358,27 +373,36 @@ QString calculateDividends(const Utf8HoldingsText& file, const decimal::NumberFo
     // The table a load gives has a row for every line, and one empty row for none.
     const int rowCount = std::max(file.lineCount(), 1);
     const auto lineOf = [&file](int r) { return r < file.lineCount() ? file.line(r) : ""; };
-    const auto failureAt = [&](int row) {
+    const auto failureAt = [&](int row, GridColumn column) {
         Utf8Cells cells;
         cells.read(lineOf(row));
         const std::string_view perShare = trimmedPerShare(cells);
-        return failure(textio::fromUtf8Text(perShare));
+        return CalculationError(textio::fromUtf8Text(perShare), row, column);
     };
 
     // First every row's values and the total; nothing is written before they are known.
+    // The rows are read whole, which tells how many fields the lines take.
+    std::atomic<bool> added = false;
     FirstPass<char> pass(rowCount);
-    pass.calculate(rowCount, format, [&file, &format] {
-        return [&file, &format, cells = Utf8Cells()](int r) mutable {
-            cells.read(file.line(r), kColDividendPerShare + 1);
+    pass.calculate(rowCount, format, [&file, &format, &added] {
+        return [&file, &format, &added, cells = Utf8Cells()](int r) mutable {
+            cells.read(file.line(r));
+            if (cells.holdsAddedColumns())
+                added.store(true, std::memory_order_relaxed);
             return rowValues(trimmedPerShare(cells), cells.cell(kColShares),
                              cells.cell(kColUnitPrice), format);
         };
     });
     if (const int r = pass.failedRow())
-        throw failureAt(r);
+        throw failureAt(r, pass.failedColumn());
     const Total total(pass.readBacks(), rowCount, pass.firstUnreadableRow());
     if (const int r = total.unreadableRow())
-        throw failureAt(r);
+        throw failureAt(r, kColExpectedDividend);
+    // A table of one row has no fixed row, and that row decides alone.
+    if (file.lineCount() == 1)
+        added = fileFieldCountOf(file) > kBasicFieldCount;
+    const int fields = added ? kGridColumnCount : kBasicFieldCount;
+    const bool captions = added && file.lineCount() > 1;
 
     struct Scratch {
         Utf8Cells cells;
@@ -392,6 +416,8 @@ QString calculateDividends(const Utf8HoldingsText& file, const decimal::NumberFo
             Scratch& s = scratch[static_cast<std::size_t>(worker)];
             for (int r = static_cast<int>(begin); r < end; ++r) {
                 s.cells.read(lineOf(r));
+                if (r == 0 && captions)
+                    addAddedCaptions(s.cells);
                 if (r > 0) {
                     s.cells.setCell(kColDividendPerShare, trimmedPerShare(s.cells));
                     s.cells.setCell(kColExpectedDividend, pass.expectedText(r));
@@ -402,7 +428,7 @@ QString calculateDividends(const Utf8HoldingsText& file, const decimal::NumberFo
                     s.cells.setCell(kColShareOfTotal,
                                     utf8Of(total.shareOfTotal(r, format).view(), s.shareText));
                 }
-                Utf8HoldingsEncoder::appendLine(s.cells, out);
+                Utf8HoldingsEncoder::appendLine(s.cells, out, fields);
             }
         },
         [&encoder](std::string_view lines) { encoder.appendLines(lines); });

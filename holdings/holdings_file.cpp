@@ -1,12 +1,16 @@
 #include "holdings_file.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "column_captions.h"
 #include "comma_text.h"
+#include "textio/file_error.h"
 #include "textio/file_reading.h"
 #include "textio/parallel_work.h"
 #include "textio/text_decoding.h"
@@ -31,7 +35,7 @@ Utf8HoldingsEncoder::Utf8HoldingsEncoder(ByteSink sink) : sink_(std::move(sink))
 }
 
 void Utf8HoldingsEncoder::appendRow(const Utf8Cells& row) {
-    appendLine(row, bytes_);
+    appendLine(row, bytes_, kBasicFieldCount);
     if (static_cast<qsizetype>(bytes_.size()) >= kBlockUnits)
         finish();
 }
@@ -42,8 +46,8 @@ void Utf8HoldingsEncoder::appendLines(std::string_view lines) {
     sink_(QByteArrayView(lines.data(), static_cast<qsizetype>(lines.size())));
 }
 
-void Utf8HoldingsEncoder::appendLine(const Utf8Cells& row, std::string& out) {
-    row.appendCommaText(out);
+void Utf8HoldingsEncoder::appendLine(const Utf8Cells& row, std::string& out, int fields) {
+    row.appendCommaText(out, fields);
     out.append("\r\n", 2);
 }
 
@@ -66,16 +70,22 @@ void writeHoldingsFile(const QString& path,
 }
 
 void SaveGridToCsv(const HoldingsGrid& grid, const QString& path) {
-    replaceHoldingsFile(path, [&grid](const ByteSink& sink) {
+    const int fields = grid.fileFieldCount();
+    // The header of a file of twelve fields names the added columns.
+    std::optional<PackedRow> header;
+    if (fields > kBasicFieldCount && grid.FixedRows() > 0)
+        header.emplace(withAddedCaptions(grid.rowTexts(0)));
+    replaceHoldingsFile(path, [&](const ByteSink& sink) {
         sink(kUtf8Mark);
         // Blocks of rows are encoded on every processor and written in their order.
         const int workers = textio::workerCountFor(grid.RowCount(), kRowsPerBlock);
         textio::writeInOrder(
             grid.RowCount(), kRowsPerBlock, workers,
-            [&grid](int, qsizetype begin, qsizetype end, std::string& out) {
+            [&](int, qsizetype begin, qsizetype end, std::string& out) {
                 for (int row = static_cast<int>(begin); row < end; ++row) {
                     grid.prefetchRow(row + HoldingsGrid::kPrefetchAhead);
-                    grid.Rows(row).appendCommaText(out);
+                    const PackedRow& cells = row == 0 && header ? *header : grid.Rows(row);
+                    cells.appendCommaText(out, fields);
                     out.append("\r\n", 2);
                 }
             },
@@ -89,53 +99,134 @@ void LoadGridFromCsv(HoldingsGrid& grid, const QString& path) {
     // Every line is read into a row of its own before the grid changes, so a failure
     // part way leaves the grid as it was.
     std::vector<PackedRow> rows;
-    textio::readTextLines(
-        path, [&](qsizetype, QStringView line) { rows.emplace_back().assignCommaText(line); });
+    bool added = false;  // looked at while each row is at hand
+    textio::readTextLines(path, [&](qsizetype, QStringView line) {
+        PackedRow& row = rows.emplace_back();
+        row.assignCommaText(line);
+        added = added || row.holdsAddedColumns();
+    });
     const int lineCount = static_cast<int>(rows.size());
     // adoptRows may fail for memory before it changes anything; setRowCount cannot.
-    grid.adoptRows(0, std::move(rows));
+    grid.adoptRows(0, std::move(rows), added);
     grid.setRowCount(lineCount);
 }
 
+namespace {
+
+// What a pass over every line learns of the table that a file loads as: how many fields
+// its lines take, and for each line whether it is written back as it stands, with the
+// basic fields (bit 0) or with all of them (bit 1).
+struct LinesRead {
+    int fields = kBasicFieldCount;
+    std::vector<std::uint8_t> asRead;
+};
+
+// A line holds text in an added column when it has more fields than the basic ones;
+// the header line counts only where it is the table's one row.
+bool holdsAddedColumns(const Utf8HoldingsText& file, int line) {
+    return line > 0 || file.lineCount() == 1;
+}
+
+LinesRead readLines(const Utf8HoldingsText& file) {
+    LinesRead read;
+    read.asRead.resize(static_cast<std::size_t>(file.lineCount()));
+    std::atomic<bool> added = false;
+    constexpr qsizetype kLinesPerPart = 65536;
+    textio::forEachRangeInParallel(
+        file.lineCount(), textio::workerCountFor(file.lineCount(), kLinesPerPart),
+        [&](int, qsizetype from, qsizetype to) {
+            Utf8Cells cells;
+            for (auto i = static_cast<int>(from); i < to; ++i) {
+                const std::string_view line = file.line(i);
+                cells.read(line);
+                read.asRead[static_cast<std::size_t>(i)] =
+                    static_cast<std::uint8_t>(cells.lineWrittenAsRead(line, kBasicFieldCount) |
+                                              cells.lineWrittenAsRead(line, kGridColumnCount) << 1);
+                if (cells.holdsAddedColumns() && holdsAddedColumns(file, i))
+                    added.store(true, std::memory_order_relaxed);
+            }
+        });
+    read.fields = added ? kGridColumnCount : kBasicFieldCount;
+    return read;
+}
+
+}  // namespace
+
+int fileFieldCountOf(const Utf8HoldingsText& file) {
+    return readLines(file).fields;
+}
+
+namespace {
+
+// Hands writeLine(row, i, block) every line i of the file in turn, on every processor a
+// block of lines at a time, with cells of the thread's own in `row`; the blocks go to
+// sink in file order.
+template <typename WriteLine>
+void writeLinesInOrder(const Utf8HoldingsText& file, const WriteLine& writeLine,
+                       const std::function<void(QByteArrayView)>& sink) {
+    constexpr qsizetype kLinesPerBlock = 4096;
+    const int workers = textio::defaultWorkerCount();
+    std::vector<Utf8Cells> cells(static_cast<std::size_t>(workers));
+    textio::writeInOrder(
+        file.lineCount(), kLinesPerBlock, workers,
+        [&](int worker, qsizetype begin, qsizetype end, std::string& block) {
+            Utf8Cells& row = cells[static_cast<std::size_t>(worker)];
+            for (auto i = static_cast<int>(begin); i < end; ++i)
+                writeLine(row, i, block);
+        },
+        [&sink](std::string_view block) {
+            sink(QByteArrayView(block.data(), static_cast<qsizetype>(block.size())));
+        });
+}
+
+}  // namespace
+
+std::optional<qsizetype> writeLoadedUtf8Rows(const QString& path, const RowFormatter& formatRow,
+                                             const std::function<void(QByteArrayView)>& sink) {
+    const std::optional<Utf8HoldingsText> file = Utf8HoldingsText::read(path);
+    if (!file)
+        return std::nullopt;
+    const int fields = fileFieldCountOf(*file);
+    const bool captions = fields > kBasicFieldCount && file->lineCount() > 1;
+    writeLinesInOrder(
+        *file,
+        [&](Utf8Cells& row, int i, std::string& block) {
+            row.read(file->line(i));
+            if (i == 0 && captions)
+                addAddedCaptions(row);
+            formatRow(i, row, fields, block);
+        },
+        sink);
+    return file->lineCount();
+}
+
 bool writeLoadedCommaText(const QString& path, const std::function<void(QByteArrayView)>& sink) {
-    if (const std::optional<Utf8HoldingsText> file = Utf8HoldingsText::read(path)) {
-        // Lines are turned into text on every processor, a block at a time.
-        constexpr qsizetype kLinesPerBlock = 4096;
-        const int workers = textio::defaultWorkerCount();
-        std::vector<Utf8Cells> cells(static_cast<std::size_t>(workers));
-        textio::writeInOrder(
-            file->lineCount(), kLinesPerBlock, workers,
-            [&](int worker, qsizetype begin, qsizetype end, std::string& block) {
-                Utf8Cells& row = cells[static_cast<std::size_t>(worker)];
-                for (qsizetype i = begin; i < end; ++i) {
-                    row.read(file->line(static_cast<int>(i)));
-                    row.appendCommaText(block);
-                    block.push_back('\n');
-                }
-            },
-            [&sink](std::string_view block) {
-                sink(QByteArrayView(block.data(), static_cast<qsizetype>(block.size())));
-            });
-        return file->lineCount() > 0;
-    }
-    // Another encoding: the lines decoded, and the text held until the whole file has read.
-    constexpr qsizetype kBlockUnits = 512 * 1024;
-    std::vector<QByteArray> blocks;
-    QString text;
-    bool anyLine = false;
-    textio::readTextLines(path, [&](qsizetype, QStringView line) {
-        anyLine = true;
-        text += formatCommaText(rowFromCommaText(line));
-        text += u'\n';
-        if (text.size() >= kBlockUnits) {
-            blocks.push_back(text.toUtf8());
-            text.resize(0);
-        }
-    });
-    blocks.push_back(text.toUtf8());
-    for (const QByteArray& block : blocks)
-        sink(QByteArrayView(block));
-    return anyLine;
+    const std::optional<Utf8HoldingsText> file = Utf8HoldingsText::read(path);
+    if (!file || file->lineCount() == 0)
+        return false;
+    // Every line is read first; those that are written back as they stand, as most that
+    // this program wrote are, are then copied, and only the others read again.
+    const LinesRead read = readLines(*file);
+    const int fields = read.fields;
+    const int bit = fields == kBasicFieldCount ? 0 : 1;
+    const bool captions = fields > kBasicFieldCount && file->lineCount() > 1;
+    writeLinesInOrder(
+        *file,
+        [&](Utf8Cells& row, int i, std::string& block) {
+            const std::string_view line = file->line(i);
+            if ((read.asRead[static_cast<std::size_t>(i)] >> bit & 1) != 0 &&
+                !(i == 0 && captions)) {
+                block.append(line);
+            } else {
+                row.read(line);
+                if (i == 0 && captions)
+                    addAddedCaptions(row);
+                row.appendCommaText(block, fields);
+            }
+            block.push_back('\n');
+        },
+        sink);
+    return true;
 }
 
 GridRow readHeaderRow(const QString& path) {
@@ -143,17 +234,26 @@ GridRow readHeaderRow(const QString& path) {
     // but every line must be well-formed, as for a load.
     GridRow header;
     bool utf8 = false;
+    qsizetype lineNumber = 0;
+    const auto check = [&](std::string_view line) {
+        try {
+            textio::checkUtf8(QByteArrayView(line));
+        } catch (const textio::UserError&) {
+            throw textio::malformedUtf8Error(path, lineNumber);
+        }
+    };
     textio::readByteLines(path, [&](std::string_view line) {
+        ++lineNumber;
         if (!utf8) {
             if (textio::detectEncoding(QByteArrayView(line)) != textio::TextEncoding::Utf8WithMark)
                 return false;
             utf8 = true;
             line.remove_prefix(kUtf8Mark.size());
-            textio::checkUtf8(QByteArrayView(line));
+            check(line);
             header = rowFromCommaText(textio::fromUtf8Text(line));
             return true;
         }
-        textio::checkUtf8(QByteArrayView(line));
+        check(line);
         return true;
     });
     if (utf8)

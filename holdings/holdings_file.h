@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "holdings_grid.h"
@@ -16,14 +17,15 @@ namespace holdings {
 // The file's name; where the program keeps it: ledger/file_locations.h.
 inline constexpr char16_t kHoldingsFileName[] = u"Kabuledger.csv";
 
-// Writes rows 0..RowCount-1, each as the comma text of its 10 cells followed by CR LF,
-// in UTF-8 after the mark EF BB BF. The file is replaced only once the whole text is
+// Writes rows 0..RowCount-1, each as its line of the file (HoldingsGrid::rowCommaText:
+// its first fileFieldCount() cells, ten unless the added columns hold text) followed by
+// CR LF, in UTF-8 after the mark EF BB BF. The file is replaced only once the whole text is
 // written (a new file in the same folder, then a rename: textio::replaceFile), so on any
 // failure, and a kill of the process, the previous file stays whole. In a folder that
 // takes no new file, the user's own file is written in place instead: a full disk still
 // leaves it whole, an I/O error or a kill while writing may not. Throws
 // textio::UserError: cannotCreateError(path, errno) when the file cannot be created or
-// opened, writeError(errno) when writing, making room or replacing fails.
+// opened, writeError(errno, path) when writing, making room or replacing fails.
 void SaveGridToCsv(const HoldingsGrid& grid, const QString& path);
 
 // Where the bytes of a holdings file go, piece by piece, in order.
@@ -38,14 +40,20 @@ public:
     Utf8HoldingsEncoder(const Utf8HoldingsEncoder&) = delete;
     Utf8HoldingsEncoder& operator=(const Utf8HoldingsEncoder&) = delete;
 
+    // Appends the row's line with the basic fields, as a table without account or pay
+    // months is written.
     void appendRow(const Utf8Cells& row);
     // Lines that appendLine wrote, for rows made ready elsewhere (on other threads).
     void appendLines(std::string_view lines);
     // Hands over what is still held. Call once, after the last row.
     void finish();
 
-    // Appends a row as its line of the file: its comma text and CR LF.
-    static void appendLine(const Utf8Cells& row, std::string& out);
+    // Appends a row as its line of the file: the comma text of its first `fields` cells
+    // (by default as many as the row needs, Utf8Cells::fieldCount) and CR LF.
+    static void appendLine(const Utf8Cells& row, std::string& out) {
+        appendLine(row, out, row.fieldCount());
+    }
+    static void appendLine(const Utf8Cells& row, std::string& out, int fields);
 
 private:
     ByteSink sink_;
@@ -69,18 +77,42 @@ void writeHoldingsFile(const QString& path,
 // mark; without one as UTF-8 when it is valid UTF-8 beyond ASCII, else in code page 932)
 // and splits it into lines before the grid changes; then sets RowCount to the number of
 // lines (row-count rule: FixedRows drops to 0 for a single line) and reads line i's
-// comma text into row i. Throws textio::UserError (cannotOpenError, or the malformed
-// UTF-8 message) and then leaves the grid exactly as it was.
+// comma text into row i. Throws textio::UserError (cannotOpenError, or
+// malformedUtf8Error with the file and the line) and then leaves the grid exactly as it
+// was.
 void LoadGridFromCsv(HoldingsGrid& grid, const QString& path);
 
-// Hands `sink` the comma text (formatCommaText) of every row that LoadGridFromCsv(grid,
-// path) gives, in order, each followed by LF, in UTF-8 and in blocks, without building
-// the table: a load makes each line the row that reading its comma text gives, so each
-// line is turned into that text on its own. Nothing is handed over unless the whole file
-// reads. Returns false for a file without lines, whose table is the one empty row that
-// the row-count rule leaves: that one the caller takes from the table. Throws as
-// LoadGridFromCsv.
+// Hands `sink` the line (HoldingsGrid::rowCommaText) of every row that
+// LoadGridFromCsv(grid, path) gives, in order, each followed by LF, in UTF-8 and in
+// blocks, without building the table, for a file in UTF-8: a load makes each line the
+// row that reading its comma text gives, so each line is turned into that text on its
+// own, once the lines have told how many fields they take (fileFieldCountOf). Nothing is
+// handed over unless the whole file reads. Returns false, having handed over nothing,
+// for a file in another encoding, and for a file without lines, whose table is the one
+// empty row that the row-count rule leaves: those the caller takes from the table.
+// Throws as LoadGridFromCsv.
 bool writeLoadedCommaText(const QString& path, const std::function<void(QByteArrayView)>& sink);
+
+// HoldingsGrid::fileFieldCount of the table that the file loads as, its lines read on
+// every processor.
+int fileFieldCountOf(const Utf8HoldingsText& file);
+
+// Makes a row's text: formatRow(index, cells, fields, out) appends to `out` the text of
+// the row `index` (0 for the first line) whose first `fields` cells (fileFieldCountOf the
+// file) are `cells`. Called on several threads at once, each with rows of its own, so it
+// must keep no state between calls.
+using RowFormatter =
+    std::function<void(qsizetype index, const Utf8Cells& cells, int fields, std::string& out)>;
+
+// Hands `sink`, in order and in blocks, what formatRow makes of every row that
+// LoadGridFromCsv(grid, path) gives from a file read as UTF-8 (Utf8HoldingsText), without
+// building the table: a load makes each line the row that reading its comma text gives,
+// and a header of twelve fields gets the added columns' captions where it holds none.
+// Returns the number of rows, or nothing, having handed over nothing, for a file in
+// another encoding. Nothing is handed over unless the whole file reads. Throws as
+// LoadGridFromCsv.
+std::optional<qsizetype> writeLoadedUtf8Rows(const QString& path, const RowFormatter& formatRow,
+                                             const std::function<void(QByteArrayView)>& sink);
 
 // Row 0 as LoadGridFromCsv(grid, path) would leave it: the row of the file's first line,
 // or an empty row for a file without lines. The whole file is read and checked, so it

@@ -2,7 +2,9 @@
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <atomic>
 
+#include "column_captions.h"
 #include "comma_text.h"
 #include "textio/parallel_work.h"
 
@@ -23,7 +25,9 @@ HoldingsGrid::HoldingsGrid(const HoldingsGrid& other)
       current_(other.current_),
       anchor_(other.anchor_),
       colWidths_(other.colWidths_),
-      listener_(other.listener_) {}
+      listener_(other.listener_),
+      fileFieldCount_(other.fileFieldCount_),
+      mayHoldAddedColumns_(other.mayHoldAddedColumns_) {}
 
 HoldingsGrid& HoldingsGrid::operator=(const HoldingsGrid& other) {
     if (this != &other) {
@@ -49,6 +53,8 @@ void HoldingsGrid::setCells(GridColumn col, int row, QStringView text) {
     if (text.isEmpty() && Rows(row).isEmpty())
         return;
     storedRow(row).setCell(col, text);
+    if (isAddedColumn(col) && !text.isEmpty())
+        mayHoldAddedColumns_ = true;
     changed();
 }
 
@@ -63,6 +69,15 @@ void HoldingsGrid::setRowCount(int value) {
     rowCount_ = value;
     current_.row = std::min(current_.row, rowCount_ - 1);
     anchor_ = current_;
+    changed();
+}
+
+void HoldingsGrid::restoreFixedRows(int count) {
+    if (count == fixedRows_)
+        return;
+    fixedRows_ = count;
+    current_.row = std::max(current_.row, fixedRows_);
+    anchor_.row = std::max(anchor_.row, fixedRows_);
     changed();
 }
 
@@ -114,15 +129,52 @@ void HoldingsGrid::addToRow(int row, const QString& text) {
     for (GridColumn c : kGridColumns) {
         if (cells.cell(c).isEmpty()) {
             storedRow(row).setCell(c, text.isEmpty() ? QStringView(kSingleBlank) : text);
+            mayHoldAddedColumns_ |= isAddedColumn(c);
             changed();
             return;
         }
     }
 }
 
+int HoldingsGrid::fileFieldCount() const {
+    if (!mayHoldAddedColumns_)
+        return kBasicFieldCount;
+    if (fileFieldCount_ != 0)
+        return fileFieldCount_;
+    // Every stored row is gone through, the shown ones below the fixed row to answer, the
+    // others to tell whether any row holds such text at all.
+    const qsizetype stored = static_cast<qsizetype>(rows_.size());
+    std::atomic<bool> shown = false;
+    std::atomic<bool> any = false;
+    constexpr qsizetype kRowsPerPart = 65536;
+    textio::forEachRangeInParallel(
+        stored, textio::workerCountFor(stored, kRowsPerPart),
+        [&](int, qsizetype from, qsizetype to) {
+            for (qsizetype r = from; r < to; ++r) {
+                if ((r & 1023) == 0 && shown.load(std::memory_order_relaxed))
+                    return;
+                prefetchRow(static_cast<int>(r) + kPrefetchAhead);
+                if (!rows_[static_cast<std::size_t>(r)].holdsAddedColumns())
+                    continue;
+                any.store(true, std::memory_order_relaxed);
+                if (r >= fixedRows_ && r < rowCount_) {
+                    shown.store(true, std::memory_order_relaxed);
+                    return;
+                }
+            }
+        });
+    mayHoldAddedColumns_ = any.load();
+    fileFieldCount_ = shown.load() ? kGridColumnCount : kBasicFieldCount;
+    return fileFieldCount_;
+}
+
 QString HoldingsGrid::rowCommaText(int row) const {
+    const int fields = fileFieldCount();
     QString text;
-    Rows(row).appendCommaText(text);
+    if (row == 0 && fixedRows_ > 0 && fields > kBasicFieldCount)
+        PackedRow(withAddedCaptions(rowTexts(0))).appendCommaText(text, fields);
+    else
+        Rows(row).appendCommaText(text, fields);
     return text;
 }
 
@@ -137,6 +189,7 @@ void HoldingsGrid::setRowCommaText(int row, QStringView commaText) {
     cells.assignCommaText(commaText);
     if (cells.isEmpty() && Rows(row).isEmpty())
         return;
+    noteRow(cells);
     storedRow(row) = std::move(cells);
     changed();
 }
@@ -171,15 +224,26 @@ void HoldingsGrid::reorderRows(int first, std::span<const int> order) {
     changed();
 }
 
-void HoldingsGrid::adoptRows(int first, std::vector<PackedRow> rows) {
+void HoldingsGrid::adoptRows(int first, std::vector<PackedRow> rows,
+                             std::optional<bool> holdAdded) {
     // The rows replaced go with `rows`.
-    exchangeRows(first, rows);
+    exchangeRows(first, rows, holdAdded);
 }
 
-void HoldingsGrid::exchangeRows(int first, std::vector<PackedRow>& rows) {
+void HoldingsGrid::exchangeRows(int first, std::vector<PackedRow>& rows,
+                                std::optional<bool> holdAdded) {
     if (rows.empty())
         return;
     ensureSlots(first + static_cast<int>(rows.size()));
+    if (holdAdded) {
+        mayHoldAddedColumns_ |= *holdAdded;
+    } else {
+        for (std::size_t i = 0; i < rows.size() && !mayHoldAddedColumns_; ++i) {
+            if (i + kPrefetchAhead < rows.size())
+                rows[i + kPrefetchAhead].prefetch();
+            noteRow(rows[i]);
+        }
+    }
     std::swap_ranges(rows.begin(), rows.end(), rows_.begin() + first);
     changed();
 }
@@ -201,10 +265,16 @@ void HoldingsGrid::rewriteRows(
         return;
     ensureSlots(end);
     const auto tell = qScopeGuard([this] { changed(); });
+    std::atomic<bool> added = false;
     textio::forEachRangeInParallel(end - first, parts, [&](int part, qsizetype from, qsizetype to) {
-        rewrite(part, first + static_cast<int>(from),
-                std::span<PackedRow>(rows_).subspan(first + from, to - from));
+        const std::span<PackedRow> rows =
+            std::span<PackedRow>(rows_).subspan(first + from, to - from);
+        rewrite(part, first + static_cast<int>(from), rows);
+        if (std::any_of(rows.begin(), rows.end(),
+                        [](const PackedRow& row) { return row.holdsAddedColumns(); }))
+            added.store(true, std::memory_order_relaxed);
     });
+    mayHoldAddedColumns_ |= added.load();
 }
 
 void HoldingsGrid::setColWidths(int col, int width) {

@@ -4,6 +4,7 @@
 #include <QStringView>
 #include <array>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -32,10 +33,10 @@ struct GridCoord {
 
 // The row that a line of comma text gives: a cleared row with every field added by the
 // add rule, so field k lands in column k - 1, an empty field becomes a single blank and
-// fields beyond the tenth are dropped.
+// fields beyond the twelfth are dropped.
 GridRow rowFromCommaText(QStringView commaText);
 
-// The holdings table: cell texts of 10 columns, a row count, fixed rows and columns,
+// The holdings table: cell texts of 12 columns, a row count, fixed rows and columns,
 // the current cell with its anchor, and column widths. It knows nothing of widgets;
 // a view attaches a change listener and draws from it.
 //
@@ -81,6 +82,10 @@ public:
     // table; every effective change collapses the selection onto the current cell.
     // Setting the present value changes nothing. Hidden rows keep their texts.
     void setRowCount(int value);
+    // Gives the table `count` fixed rows again after setRowCount dropped them, as undo
+    // does; the current cell and anchor move below them. Setting the present value
+    // changes nothing. REQUIRES: 0 <= count < RowCount().
+    void restoreFixedRows(int count);
 
     // --- Current cell, anchor and selection -------------------------------------
     int Col() const { return current_.col; }
@@ -106,16 +111,25 @@ public:
     // How many rows ahead such a pass prefetches: enough to keep several fetches from
     // memory in flight at once.
     static constexpr int kPrefetchAhead = 16;
-    // The 10 texts of row i as a copy.
+    // The texts of row i as a copy.
     GridRow rowTexts(int row) const { return Rows(row).toGridRow(); }
-    // Writes the 10 texts of row `from` into row `to`; row `from` is left as it was.
+    // Writes the texts of row `from` into row `to`; row `from` is left as it was.
     void copyRow(int from, int to);
     // Empties every cell of the row.
     void clearRow(int row);
     // Puts text into the leftmost empty cell of the row; an empty text is stored as
     // a single blank so the cell counts as used; dropped when the row has no empty cell.
     void addToRow(int row, const QString& text);
-    // The row's cells as comma text (every column, quoted where needed).
+    // How many fields each line of the table's holdings file has: kGridColumnCount when
+    // kColAccount or kColPayMonths holds text in a row of [FixedRows, RowCount), else
+    // kBasicFieldCount, so that a table that never held them is written as it always
+    // was. Known at once while no row has held such text; else the rows are gone through
+    // once after each change, on every processor for a large table. Not to be asked
+    // while another thread changes the grid.
+    int fileFieldCount() const;
+    // The row as a line of the holdings file (quoted where needed): the comma text of its
+    // first fileFieldCount() cells; for a fixed row 0, the added columns' captions where
+    // it holds none (withAddedCaptions).
     QString rowCommaText(int row) const;
     // Clears the row, then adds every field of the comma text by the add rule.
     void setRowCommaText(int row, QStringView commaText);
@@ -133,12 +147,19 @@ public:
 
     // Puts the given rows in place of rows [first, first + rows.size()), taking them
     // over without copying texts; a null row stands for an empty one. Meant for
-    // operations that build a whole table before they touch the grid.
-    void adoptRows(int first, std::vector<PackedRow> rows);
+    // operations that build a whole table before they touch the grid. `holdAdded`, when
+    // the caller knows it, says whether any of the rows holds text in the added columns;
+    // otherwise each row is looked at.
+    void adoptRows(int first, std::vector<PackedRow> rows,
+                   std::optional<bool> holdAdded = std::nullopt);
     // Puts the given rows in place of rows [first, first + rows.size()) and leaves in
-    // `rows` the ones they replaced, in order. Throws std::bad_alloc, before anything
-    // changed, when memory runs out.
-    void exchangeRows(int first, std::vector<PackedRow>& rows);
+    // `rows` the ones they replaced, in order; `holdAdded` as for adoptRows. Throws
+    // std::bad_alloc, before anything changed, when memory runs out.
+    void exchangeRows(int first, std::vector<PackedRow>& rows,
+                      std::optional<bool> holdAdded = std::nullopt);
+    // Whether any stored row may hold text in the added columns; false: surely none, so
+    // that rows taken out of the grid hold none either.
+    bool mayHoldAddedColumns() const { return mayHoldAddedColumns_; }
     // Moves rows [first, end) to the end of `out`, leaving them empty. REQUIRES: out has
     // room for them (capacity), so that nothing is allocated.
     void moveRowsOut(int first, int end, std::vector<PackedRow>& out);
@@ -168,9 +189,13 @@ private:
     PackedRow& storedRow(int row);
     void ensureSlots(int count);
     void changed() const {
+        fileFieldCount_ = 0;
         if (listener_)
             listener_();
     }
+    // Notes a row that comes into the rows stored from outside them: whether it holds
+    // text in the added columns. Rows that move or are copied within them need not.
+    void noteRow(const PackedRow& row) { mayHoldAddedColumns_ |= row.holdsAddedColumns(); }
 
     // Each row is one block behind one pointer, so that reordering, inserting and
     // deleting rows move pointers, not texts. A row past the end of the vector holds
@@ -182,6 +207,11 @@ private:
     GridCoord anchor_{1, 1};
     std::array<int, kGridColumnCount> colWidths_;
     std::function<void()> listener_;
+    // fileFieldCount() once known since the last change; 0 until then.
+    mutable int fileFieldCount_ = 0;
+    // False while no stored row holds text in the added columns, which is then known
+    // without going through the rows; true once one may.
+    mutable bool mayHoldAddedColumns_ = false;
 };
 
 }  // namespace holdings

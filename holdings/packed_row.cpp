@@ -234,11 +234,11 @@ GridRow PackedRow::toGridRow() const {
     return cells;
 }
 
-void PackedRow::appendCommaText(QString& out) const {
-    for (GridColumn c : kGridColumns) {
+void PackedRow::appendCommaText(QString& out, int fields) const {
+    for (int c = 0; c < fields; ++c) {
         if (c != kColNumber)
             out += u',';
-        const QStringView t = cell(c);
+        const QStringView t = cell(GridColumn(c));
         appendCommaField(out, t.utf16(), t.utf16() + t.size());
     }
 }
@@ -268,12 +268,22 @@ void appendUtf8Field(std::string& out, QStringView text) {
 
 }  // namespace
 
-void PackedRow::appendCommaText(std::string& utf8) const {
-    for (GridColumn c : kGridColumns) {
+void PackedRow::appendCommaText(std::string& utf8, int fields) const {
+    for (int c = 0; c < fields; ++c) {
         if (c != kColNumber)
             utf8.push_back(',');
-        appendUtf8Field(utf8, cell(c));
+        appendUtf8Field(utf8, cell(GridColumn(c)));
     }
+}
+
+int fieldCountOf(const GridRow& row) {
+    return row[kColAccount].isEmpty() && row[kColPayMonths].isEmpty() ? kBasicFieldCount
+                                                                      : kGridColumnCount;
+}
+
+QString formatCommaText(const GridRow& row) {
+    return formatCommaText(
+        std::span<const QString>(row.data(), static_cast<std::size_t>(fieldCountOf(row))));
 }
 
 }  // namespace holdings

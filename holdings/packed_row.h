@@ -12,10 +12,20 @@
 
 namespace holdings {
 
-// The ten texts of a row as separate strings: for building a row, or holding a copy.
+// The texts of a row as separate strings: for building a row, or holding a copy.
 using GridRow = std::array<QString, kGridColumnCount>;
 
-// The ten texts of one row of the table in a single heap block, one after the other, so
+// A row as a line of comma text (formatCommaText of its texts), with the fields that
+// the row itself needs: kBasicFieldCount while its added columns (isAddedColumn) are
+// empty, all of them otherwise. A table writes every line with the fields of its widest
+// row (HoldingsGrid::fileFieldCount).
+QString formatCommaText(const GridRow& row);
+
+// The number of fields a row needs, as above: kGridColumnCount when either added column
+// holds text, else kBasicFieldCount.
+int fieldCountOf(const GridRow& row);
+
+// The texts of one row of the table in a single heap block, one after the other, so
 // that a table of a million rows takes a million allocations, not ten million, and
 // reading a cell allocates nothing. A row whose texts are all empty holds no block.
 //
@@ -48,7 +58,7 @@ public:
 
     // The row that a line of comma text gives: every field in turn goes into the next
     // column from kColNumber on, an empty field as a single blank so that it takes its
-    // column, and fields beyond the tenth are dropped. Reuses this row's block when it
+    // column, and fields beyond the twelfth are dropped. Reuses this row's block when it
     // has room.
     void assignCommaText(QStringView line);
 
@@ -58,16 +68,26 @@ public:
 
     // Whether every text is empty.
     bool isEmpty() const;
+    // Whether kColAccount or kColPayMonths holds text.
+    bool holdsAddedColumns() const {
+        return block_ && end(kGridColumnCount - 1) != end(kBasicFieldCount - 1);
+    }
+    // The fields the row needs as a line (see formatCommaText of a GridRow).
+    int fieldCount() const { return holdsAddedColumns() ? kGridColumnCount : kBasicFieldCount; }
     // The heap memory the row's block takes, in bytes (0 for an empty row).
     std::size_t heapBytes() const;
     // Empties every text and releases the block.
     void clear();
     GridRow toGridRow() const;
 
-    // Appends the row as a line of comma text (formatCommaText of its ten texts).
-    void appendCommaText(QString& out) const;
+    // Appends the row as a line of comma text: formatCommaText of its first `fields`
+    // texts, by default as many as the row needs (fieldCount). REQUIRES: kBasicFieldCount
+    // <= fields <= kGridColumnCount.
+    void appendCommaText(QString& out) const { appendCommaText(out, fieldCount()); }
+    void appendCommaText(QString& out, int fields) const;
     // The same line in UTF-8, as the holdings file is written.
-    void appendCommaText(std::string& utf8) const;
+    void appendCommaText(std::string& utf8) const { appendCommaText(utf8, fieldCount()); }
+    void appendCommaText(std::string& utf8, int fields) const;
 
 private:
     // The block: the capacity in code units, then the end of each text (its offset after

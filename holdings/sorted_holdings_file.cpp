@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "column_captions.h"
 #include "column_sort.h"
 #include "holdings_grid.h"
 #include "row_numbers.h"
@@ -20,8 +21,10 @@ constexpr qsizetype kRowsPerBlock = 4096;
 
 void writeSortedHoldings(const Utf8HoldingsText& file, GridColumn column,
                          const decimal::NumberFormat& format, Utf8HoldingsEncoder& encoder) {
-    std::vector<std::uint8_t> restAsRead;
-    const std::vector<int> lines = sortedLineOrder(file, column, format, &restAsRead);
+    LinesAsRead read;
+    const std::vector<int> lines = sortedLineOrder(file, column, format, &read);
+    const int fields = read.fieldCount;
+    const bool captions = fields > kBasicFieldCount && file.lineCount() > 1;
     const qsizetype count = static_cast<qsizetype>(lines.size());
     const int workers = textio::workerCountFor(count, kRowsPerBlock);
     std::vector<Utf8Cells> cells(static_cast<std::size_t>(workers));
@@ -40,7 +43,7 @@ void writeSortedHoldings(const Utf8HoldingsText& file, GridColumn column,
                     file.prefetchLine(lines[r + kAhead]);
                 const int line = lines[r];
                 const std::string_view text = line < file.lineCount() ? file.line(line) : "";
-                if (r > 0 && !text.empty() && restAsRead[line]) {
+                if (r > 0 && !text.empty() && read.restAsReadAt(line)) {
                     block.append(number.text());
                     block.append(text.substr(text.find(',')));
                     block.append("\r\n", 2);
@@ -48,7 +51,9 @@ void writeSortedHoldings(const Utf8HoldingsText& file, GridColumn column,
                     row.read(text);
                     if (r > 0)
                         row.setCell(kColNumber, number.text());
-                    Utf8HoldingsEncoder::appendLine(row, block);
+                    else if (captions)
+                        addAddedCaptions(row);
+                    Utf8HoldingsEncoder::appendLine(row, block, fields);
                 }
                 if (r > 0)
                     number.increment();

@@ -10,6 +10,7 @@
 #include <numeric>
 
 #include "comma_text.h"
+#include "textio/file_error.h"
 #include "textio/file_reading.h"
 #include "textio/line_splitting.h"
 #include "textio/parallel_work.h"
@@ -66,19 +67,25 @@ std::optional<Utf8HoldingsText> Utf8HoldingsText::read(const QString& path) {
     // shows in each part at its first such byte that it is none.
     std::vector<qsizetype> firstLines(static_cast<std::size_t>(parts) + 1, 0);
     std::vector<textio::Utf8Survey> surveys(static_cast<std::size_t>(parts));
-    textio::forEachRangeInParallel(parts, parts, [&](int part, qsizetype, qsizetype) {
-        const QByteArrayView bytes(body + starts[part], starts[part + 1] - starts[part]);
-        if (withMark) {
-            textio::checkUtf8(bytes);
-        } else {
-            surveys[part] = textio::surveyUtf8(bytes);
-            if (!surveys[part].valid)
-                return;  // no UTF-8: its lines are not wanted
-        }
-        qsizetype count = 0;
-        forEachLineOf(part, [&count](qsizetype, qsizetype) { ++count; });
-        firstLines[part + 1] = count;
-    });
+    try {
+        textio::forEachRangeInParallel(parts, parts, [&](int part, qsizetype, qsizetype) {
+            const QByteArrayView bytes(body + starts[part], starts[part + 1] - starts[part]);
+            if (withMark) {
+                textio::checkUtf8(bytes);
+            } else {
+                surveys[part] = textio::surveyUtf8(bytes);
+                if (!surveys[part].valid)
+                    return;  // no UTF-8: its lines are not wanted
+            }
+            qsizetype count = 0;
+            forEachLineOf(part, [&count](qsizetype, qsizetype) { ++count; });
+            firstLines[part + 1] = count;
+        });
+    } catch (const textio::UserError&) {
+        // Only a malformed sequence fails here; the line is looked for only then.
+        throw textio::malformedUtf8Error(
+            path, textio::firstMalformedUtf8Line(QByteArrayView(body, size)));
+    }
     if (!withMark) {
         const auto valid = [](const textio::Utf8Survey& s) { return s.valid; };
         const auto nonAscii = [](const textio::Utf8Survey& s) { return s.nonAscii; };
@@ -216,7 +223,7 @@ void Utf8Cells::read(std::string_view line, int fields) {
         onField(begin, at, false);
     });
     if (count == fields)
-        return;  // the fields after are not wanted, and past the tenth are dropped
+        return;  // the fields after are not wanted, and past the twelfth are dropped
     const char* const end = comma_text_detail::textEnd(p, lineEnd);
     // A comma at the very end adds an empty field, which the general way from the end
     // would not see.
@@ -227,18 +234,18 @@ void Utf8Cells::read(std::string_view line, int fields) {
     forEachCommaField(p, end, onField);
 }
 
-bool Utf8Cells::restWrittenAsRead(std::string_view line) const {
-    constexpr int kLast = kGridColumnCount - 1;
-    constexpr std::uint16_t kMiddle = ((1u << kLast) - 1) & ~1u;  // columns 1 to 8
-    if ((plain_ & kMiddle) != kMiddle)
+bool Utf8Cells::restWrittenAsRead(std::string_view line, int fields) const {
+    const int last = fields - 1;
+    const auto middle = static_cast<std::uint16_t>(((1u << last) - 1) & ~1u);  // 1 to last - 1
+    if ((plain_ & middle) != middle)
         return false;
     // Plain cells stand in the line where they were read, one comma apart.
     const char* const lineEnd = line.data() + line.size();
-    const std::string_view last = cells_[kLast];
-    if ((plain_ & (1u << kLast)) != 0)
-        return last.data() + last.size() == lineEnd;
-    const std::string_view middle = cells_[kLast - 1];
-    const char* const afterMiddle = middle.data() + middle.size();
+    const std::string_view lastCell = cells_[last];
+    if ((plain_ & (1u << last)) != 0)
+        return lastCell.data() + lastCell.size() == lineEnd;
+    const std::string_view beforeLast = cells_[last - 1];
+    const char* const afterMiddle = beforeLast.data() + beforeLast.size();
     return std::string_view(afterMiddle, static_cast<std::size_t>(lineEnd - afterMiddle)) ==
            ",\" \"";
 }
@@ -257,9 +264,9 @@ void Utf8Cells::assign(const GridRow& row) {
         cells_[c] = std::string_view(folded_).substr(at[c], at[c + 1] - at[c]);
 }
 
-void Utf8Cells::appendCommaText(std::string& out) const {
+void Utf8Cells::appendCommaText(std::string& out, int fields) const {
     const auto isPlain = [this](int c) { return (plain_ & (1u << c)) != 0; };
-    for (int c = 0; c < kGridColumnCount;) {
+    for (int c = 0; c < fields;) {
         if (c != kColNumber)
             out.push_back(',');
         const std::string_view text = cells_[c];
@@ -272,7 +279,7 @@ void Utf8Cells::appendCommaText(std::string& out) const {
         // them is written as the bytes it stands in.
         const char* const begin = text.data();
         const char* end = begin + text.size();
-        for (++c; c < kGridColumnCount && isPlain(c) && cells_[c].data() == end + 1; ++c)
+        for (++c; c < fields && isPlain(c) && cells_[c].data() == end + 1; ++c)
             end = cells_[c].data() + cells_[c].size();
         out.append(begin, static_cast<std::size_t>(end - begin));
     }

@@ -29,8 +29,8 @@ public:
     // Reads the whole file. Returns nothing for a file that is not read as UTF-8: one
     // with a UTF-16 mark, or one without a mark that is no valid UTF-8 beyond ASCII
     // (textio::isUnmarkedUtf8); such a file is loaded the general way. Throws
-    // textio::UserError as LoadGridFromCsv does: CannotOpenError, or the malformed UTF-8
-    // message when a sequence anywhere in a file with the UTF-8 mark is malformed.
+    // textio::UserError as LoadGridFromCsv does: cannotOpenError, or malformedUtf8Error
+    // when a sequence anywhere in a file with the UTF-8 mark is malformed.
     static std::optional<Utf8HoldingsText> read(const QString& path);
 
     // As many lines as a load gives rows from them: cut at CR LF, CR or LF, a break at
@@ -63,10 +63,14 @@ private:
     int lineCount_ = 0;
 };
 
-// The ten cells of one line as a load puts them into a row (PackedRow::assignCommaText):
-// field k into column k, an empty field as a single blank, fields past the tenth
-// dropped; a line without fields gives ten empty cells. In UTF-8.
-class Utf8Cells {
+// The cells of one line as a load puts them into a row (PackedRow::assignCommaText):
+// field k into column k, an empty field as a single blank, fields past the twelfth
+// dropped; a line without fields gives empty cells. In UTF-8.
+//
+// Each thread of a pass over many lines keeps cells of its own, which it writes at every
+// line: they take cache lines of their own, so that cells of two threads side by side
+// (in a vector, or in objects that hold them) never share one.
+class alignas(64) Utf8Cells {
 public:
     // Reads a line; the cells stay valid until the next read or as long as the line.
     // Only the first `fields` cells are read when fewer are wanted; the others are left
@@ -79,19 +83,37 @@ public:
         cells_[col] = text;
         plain_ &= static_cast<std::uint16_t>(~(1u << col));
     }
-    // Takes the ten texts of a row, in UTF-8 as the holdings file is written; they stay
+    // Takes the texts of a row, in UTF-8 as the holdings file is written; they stay
     // valid until the next read or assign.
     void assign(const GridRow& row);
 
-    // Appends the cells as a line of the holdings file (without its break), as
-    // PackedRow::appendCommaText writes them.
-    void appendCommaText(std::string& out) const;
+    // Whether kColAccount or kColPayMonths holds text.
+    bool holdsAddedColumns() const {
+        return !cells_[kColAccount].empty() || !cells_[kColPayMonths].empty();
+    }
+    // The fields the cells need as a line, as PackedRow::fieldCount says of a row.
+    int fieldCount() const { return holdsAddedColumns() ? kGridColumnCount : kBasicFieldCount; }
+
+    // Appends the first `fields` cells (by default fieldCount()) as a line of the
+    // holdings file (without its break), as PackedRow::appendCommaText writes them.
+    // REQUIRES: kBasicFieldCount <= fields <= kGridColumnCount.
+    void appendCommaText(std::string& out) const { appendCommaText(out, fieldCount()); }
+    void appendCommaText(std::string& out, int fields) const;
 
     // Whether `line`, the line last read whole, goes on after its first field exactly
-    // as appendCommaText writes the cells after the first: from its first comma on, the
-    // line may then be copied as it stands. Said only of the lines this program writes
-    // most: columns 1 to 8 bare, the last either bare or a quoted blank, nothing after.
-    bool restWrittenAsRead(std::string_view line) const;
+    // as appendCommaText(out, fields) writes the cells after the first: from its first
+    // comma on, the line may then be copied as it stands. Said only of the lines this
+    // program writes most: the middle columns bare, the last either bare or a quoted
+    // blank, nothing after.
+    bool restWrittenAsRead(std::string_view line) const {
+        return restWrittenAsRead(line, fieldCount());
+    }
+    bool restWrittenAsRead(std::string_view line, int fields) const;
+    // The same of the whole line, its first field written bare as it stands.
+    bool lineWrittenAsRead(std::string_view line, int fields) const {
+        return (plain_ & 1u) != 0 && cells_[0].data() == line.data() &&
+               restWrittenAsRead(line, fields);
+    }
 
 private:
     std::array<std::string_view, kGridColumnCount> cells_{};

@@ -1,5 +1,7 @@
 #include "program_settings.h"
 
+#include <optional>
+
 #include "holdings/grid_columns.h"
 
 namespace ledger {
@@ -11,18 +13,21 @@ const QString kChartSection = QStringLiteral("CHART");
 const QString kPositionItem = QStringLiteral("POSITION");
 const QString kSizeItem = QStringLiteral("SIZE");
 const QString kBrokerSection = QStringLiteral("SBI");
+const QString kTaxSection = QStringLiteral("税");
+const QString kIncomeTaxKey = QStringLiteral("所得税");
+const QString kResidentTaxKey = QStringLiteral("住民税");
 
 // Each field of the mapping is kept under the caption of the column it fills.
 struct BrokerKey {
     holdings::GridColumn column;
-    int holdings::BrokerColumns::*field;
+    int imports::BrokerColumns::*field;
 };
 constexpr BrokerKey kBrokerKeys[] = {
-    {holdings::kColCode, &holdings::BrokerColumns::no},
-    {holdings::kColName, &holdings::BrokerColumns::name},
-    {holdings::kColShares, &holdings::BrokerColumns::kabusu},
-    {holdings::kColUnitPrice, &holdings::BrokerColumns::tanka},
-    {holdings::kColDividendPerShare, &holdings::BrokerColumns::haitou},
+    {holdings::kColCode, &imports::BrokerColumns::no},
+    {holdings::kColName, &imports::BrokerColumns::name},
+    {holdings::kColShares, &imports::BrokerColumns::kabusu},
+    {holdings::kColUnitPrice, &imports::BrokerColumns::tanka},
+    {holdings::kColDividendPerShare, &imports::BrokerColumns::haitou},
 };
 
 }  // namespace
@@ -36,8 +41,8 @@ void openProgramSettingsFile(settings::TExIniFile& ini, const QString& path) {
     ini.setAutoUpdate(true);
 }
 
-holdings::BrokerColumns loadProgramSettings(const settings::TExIniFile& ini,
-                                            settings::SettingsWindow& window) {
+imports::BrokerColumns loadProgramSettings(const settings::TExIniFile& ini,
+                                           settings::SettingsWindow& window) {
     ini.ReadFormPos(kFormSection, kPositionItem, window);
     ini.ReadFormSize(kFormSection, kSizeItem, window);
     return readBrokerColumns(ini);
@@ -45,7 +50,7 @@ holdings::BrokerColumns loadProgramSettings(const settings::TExIniFile& ini,
 
 void saveProgramSettings(settings::TExIniFile& ini, const FileLocation& file,
                          const settings::SettingsWindow& window,
-                         const holdings::BrokerColumns& columns) {
+                         const imports::BrokerColumns& columns) {
     prepareFolder(file);
     ini.WriteFormPos(kFormSection, kPositionItem, window);
     ini.WriteFormSize(kFormSection, kSizeItem, window);
@@ -65,9 +70,21 @@ void saveChartWindowSettings(settings::TExIniFile& ini, const FileLocation& file
     ini.WriteFormSize(kChartSection, kSizeItem, window);
 }
 
-holdings::BrokerColumns readBrokerColumns(const settings::TExIniFile& ini) {
-    const holdings::BrokerColumns defaults;
-    holdings::BrokerColumns columns;
+holdings::TaxRates readTaxRates(const settings::TExIniFile& ini) {
+    holdings::TaxRates rates;
+    const auto read = [&ini](const QString& key, holdings::TaxRate& rate) {
+        if (const std::optional<holdings::TaxRate> stored =
+                holdings::parseTaxRate(ini.ReadString(kTaxSection, key, QString())))
+            rate = *stored;
+    };
+    read(kIncomeTaxKey, rates.income);
+    read(kResidentTaxKey, rates.resident);
+    return rates;
+}
+
+imports::BrokerColumns readBrokerColumns(const settings::TExIniFile& ini) {
+    const imports::BrokerColumns defaults;
+    imports::BrokerColumns columns;
     for (const BrokerKey& k : kBrokerKeys)
         columns.*k.field =
             ini.ReadInteger(kBrokerSection, holdings::columnCaption(k.column), defaults.*k.field);

@@ -11,7 +11,9 @@
 #include "holdings/holdings_file.h"
 #include "holdings/row_editing.h"
 #include "holdings/sorted_holdings_file.h"
-#include "textio/text_decoding.h"
+#include "imports/broker_exports.h"
+#include "imports/holdings_found.h"
+#include "textio/file_bytes.h"
 #include "textio/utf8_encoding.h"
 
 namespace ledger {
@@ -34,7 +36,7 @@ void collapseSelection(holdings::HoldingsGrid& grid) {
 // is then a notice.
 struct ReplacedTable {
     holdings::GridRow header;
-    holdings::KeptDividends dividends;
+    imports::KeptDividends dividends;
 };
 
 ReplacedTable readReplacedTable(const QString& holdingsPath, bool withDividends) {
@@ -47,12 +49,12 @@ ReplacedTable readReplacedTable(const QString& holdingsPath, bool withDividends)
             const std::string_view first = file->line(0);
             table.header = holdings::rowFromCommaText(textio::fromUtf8Text(first));
         }
-        table.dividends = holdings::KeptDividends(*file);
+        table.dividends = imports::KeptDividends(*file);
     } else {
         holdings::HoldingsGrid grid;
         holdings::LoadGridFromCsv(grid, holdingsPath);
         table.header = grid.rowTexts(0);
-        table.dividends = holdings::KeptDividends(grid);
+        table.dividends = imports::KeptDividends(grid);
     }
     return table;
 }
@@ -63,10 +65,9 @@ ReplacedTable tableBeforeImport(const QString& holdingsPath, bool withDividends,
     try {
         return readReplacedTable(holdingsPath, withDividends);
     } catch (const textio::UserError& error) {
-        // The message of a file that cannot be decoded names no file, and the import
-        // reads two: the details name this one, as they do for the settings file.
-        const bool decodeFailure = error.message() == textio::malformedUtf8Message();
-        notices.push_back(decodeFailure ? textio::UserError(error.message(), holdingsPath) : error);
+        // The import reads two files: a failure that names none (one that cannot be
+        // decoded) names this one in its details.
+        notices.push_back(error);
         return {};
     }
 }
@@ -88,11 +89,11 @@ void saveTable(const holdings::HoldingsGrid& grid, const FileLocation& file) {
 }
 
 std::optional<textio::UserError> importIntoTable(holdings::HoldingsGrid& grid,
-                                                 const QString& exportPath,
-                                                 const holdings::BrokerColumns& columns,
+                                                 const QStringList& exportPaths,
+                                                 const imports::BrokerColumns& columns,
                                                  std::vector<holdings::PackedRow>* replaced) {
-    holdings::BrokerImportResult result =
-        holdings::importBrokerExport(grid, exportPath, columns, replaced);
+    imports::BrokerImportResult result =
+        imports::importBrokerExports(grid, exportPaths, columns, replaced);
     if (!result.unreadLine)
         return std::nullopt;
     return std::move(*result.unreadLine);
@@ -122,25 +123,22 @@ void writeHoldingsFile(const FileLocation& out,
 
 Notices importIntoFile(const FileImport& import) {
     Notices notices;
-    const holdings::ExportLayout layout = holdings::readExportLayout(import.exportPath);
-    const bool withDividends = layout != holdings::ExportLayout::Positional;
-    ReplacedTable replaced = tableBeforeImport(import.holdingsPath, withDividends, notices);
+    // Each opened once for every reading below: a pipe gives its bytes only once.
+    const imports::ExportFiles exports(import.exportPaths);
+    ReplacedTable replaced =
+        tableBeforeImport(import.holdingsPath, exports.anyInSections(), notices);
     holdings::writeColumnCaptions(replaced.header);
     // The rows go to the new file as they are read: a failure part way discards it, and
-    // the file is replaced only once the import has ended.
+    // the file is replaced only once the import has ended. No undo gives the table back
+    // here: files without a holding fail.
     writeHoldingsFile(import.out, [&](holdings::Utf8HoldingsEncoder& encoder) {
         holdings::Utf8Cells header;
         header.assign(replaced.header);
         encoder.appendRow(header);
-        try {
-            holdings::writeExportHoldings(import.exportPath, layout, import.columns,
-                                          replaced.dividends, encoder);
-        } catch (const holdings::BrokerLineError& error) {
-            // What the window keeps of such an export, it saves.
-            if (!import.partial || error.holdingsBefore() == 0)
-                throw;
-            notices.push_back(error);
-        }
+        if (std::optional<imports::BrokerLineError> unreadLine =
+                imports::writeExportsHoldings(exports, import.columns, replaced.dividends,
+                                              import.partial, imports::EmptyTable::Final, encoder))
+            notices.push_back(std::move(*unreadLine));
     });
     return notices;
 }
@@ -152,6 +150,12 @@ void loadTable(holdings::HoldingsGrid& grid, const QString& holdingsPath) {
 bool writeTableCommaText(const QString& holdingsPath,
                          const std::function<void(QByteArrayView utf8)>& sink) {
     return holdings::writeLoadedCommaText(holdingsPath, sink);
+}
+
+std::optional<qsizetype> writeTableRows(const QString& holdingsPath,
+                                        const holdings::RowFormatter& formatRow,
+                                        const std::function<void(QByteArrayView utf8)>& sink) {
+    return holdings::writeLoadedUtf8Rows(holdingsPath, formatRow, sink);
 }
 
 QString calculateTable(holdings::HoldingsGrid& grid, const decimal::NumberFormat& format,
@@ -194,6 +198,50 @@ void sortFile(const QString& holdingsPath, const FileLocation& out, holdings::Gr
 holdings::DividendBreakdown breakdownDividends(const holdings::HoldingsGrid& grid,
                                                const decimal::NumberFormat& format) {
     return holdings::breakdownDividends(grid, format);
+}
+
+holdings::PaymentCalendar paymentCalendar(const holdings::HoldingsGrid& grid,
+                                          const decimal::NumberFormat& format,
+                                          const holdings::TaxRates& rates) {
+    return holdings::paymentCalendar(grid, format, rates);
+}
+
+holdings::PaymentCalendar paymentCalendarOfFile(const QString& holdingsPath,
+                                                const decimal::NumberFormat& format,
+                                                const holdings::TaxRates& rates) {
+    if (const std::optional<holdings::Utf8HoldingsText> file =
+            holdings::Utf8HoldingsText::read(holdingsPath))
+        return holdings::paymentCalendar(*file, format, rates);
+    holdings::HoldingsGrid grid;
+    holdings::LoadGridFromCsv(grid, holdingsPath);
+    return holdings::paymentCalendar(grid, format, rates);
+}
+
+holdings::CalendarLines calendarLines(const holdings::HoldingsGrid& grid,
+                                      const decimal::NumberFormat& format,
+                                      const holdings::TaxRates& rates) {
+    return holdings::calendarLines(holdings::paymentCalendar(grid, format, rates), format);
+}
+
+QString afterTaxCaption(const holdings::PaymentCalendar& calendar,
+                        const decimal::NumberFormat& format) {
+    return QStringLiteral("税引後 = ") + holdings::yenGrouped(calendar.year.afterTax, format);
+}
+
+Notices unreadablePayMonthsNotices(const holdings::PaymentCalendar& calendar) {
+    Notices notices;
+    notices.reserve(calendar.unreadable.size());
+    for (const holdings::UnreadablePayMonths& row : calendar.unreadable) {
+        QString holding = row.code.trimmed();
+        const QString name = row.name.trimmed();
+        if (!holding.isEmpty() && !name.isEmpty())
+            holding += u' ';
+        holding += name;
+        notices.emplace_back(
+            QStringLiteral("入金月が月の並びではないため、未設定に数えました"),
+            QStringLiteral("行 %1: %2「%3」").arg(row.row).arg(holding, row.payMonths));
+    }
+    return notices;
 }
 
 std::vector<int> sortTableByColumn(holdings::HoldingsGrid& grid, holdings::GridColumn column,

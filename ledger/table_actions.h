@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -9,11 +10,13 @@
 #include "decimal/number_format.h"
 #include "file_locations.h"
 #include "history/step_shape.h"
-#include "holdings/broker_import.h"
+#include "holdings/calendar_lines.h"
 #include "holdings/cell_changes.h"
 #include "holdings/dividend_breakdown.h"
 #include "holdings/grid_columns.h"
 #include "holdings/holdings_grid.h"
+#include "holdings/payment_calendar.h"
+#include "imports/broker_import.h"
 #include "tab_text.h"
 #include "textio/user_error.h"
 
@@ -38,31 +41,38 @@ bool loadTableAtStart(holdings::HoldingsGrid& grid, const QString& holdingsPath)
 // (prepareFolder). Throws as prepareFolder and SaveGridToCsv.
 void saveTable(const holdings::HoldingsGrid& grid, const FileLocation& file);
 
-// Importing the broker export into the open table (importBrokerExport). Returns the
-// error of a later line that ended the export early, the holdings above it kept; the
-// window shows it once the table is in place. Throws, the table unchanged, when
-// nothing could be imported.
+// Importing the brokers' files into the open table, several as one, in the order given
+// (imports::importBrokerExports). Returns the error of a later line that ended the
+// import early, the holdings above it kept; the window shows it once the table is in
+// place. Throws, the table unchanged, when nothing could be imported, or the files hold
+// no stock holding among them but in a list in sections; exports of fixed columns without
+// holding lines leave the captions and no row.
 // With `replaced`, as importBrokerExport.
 std::optional<textio::UserError> importIntoTable(
-    holdings::HoldingsGrid& grid, const QString& exportPath, const holdings::BrokerColumns& columns,
-    std::vector<holdings::PackedRow>* replaced = nullptr);
+    holdings::HoldingsGrid& grid, const QStringList& exportPaths,
+    const imports::BrokerColumns& columns, std::vector<holdings::PackedRow>* replaced = nullptr);
 
-// Importing the broker export into a holdings file without holding the table: the file
-// `out` gets exactly what the window saves after importing the same export into
-// the table of the holdings file at holdingsPath. Of that table, a Positional export
-// keeps only the header's columns kColNumber and kColFree, so only the file's header row
-// is read; a download in sections also takes the dividends per share from its rows
-// (KeptDividends), so the whole file is loaded. A file that cannot be read is a notice
-// (one that cannot be decoded with the file's path as its detail), and the import goes
-// on as into a new table, as the window does after such a file at start. A line of the export that
-// cannot be taken fails the import; with `partial` a later one ends it instead, and the holdings
-// above it are saved with the line's error as a notice. Nothing is written before the whole export
-// has been read, the folder of `out` included. Throws as importBrokerExport and saveTable.
+// Importing the brokers' files into a holdings file without holding the table: the file
+// `out` gets exactly what the window saves after importing the same files, in the same
+// order, into the table of the holdings file at holdingsPath. Of that table, exports of
+// fixed columns alone keep only the header's columns kColNumber and kColFree, so only the
+// file's header row is read; a download in sections among them also takes the dividends
+// per share from its rows (KeptDividends), so the whole file is loaded. A file that
+// cannot be read is a notice (one that cannot be decoded names the file and its line in
+// its details), and the import goes on as into a new table, as the window does after
+// such a file at start. A line of the files that cannot be taken fails the import; with
+// `partial` a later one (counted over all the files) ends it instead, and the holdings
+// above it are saved with the line's error as a notice (imports::writeExportsHoldings).
+// Files without a holding among them fail, exports of fixed columns too
+// (requireHoldingsFound, EmptyTable::Final): nothing brings back the file they would
+// empty. Each file is opened once (textio::FileBytes), so a pipe reads as a file of its
+// bytes does. Nothing is written before every file has been read, the folder of `out`
+// included. Throws as importBrokerExports and saveTable.
 struct FileImport {
-    QString exportPath;
+    QStringList exportPaths;
     QString holdingsPath;
     FileLocation out;
-    holdings::BrokerColumns columns;
+    imports::BrokerColumns columns;
     bool partial = false;
 };
 Notices importIntoFile(const FileImport& import);
@@ -73,6 +83,11 @@ Notices importIntoFile(const FileImport& import);
 void loadTable(holdings::HoldingsGrid& grid, const QString& holdingsPath);
 bool writeTableCommaText(const QString& holdingsPath,
                          const std::function<void(QByteArrayView utf8)>& sink);
+// Any text of each row, line by line without the table, for a holdings file in UTF-8
+// (holdings::writeLoadedUtf8Rows, whose contract this is).
+std::optional<qsizetype> writeTableRows(const QString& holdingsPath,
+                                        const holdings::RowFormatter& formatRow,
+                                        const std::function<void(QByteArrayView utf8)>& sink);
 
 // Calculating: expected dividends, yields and shares of the total (calculateDividends),
 // numbers read and written in `format`. Returns the total bar's caption. Throws the
@@ -99,6 +114,29 @@ void sortFile(const QString& holdingsPath, const FileLocation& out, holdings::Gr
 // (holdings::breakdownDividends), read in `format`, that the chart window draws.
 holdings::DividendBreakdown breakdownDividends(const holdings::HoldingsGrid& grid,
                                                const decimal::NumberFormat& format);
+
+// Seeing the money as it arrives: the table's dividends as payments month by month,
+// before and after tax (holdings::paymentCalendar), read in `format`.
+holdings::PaymentCalendar paymentCalendar(const holdings::HoldingsGrid& grid,
+                                          const decimal::NumberFormat& format,
+                                          const holdings::TaxRates& rates);
+// The same of the table that the holdings file loads as, without the table for a file
+// in UTF-8. Throws as LoadGridFromCsv.
+holdings::PaymentCalendar paymentCalendarOfFile(const QString& holdingsPath,
+                                                const decimal::NumberFormat& format,
+                                                const holdings::TaxRates& rates);
+// The same as the chart window draws it (holdings::calendarLines).
+holdings::CalendarLines calendarLines(const holdings::HoldingsGrid& grid,
+                                      const decimal::NumberFormat& format,
+                                      const holdings::TaxRates& rates);
+// What the window shows beside the total: "税引後 = " and the year's payments after tax,
+// their thousands grouped in `format`.
+QString afterTaxCaption(const holdings::PaymentCalendar& calendar,
+                        const decimal::NumberFormat& format);
+// A notice for each row whose pay months are no month list and which the calendar
+// counts under 未設定: "入金月が月の並びではないため、未設定に数えました", its detail the
+// row's number, code, name and pay months ("行 3: 1001 架空自動車「6と12」").
+Notices unreadablePayMonthsNotices(const holdings::PaymentCalendar& calendar);
 
 // Sorting as a click on the header cell of `column` does: the rows by that column's
 // numbers, largest first, then numbered anew. Returns the order the rows were put in

@@ -29,19 +29,24 @@ void UndoableTable::saveTable(const FileLocation& file) {
 }
 
 std::optional<textio::UserError> UndoableTable::importIntoTable(
-    const QString& exportPath, const holdings::BrokerColumns& columns) {
+    const QStringList& exportPaths, const imports::BrokerColumns& columns) {
     std::optional<textio::UserError> unreadLine;
     history_.recordReplacing([&](std::vector<holdings::PackedRow>& replaced) {
-        unreadLine = ledger::importIntoTable(grid_, exportPath, columns, &replaced);
+        unreadLine = ledger::importIntoTable(grid_, exportPaths, columns, &replaced);
     });
     return unreadLine;
 }
 
-QString UndoableTable::calculateTable(const decimal::NumberFormat& format) {
+QString UndoableTable::calculateTable(const decimal::NumberFormat& format,
+                                      const holdings::TaxRates& rates) {
     QString total;
     history_.recordTold([&](holdings::CellChangeLog& log) {
         total = ledger::calculateTable(grid_, format, &log);
+        // Only a calculation that completed changes the totals, the two together.
+        const QString afterTax =
+            afterTaxCaption(ledger::paymentCalendar(grid_, format, rates), format);
         history_.setTotal(total);
+        history_.setAfterTaxTotal(afterTax);
     });
     return total;
 }

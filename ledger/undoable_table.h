@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "decimal/number_format.h"
 #include "file_locations.h"
 #include "history/table_history.h"
-#include "holdings/broker_import.h"
+#include "holdings/dividend_tax.h"
 #include "holdings/grid_columns.h"
 #include "holdings/holdings_grid.h"
+#include "imports/broker_import.h"
 #include "textio/user_error.h"
 
 namespace ledger {
@@ -31,9 +33,12 @@ public:
     void saveTable(const FileLocation& file);
 
     // The steps.
-    std::optional<textio::UserError> importIntoTable(const QString& exportPath,
-                                                     const holdings::BrokerColumns& columns);
-    QString calculateTable(const decimal::NumberFormat& format);
+    std::optional<textio::UserError> importIntoTable(const QStringList& exportPaths,
+                                                     const imports::BrokerColumns& columns);
+    // The calculation also works out the year's payments after tax at `rates`
+    // (paymentCalendar, afterTaxCaption), shown beside the total.
+    QString calculateTable(const decimal::NumberFormat& format,
+                           const holdings::TaxRates& rates = {});
     void sortTableByColumn(holdings::GridColumn column, const decimal::NumberFormat& format);
     void insertRowsAtSelection();
     void deleteSelectedRows();
@@ -47,6 +52,9 @@ public:
     // have gone back and forth since (the caption passed to setTotal before any).
     const QString& total() const { return history_.total(); }
     void setTotal(const QString& total) { history_.setTotal(total); }
+    // The total after tax beside it, in the same way: the last calculation's, or empty
+    // before any.
+    const QString& afterTaxTotal() const { return history_.afterTaxTotal(); }
 
     bool undo() { return history_.undo(); }
     bool redo() { return history_.redo(); }

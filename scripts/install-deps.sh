@@ -26,7 +26,8 @@ case "${1:-}" in
                    lintian  # checks the Debian package
                    googletest libgtest-dev libbenchmark-dev xvfb xauth
                    desktop-file-utils  # checks the installed menu entry
-                   clang libclang-rt-14-dev)  # the fuzz targets: clang and libFuzzer
+                   clang libclang-rt-14-dev  # the fuzz targets: clang and libFuzzer
+                   llvm)  # llvm-symbolizer, which names functions and lines in their reports
         ;;
 esac
 
@@ -34,9 +35,26 @@ missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if ((${#missing[@]})); then
-    sudo_cmd=()
-    [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+((${#missing[@]})) || exit 0
+
+as_root=()
+if [[ $(id -u) -ne 0 ]]; then
+    if ! command -v sudo >/dev/null; then
+        echo "install-deps.sh: installing the missing Debian packages needs root: run this" \
+             "as root, or install sudo. Missing: ${missing[*]}" >&2
+        exit 1
+    fi
+    as_root=(sudo)
+fi
+# apt-get and dpkg write a few lines per package, hundreds in all: they go to a log,
+# whose end is shown only when the installation fails.
+log=$(mktemp "${TMPDIR:-/tmp}/kabuledger-install-deps.XXXXXX")
+trap 'rm -f "$log"' EXIT
+echo "Installing the Debian packages that are missing: ${missing[*]}"
+if ! { "${as_root[@]}" apt-get update -qq &&
+       "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+           apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+    echo "install-deps.sh: the installation failed; the end of what apt-get said:" >&2
+    tail -n 40 "$log" >&2
+    exit 1
 fi

@@ -163,6 +163,10 @@ void IniStore::readFile() {
     const QFileInfo info(path_);
     if (!info.exists() || info.isDir())
         return;
+    // A named pipe would keep the program waiting for a writer, and a device may never
+    // end: neither is a settings file.
+    if (!info.isFile())
+        throw textio::cannotOpenNotRegularFileError(fullPath(path_));
     textio::TextEncoding detected = textio::TextEncoding::CodePage932;
     const QByteArray bytes = textio::readWholeFile(fullPath(path_));
     QString text;

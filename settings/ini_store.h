@@ -27,7 +27,9 @@ public:
     // Reads the file at `path` when one exists (an empty path, a missing file or a
     // folder gives an empty store), decoded as textio::decodeText decodes it. Throws
     // textio::UserError cannotOpenError(path, errno) when the file exists but cannot be
-    // read (the message names the path made absolute), and textio::UserError
+    // read, cannotOpenNotRegularFileError(path) when the path names something other than a file
+    // or a folder (a named pipe, a device; nothing is opened then), both naming the path
+    // made absolute, and textio::UserError
     // malformedUtf8Message(), with the absolute path as its detail, when a file with the
     // UTF-8 mark holds a malformed sequence.
     explicit IniStore(const QString& path);

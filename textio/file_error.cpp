@@ -1,9 +1,11 @@
 #include "file_error.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <cstring>
 
 #include "error_codes.h"
+#include "text_decoding.h"
 
 namespace textio {
 
@@ -12,6 +14,16 @@ namespace {
 // The system's text for a path that does not lead to a folder.
 QString pathNotFoundText() {
     return QStringLiteral("指定されたパスが見つかりません。");
+}
+
+UserError cannotOpenBecause(const QString& path, const QString& reason) {
+    return UserError(QStringLiteral("ファイル %1 は開けません。 %2 ")
+                         .arg(QDir::toNativeSeparators(path), reason));
+}
+
+// A file's full path as the system writes it.
+QString fullNativePath(const QString& path) {
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
 }  // namespace
@@ -65,8 +77,15 @@ QString systemErrorText(int errnoValue) {
 }
 
 UserError cannotOpenError(const QString& path, int errnoValue) {
-    return UserError(QStringLiteral("ファイル %1 は開けません。 %2 ")
-                         .arg(QDir::toNativeSeparators(path), systemErrorText(errnoValue)));
+    return cannotOpenBecause(path, systemErrorText(errnoValue));
+}
+
+QString notRegularFileText() {
+    return QStringLiteral("指定されたパスは通常のファイルではありません。");
+}
+
+UserError cannotOpenNotRegularFileError(const QString& path) {
+    return cannotOpenBecause(path, notRegularFileText());
 }
 
 UserError cannotCreateError(const QString& path, int errnoValue) {
@@ -76,11 +95,22 @@ UserError cannotCreateError(const QString& path, int errnoValue) {
                          .arg(QDir::toNativeSeparators(path), reason));
 }
 
-UserError writeError(int errnoValue) {
+UserError cannotCreateNotRegularFileError(const QString& path) {
+    return UserError(QStringLiteral("ファイル \"%1\" を作成できません。%2")
+                         .arg(fullNativePath(path), notRegularFileText()));
+}
+
+UserError malformedUtf8Error(const QString& path, qsizetype lineNumber) {
+    return UserError(malformedUtf8Message(),
+                     fullNativePath(path) + QStringLiteral("\n行 ") + QString::number(lineNumber));
+}
+
+UserError writeError(int errnoValue, const QString& path) {
     QString message = QStringLiteral("ストリームへの書き込みエラー");
     if (errnoValue != 0)
         message += QStringLiteral(": ") + systemErrorText(errnoValue);
-    return UserError(message);
+    // The message names no file: the detail tells which one did not take its bytes.
+    return UserError(message, path.isEmpty() ? QString() : fullNativePath(path));
 }
 
 }  // namespace textio

@@ -1,18 +1,14 @@
 #include "file_reading.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "file_error.h"
-#include "large_array.h"
 #include "line_splitting.h"
-#include "parallel_work.h"
-#include "read_only_file.h"
 #include "text_decoding.h"
 #include "unmarked_utf8.h"
+#include "user_error.h"
 
 namespace textio {
 
@@ -21,36 +17,16 @@ namespace {
 constexpr qsizetype kDefaultChunkBytes = 4 * 1024 * 1024;
 // A chunk must hold a whole mark and a whole character.
 constexpr qsizetype kMinChunkBytes = 4;
-// From this size a whole file is read in parts at once.
-constexpr qsizetype kParallelReadBytes = 4 * 1024 * 1024;
 // A file without a mark is checked for UTF-8 this many bytes at a time.
 constexpr qsizetype kCheckChunkBytes = 256 * 1024;
 
-// Reads the first `size` bytes on every processor at once, each part into its own
-// place, so that taking in a large file's pages goes as fast as the processors allow.
-// Returns size, and leaves the file positioned after them, when every part came in
-// whole; 0 otherwise (the file shrank meanwhile), for an ordinary read.
-qsizetype readInParallel(ReadOnlyFile& file, char* into, qsizetype size) {
-    std::atomic<bool> whole{true};
-    forEachRangeInParallel(size, defaultWorkerCount(), [&](int, qsizetype begin, qsizetype end) {
-        if (file.readFully(into + begin, end - begin, begin) != end - begin)
-            whole = false;
-    });
-    if (!whole || !file.seek(size))
-        return 0;
-    return size;
-}
-
 // Whether the file, whose first bytes carry no mark, is read as UTF-8: isUnmarkedUtf8
-// of all its bytes, for a regular file. Reads from the start, leaving the file's
-// position as it is.
-bool holdsUnmarkedUtf8(ReadOnlyFile& file) {
-    if (!file.isRegular())
-        return false;
+// of all its bytes.
+bool holdsUnmarkedUtf8(const FileBytes& file) {
     QByteArray buffer(std::min(kCheckChunkBytes, file.sizeHint() + 1), Qt::Uninitialized);
     UnmarkedUtf8Check check;
     for (qsizetype offset = 0;;) {
-        const qsizetype got = file.readFully(buffer.data(), buffer.size(), offset);
+        const qsizetype got = file.read(buffer.data(), buffer.size(), offset);
         if (!check.feed(QByteArrayView(buffer.constData(), got)) || got < buffer.size())
             break;
         offset += got;
@@ -60,33 +36,15 @@ bool holdsUnmarkedUtf8(ReadOnlyFile& file) {
 
 }  // namespace
 
-bool isUnmarkedUtf8File(const QString& path) {
-    ReadOnlyFile file(path);
-    if (!file.isRegular())
-        return false;
+bool isUnmarkedUtf8File(const FileBytes& file) {
     char start[3];
-    const qsizetype got = file.readFully(start, sizeof start, 0);
+    const qsizetype got = file.read(start, sizeof start, 0);
     return detectEncoding(QByteArrayView(start, got)) == TextEncoding::CodePage932 &&
            holdsUnmarkedUtf8(file);
 }
 
 QByteArray readWholeFile(const QString& path) {
-    ReadOnlyFile file(path);
-    // One byte more than the size, so that reaching the end needs no second buffer
-    // unless the file grows while it is read.
-    const qsizetype size = file.sizeHint();
-    QByteArray bytes(size + 1, Qt::Uninitialized);
-    // A file of many megabytes is then read with a fraction of the page faults.
-    adviseLargePages(bytes.data(), static_cast<std::size_t>(bytes.size()));
-    qsizetype filled = size >= kParallelReadBytes ? readInParallel(file, bytes.data(), size) : 0;
-    for (;;) {
-        filled += file.readFully(bytes.data() + filled, bytes.size() - filled);
-        if (filled < bytes.size())
-            break;
-        bytes.resize(std::max<qsizetype>(bytes.size() * 2, 4096));
-    }
-    bytes.resize(filled);
-    return bytes;
+    return FileBytes(path).readAll();
 }
 
 void readByteLines(const QString& path, const std::function<bool(std::string_view line)>& onLine) {
@@ -109,15 +67,27 @@ void readByteLineBatches(
 void readByteLineBatches(
     const QString& path, qsizetype chunkBytes,
     const std::function<bool(std::span<const std::string_view> lines)>& onLines) {
-    ReadOnlyFile file(path);
+    readByteLineBatches(FileBytes(path), chunkBytes, onLines);
+}
+
+void readByteLineBatches(
+    const FileBytes& file,
+    const std::function<bool(std::span<const std::string_view> lines)>& onLines) {
+    readByteLineBatches(file, kDefaultChunkBytes, onLines);
+}
+
+void readByteLineBatches(
+    const FileBytes& file, qsizetype chunkBytes,
+    const std::function<bool(std::span<const std::string_view> lines)>& onLines) {
     QByteArray buffer(std::max(chunkBytes, kMinChunkBytes), Qt::Uninitialized);
     std::vector<std::string_view> lines;
     qsizetype kept = 0;  // the start of a line that the previous chunk cut
-    for (;;) {
+    for (qsizetype offset = 0;;) {
         if (kept == buffer.size())  // a line longer than the buffer
             buffer.resize(buffer.size() * 2);
         const qsizetype room = buffer.size() - kept;
-        const qsizetype got = file.readFully(buffer.data() + kept, room);
+        const qsizetype got = file.read(buffer.data() + kept, room, offset);
+        offset += got;
         const bool atEnd = got < room;
         const qsizetype size = kept + got;
         const char* data = buffer.constData();
@@ -147,6 +117,14 @@ void readTextLines(const QString& path,
     readTextLines(path, kDefaultChunkBytes, onLine);
 }
 
+void readTextLines(const FileBytes& file,
+                   const std::function<void(qsizetype lineNumber, QStringView line)>& onLine) {
+    readTextLinesWhile(file, kDefaultChunkBytes, [&onLine](qsizetype lineNumber, QStringView line) {
+        onLine(lineNumber, line);
+        return true;
+    });
+}
+
 void readTextLines(const QString& path, qsizetype chunkBytes,
                    const std::function<void(qsizetype lineNumber, QStringView line)>& onLine) {
     readTextLinesWhile(path, chunkBytes, [&onLine](qsizetype lineNumber, QStringView line) {
@@ -162,8 +140,12 @@ void readTextLinesWhile(const QString& path,
 
 void readTextLinesWhile(const QString& path, qsizetype chunkBytes,
                         const std::function<bool(qsizetype lineNumber, QStringView line)>& onLine) {
+    readTextLinesWhile(FileBytes(path), chunkBytes, onLine);
+}
+
+void readTextLinesWhile(const FileBytes& file, qsizetype chunkBytes,
+                        const std::function<bool(qsizetype lineNumber, QStringView line)>& onLine) {
     chunkBytes = std::max(chunkBytes, kMinChunkBytes);
-    ReadOnlyFile file(path);
     // A small file takes buffers of its own size, not of a whole chunk; the byte more
     // lets the first read see the end.
     if (const qsizetype size = file.sizeHint(); size > 0)
@@ -177,9 +159,11 @@ void readTextLinesWhile(const QString& path, qsizetype chunkBytes,
     LineAssembler lines;
     TextEncoding encoding = TextEncoding::CodePage932;
     bool first = true;
-    qsizetype held = 0;  // bytes of a cut character, kept at the front of raw
-    for (;;) {
-        const qsizetype got = file.readFully(raw.data() + held, chunkBytes - held);
+    bool endedWithCr = false;  // the text decoded so far: an LF next ends no line
+    qsizetype held = 0;        // bytes of a cut character, kept at the front of raw
+    for (qsizetype offset = 0;;) {
+        const qsizetype got = file.read(raw.data() + held, chunkBytes - held, offset);
+        offset += got;
         const qsizetype available = held + got;
         const bool atEnd = available < chunkBytes;
         int markLength = 0;
@@ -192,7 +176,18 @@ void readTextLinesWhile(const QString& path, qsizetype chunkBytes,
             first = false;
         }
         const QByteArrayView bytes(raw.constData() + markLength, available - markLength);
-        const DecodedPart part = decodePart(encoding, bytes, atEnd, textData);
+        DecodedPart part;
+        try {
+            part = decodePart(encoding, bytes, atEnd, textData);
+        } catch (const UserError&) {
+            // Every line before this piece was delivered; the piece goes on with the next.
+            const bool breakGoesOn = endedWithCr && bytes.startsWith('\n');
+            throw malformedUtf8Error(
+                file.path(),
+                lineNumber + firstMalformedUtf8Line(bytes.sliced(breakGoesOn ? 1 : 0)));
+        }
+        if (part.written > 0)
+            endedWithCr = textData[part.written - 1] == u'\r';
         if (!lines.feed(QStringView(textData, part.written), deliver))
             return;
         held = bytes.size() - part.consumed;

@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "file_bytes.h"
+
 // Reading whole text files: decoded by their byte-order mark and cut into lines at
 // CR LF, CR or LF.
 namespace textio {
@@ -18,17 +20,19 @@ QByteArray readWholeFile(const QString& path);
 // Whether the file carries no mark and is read as UTF-8: isUnmarkedUtf8 of all its
 // bytes, found without holding them. The file is gone through only as far as it may still
 // be UTF-8, which a file in code page 932 stops being at its first character beyond
-// ASCII. Only a regular file is looked into: a stream (a pipe) cannot be read twice and
-// is never taken for UTF-8 without a mark. Throws UserError as readWholeFile does.
-bool isUnmarkedUtf8File(const QString& path);
+// ASCII. Throws UserError as FileBytes::read does.
+bool isUnmarkedUtf8File(const FileBytes& file);
 
 // Reads, decodes and splits a whole file, calling onLine(lineNumber, line) for each line
-// (numbers from 1), decoded as decodeText decodes the whole file (a stream without a
-// mark in code page 932, see isUnmarkedUtf8File). Reads the file in chunks so that a large
-// file is never held both as bytes and as text; a malformed UTF-8 sequence anywhere fails
-// before or while lines are delivered (callers that must change nothing on failure
-// collect the lines first). Throws UserError as readWholeFile and decodeText do.
+// (numbers from 1), decoded as decodeText decodes the whole file (see isUnmarkedUtf8File).
+// Reads the file in chunks so that a large file is never held both as bytes and as text;
+// a malformed UTF-8 sequence anywhere fails before or while lines are delivered (callers
+// that must change nothing on failure collect the lines first). Throws UserError as
+// readWholeFile does, and malformedUtf8Error(path, N) for a malformed sequence in line N.
+// The file may be given opened (FileBytes), for a reader that goes through it again.
 void readTextLines(const QString& path,
+                   const std::function<void(qsizetype lineNumber, QStringView line)>& onLine);
+void readTextLines(const FileBytes& file,
                    const std::function<void(qsizetype lineNumber, QStringView line)>& onLine);
 // As above, reading chunkBytes bytes at a time (at least 4); memory stays within a few
 // times chunkBytes plus the longest line.
@@ -40,6 +44,8 @@ void readTextLines(const QString& path, qsizetype chunkBytes,
 void readTextLinesWhile(const QString& path,
                         const std::function<bool(qsizetype lineNumber, QStringView line)>& onLine);
 void readTextLinesWhile(const QString& path, qsizetype chunkBytes,
+                        const std::function<bool(qsizetype lineNumber, QStringView line)>& onLine);
+void readTextLinesWhile(const FileBytes& file, qsizetype chunkBytes,
                         const std::function<bool(qsizetype lineNumber, QStringView line)>& onLine);
 
 // Reads a file's bytes a chunk at a time and calls onLine for every line, without its
@@ -58,6 +64,12 @@ void readByteLineBatches(
     const std::function<bool(std::span<const std::string_view> lines)>& onLines);
 void readByteLineBatches(
     const QString& path, qsizetype chunkBytes,
+    const std::function<bool(std::span<const std::string_view> lines)>& onLines);
+void readByteLineBatches(
+    const FileBytes& file,
+    const std::function<bool(std::span<const std::string_view> lines)>& onLines);
+void readByteLineBatches(
+    const FileBytes& file, qsizetype chunkBytes,
     const std::function<bool(std::span<const std::string_view> lines)>& onLines);
 
 }  // namespace textio

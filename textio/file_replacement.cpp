@@ -16,7 +16,7 @@ namespace {
 
 UserError failureAfterOpening(const QString& path, int errnoValue, WriteFailure reportAs) {
     return reportAs == WriteFailure::CannotCreate ? cannotCreateError(path, errnoValue)
-                                                  : writeError(errnoValue);
+                                                  : writeError(errnoValue, path);
 }
 
 // The whole content is gathered first: the room for it is reserved before any old byte
@@ -39,6 +39,9 @@ void replaceFile(const QString& path, const ByteWriter& write, WriteFailure repo
     // The new file would only fail to take a folder's place, after all was written.
     if (QFileInfo(path).isDir())
         throw cannotCreateError(path, EISDIR);
+    // Nor may it take that of a device, a named pipe or a socket (a script's /dev/null).
+    if (const QFileInfo target(path); target.exists() && !target.isFile())
+        throw cannotCreateNotRegularFileError(path);
     // Renaming over a file needs only the folder's permission; a file that its owner
     // made read-only must not be replaced behind their back all the same.
     if (const int refusal = writeRefusal(path))

@@ -17,14 +17,15 @@ using ByteWriter = std::function<void(const ByteSink& sink)>;
 // room, putting the file in place, flushing it): each caller keeps its own convention.
 enum class WriteFailure {
     CannotCreate,  // cannotCreateError(path, errno), as when it cannot be opened
-    WriteError,    // writeError(errno)
+    WriteError,    // writeError(errno, path): the path in its detail
 };
 
 // Replaces the file at path with the bytes that write() hands to its sink, or creates it.
 // The bytes go to a new file in the same folder as they come (ReplacementFile), so memory
 // stays bounded by what write() holds; the new file takes the file's place only once
 // write() has returned and the file is on the disk, so a failure at any point leaves an
-// existing file whole, and a replaced file keeps its permissions. The new file has no
+// existing file whole, and a replaced file keeps its permissions, and its owner and group
+// as far as this process may set them (ReplacementFile::open). The new file has no
 // name until then, and gets the file's name in a step that a kill of this process does
 // not stop: a process killed at any moment leaves the old file or the new one and nothing
 // beside it (but on a file system without unnamed files, see replacement_file.h).
@@ -33,7 +34,9 @@ enum class WriteFailure {
 // first and all its bytes are held in memory, since the new length must be known before
 // anything is overwritten. A full disk still leaves the old file whole; a failure while
 // the bytes are written may not.
-// Throws textio::UserError cannotCreateError(path, errno) when path is a folder (EISDIR),
+// Throws textio::UserError cannotCreateNotRegularFileError(path), before anything is written, when
+// path (a link followed) is a device, a named pipe or a socket; cannotCreateError(path,
+// errno) when path is a folder (EISDIR),
 // when an existing file may not be written by this process, or when neither a temporary
 // file (the reason given is its) nor, where allowed, the file itself can be opened; an
 // empty path fails the same way, without a reason. A failure after opening is reported

@@ -60,8 +60,4 @@ qsizetype ReadOnlyFile::readFully(char* into, qsizetype size, qsizetype offset) 
     return done;
 }
 
-bool ReadOnlyFile::seek(qsizetype offset) {
-    return ::lseek(descriptor(handle_), offset, SEEK_SET) == offset;
-}
-
 }  // namespace textio

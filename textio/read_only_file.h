@@ -29,9 +29,6 @@ public:
     // UserError cannotOpenError(path, errno) when a read fails.
     qsizetype readFully(char* into, qsizetype size, qsizetype offset = -1);
 
-    // Puts the position at offset; false when the system refuses.
-    bool seek(qsizetype offset);
-
 private:
     QString path_;
     qintptr handle_ = -1;  // the descriptor, or Windows' HANDLE

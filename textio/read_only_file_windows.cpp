@@ -86,11 +86,4 @@ qsizetype ReadOnlyFile::readFully(char* into, qsizetype size, qsizetype offset) 
     return done;
 }
 
-bool ReadOnlyFile::seek(qsizetype offset) {
-    if (offset < 0)
-        return false;
-    position_ = offset;
-    return true;
-}
-
 }  // namespace textio

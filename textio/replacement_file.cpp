@@ -75,6 +75,16 @@ int renameNamedFile(void* context) {
     return ::rename(n.file, n.target) == 0 ? 0 : errno;
 }
 
+// Gives the new file the old one's owner and group as far as this process may: root
+// both, a user the group when they belong to it. What it may not set stays its own, also
+// where the file system keeps no owners or the old one's are unknown here (a user
+// namespace): that costs no save.
+void takeOwnerOf(int fd, const struct stat& old) {
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0)
+        return;
+    [[maybe_unused]] const int groupOnly = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+}
+
 // The unnamed file is named through /proc; without it, it never could be.
 bool canBeNamed(int fd) {
     return ::access(("/proc/self/fd/" + QByteArray::number(fd)).constData(), F_OK) == 0;
@@ -114,7 +124,11 @@ int ReplacementFile::open() {
         reason = openNamed(mode);
     if (fd_ < 0)
         return reason;
-    if (replaces && ::fchmod(fd_, old.st_mode & 0777) != 0)
+    if (!replaces)
+        return 0;
+    // The owner first: a change of owner may clear permission bits.
+    takeOwnerOf(fd_, old);
+    if (::fchmod(fd_, old.st_mode & 0777) != 0)
         return errno;
     return 0;
 }

@@ -25,8 +25,10 @@ public:
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-    // Makes the new file, with the permissions of the file it replaces, or those of any
-    // new file where there is none. Returns 0, or the errno value of the failure.
+    // Makes the new file, with the permissions of the file it replaces and its owner and
+    // group as far as this process may set them (root: both; a user: the group, when
+    // they belong to it), or those of any new file where there is none. Returns 0, or
+    // the errno value of the failure.
     int open();
     // Writes all of bytes at the end. Returns 0, or the errno value of the failure.
     // REQUIRES: open() succeeded.

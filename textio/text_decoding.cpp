@@ -4,6 +4,7 @@
 #include <QUtf8StringView>
 #include <QtEndian>
 
+#include "line_splitting.h"
 #include "user_error.h"
 
 namespace textio {
@@ -111,6 +112,19 @@ QString decodeText(QByteArrayView bytes, TextEncoding* encoding) {
     if (text.capacity() - text.size() > text.size() / 4)
         text.squeeze();
     return text;
+}
+
+qsizetype firstMalformedUtf8Line(QByteArrayView bytes) {
+    // A malformed sequence never takes in a line break (CR and LF are no part of any
+    // sequence), so the line is found by checking the lines one by one.
+    qsizetype number = 0;
+    qsizetype found = 0;
+    forEachByteLine(bytes.data(), bytes.size(), [&](qsizetype begin, qsizetype end) {
+        ++number;
+        if (found == 0 && !QUtf8StringView(bytes.data() + begin, end - begin).isValidUtf8())
+            found = number;
+    });
+    return found;
 }
 
 void checkUtf8(QByteArrayView bytes) {

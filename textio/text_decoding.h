@@ -42,6 +42,11 @@ QString decodeText(QByteArrayView bytes, TextEncoding* encoding = nullptr);
 // decoded text. Throws UserError with malformedUtf8Message() for a malformed sequence.
 void checkUtf8(QByteArrayView bytes);
 
+// The number (from 1) of the first line of UTF-8 text (without its mark) that holds a
+// malformed sequence, the lines cut at CR LF, CR or LF as forEachLine cuts them; 0 when
+// every line is well-formed.
+qsizetype firstMalformedUtf8Line(QByteArrayView bytes);
+
 // Decoding a piece of a file at a time, for readers that hold only part of it.
 
 // The most code units that decodePart writes for byteCount bytes.

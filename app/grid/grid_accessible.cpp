@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 
+#include "holdings/column_captions.h"
 #include "string_grid_view.h"
 
 namespace {
@@ -39,7 +40,11 @@ public:
     QString text(QAccessible::Text t) const override {
         if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value))
             return {};
-        return grid().Cells(holdings::GridColumn(col_), row_).toString();
+        const auto col = holdings::GridColumn(col_);
+        // A header cell reads as it is drawn.
+        if (row_ < grid().FixedRows())
+            return holdings::shownHeaderText(col, grid().Cells(col, row_)).toString();
+        return grid().Cells(col, row_).toString();
     }
     // Assistive tools do not write cells: every change of the table goes through the
     // window, where it can be undone.
@@ -237,7 +242,8 @@ QList<QAccessibleInterface*> GridAccessible::selectedCells() const {
 QString GridAccessible::columnDescription(int column) const {
     if (grid().FixedRows() == 0 || column < 0 || column >= columnCount())
         return {};
-    return grid().Cells(holdings::GridColumn(column), 0).toString();
+    const auto col = holdings::GridColumn(column);
+    return holdings::shownHeaderText(col, grid().Cells(col, 0)).toString();
 }
 
 QString GridAccessible::rowDescription(int row) const {

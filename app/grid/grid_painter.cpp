@@ -1,5 +1,7 @@
 #include "grid_painter.h"
 
+#include "holdings/column_captions.h"
+
 #include <QPainter>
 #include <QStringView>
 #include <algorithm>
@@ -60,7 +62,11 @@ void paintGrid(QPainter& painter, const GridLayout& layout, const holdings::Hold
             if (col < grid.FixedCols() || row < grid.FixedRows()) {
                 painter.fillRect(cell, colors.fixedCell);
                 drawCellLines(painter, cell, colors.fixedLine);
-                drawCellText(painter, cell, text, colors.fixedText);
+                const QStringView shown =
+                    row < grid.FixedRows()
+                        ? holdings::shownHeaderText(holdings::GridColumn(col), text)
+                        : text;
+                drawCellText(painter, cell, shown, colors.fixedText);
                 continue;
             }
             const bool selected = contains(selection, here) && here != current;

@@ -25,7 +25,8 @@ struct GridPaintState {
     std::optional<int> sizingLineX;  // where a column edge is being dragged to
 };
 
-// Paints the shown cells of the layout: fixed cells as header cells, every text
+// Paints the shown cells of the layout: fixed cells as header cells (an empty header
+// cell of an added column with its caption, holdings::shownHeaderText), every text
 // left-aligned and cut at its cell's edge. Only cells of the layout are visited.
 void paintGrid(QPainter& painter, const GridLayout& layout, const holdings::HoldingsGrid& grid,
                const GridColors& colors, const GridPaintState& state, QRect exposed);

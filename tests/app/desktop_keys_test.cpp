@@ -45,17 +45,28 @@ class DesktopKeysTest : public WindowFixture {
         MessageBoxSeen box;
     };
     ImportSeen importInFreshWindow(const QByteArray& exportBytes, bool byDrop) {
+        return importInFreshWindow(QList<QByteArray>{exportBytes}, byDrop);
+    }
+    // The same for several files at once, in their order.
+    ImportSeen importInFreshWindow(const QList<QByteArray>& files, bool byDrop) {
         startInFreshFolder();
-        const QString exportPath = dataFile(QStringLiteral("export.csv"));
-        writeBytes(exportPath, exportBytes);
+        QStringList paths;
+        QList<QUrl> urls;
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            paths << dataFile(files.size() == 1 ? QStringLiteral("export.csv")
+                                                : QStringLiteral("export%1.csv").arg(i + 1));
+            urls << QUrl::fromLocalFile(paths.last());
+            writeBytes(paths.last(), files[i]);
+        }
         openWithStartTable();
         ImportSeen seen;
         {
             NextMessageBox box(NextMessageBox::pressOk());
             if (byDrop) {
-                dropUrls(form(), {QUrl::fromLocalFile(exportPath)});
+                dropUrls(form(), urls);
             } else {
-                NextFileDialog dialog(exportPath);
+                NextFileDialog dialog =
+                    paths.size() == 1 ? NextFileDialog(paths.first()) : NextFileDialog(paths);
                 click(QStringLiteral("ReadCsvBtn"));
             }
             seen.box = box.seen();
@@ -182,18 +193,19 @@ private slots:
 
     void pastingPastTheLastRowAddsNumberedRows() {
         openWithStartTable();
-        selectCell(*gridView(), 8, 4);
+        selectCell(*gridView(), 10, 4);
         setClipboardText(QStringLiteral("a\tb\tdropped\r\nc\r\n\"line1\nline2\"\td\r\n"));
         pressKey(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(grid().RowCount(), 7);
-        QCOMPARE(rowOf(4).mid(8), (QStringList{"a", "b"}));
-        QCOMPARE(rowOf(5), (QStringList{"5", "", "", "", "", "", "", "", "c", ""}));
-        QCOMPARE(rowOf(6), (QStringList{"6", "", "", "", "", "", "", "", "line1line2", "d"}));
+        QCOMPARE(rowOf(4).mid(10), (QStringList{"a", "b"}));
+        QCOMPARE(rowOf(5), (QStringList{"5", "", "", "", "", "", "", "", "", "", "c", ""}));
+        QCOMPARE(rowOf(6),
+                 (QStringList{"6", "", "", "", "", "", "", "", "", "", "line1line2", "d"}));
         QCOMPARE(columnTexts(grid(), holdings::kColNumber), numbersUpTo(6));
         pressKey(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(grid().RowCount(), 5);
-        // The holdings file gave each empty field a blank.
-        QCOMPARE(rowOf(4).mid(8), (QStringList{" ", "memo"}));
+        // The holdings file gave each empty field a blank; it had no account or pay months.
+        QCOMPARE(rowOf(4).mid(8), (QStringList{" ", "memo", "", ""}));
     }
 
     void pastingNothingChangesNothing() {
@@ -254,10 +266,67 @@ private slots:
         QCOMPARE(columnTexts(grid(), holdings::kColCode), (QStringList{"6758", "7974", "9984"}));
     }
 
+    // Files of both brokers at once, picked in the dialog or dropped: their holdings in
+    // the order given, the dividends kept by code, and a line that ends the import named
+    // with its file, in the same box either way.
+    void severalFilesImportAsOneByTheDialogAndByADrop_data() {
+        QTest::addColumn<QList<QByteArray>>("files");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QStringList>("dividends");
+        QTest::addColumn<bool>("endedEarly");
+        const QByteArray list = holdingsListBytes(fourHoldingsToDownload());
+        const QByteArray elsewhere = allHoldingsBytes(twoHoldingsElsewhere());
+        QTest::newRow("a 保有証券一覧 and all holdings of the second broker")
+            << QList<QByteArray>{list, elsewhere}
+            << QStringList{"7203", "130A", "9432", "7203", "7203", "4502"}
+            << QStringList{"60", "", "5.2", "60", "60", ""} << false;
+        QTest::newRow("the same files the other way round")
+            << QList<QByteArray>{elsewhere, list}
+            << QStringList{"7203", "4502", "7203", "130A", "9432", "7203"}
+            << QStringList{"60", "", "60", "", "5.2", "60"} << false;
+        QTest::newRow("Japanese stocks of the second broker and a ポートフォリオ一覧")
+            << QList<QByteArray>{japaneseStocksBytes(twoHoldingsElsewhere()),
+                                 portfolioBytes(fourHoldingsToDownload())}
+            << QStringList{"7203", "4502", "7203", "130A", "9432", "7203"}
+            << QStringList{"60", "", "60", "", "5.2", "60"} << false;
+        // The export of fixed columns brings its own dividends.
+        QTest::newRow("a short line in the second file")
+            << QList<QByteArray>{brokerExportBytes(threeHoldings()),
+                                 allHoldingsBytes(twoHoldingsElsewhere(),
+                                                  QStringLiteral("\"国内株式\",\"9999\""))}
+            << QStringList{"6758", "7974", "9984", "7203", "4502"}
+            << QStringList{"100", "200", "44", "60", ""} << true;
+    }
+    void severalFilesImportAsOneByTheDialogAndByADrop() {
+        QFETCH(QList<QByteArray>, files);
+        QFETCH(QStringList, codes);
+        QFETCH(QStringList, dividends);
+        QFETCH(bool, endedEarly);
+        const ImportSeen byDialog = importInFreshWindow(files, false);
+        QCOMPARE(byDialog.box.shown, endedEarly);
+        QCOMPARE(columnTexts(grid(), holdings::kColCode), codes);
+        QCOMPARE(columnTexts(grid(), holdings::kColDividendPerShare), dividends);
+        // The box of a line that ends the import names the second file of its own folder.
+        const auto lineDetail = [&](const ImportSeen& seen) {
+            return seen.box.shown ? dataFile(QStringLiteral("export2.csv")) +
+                                        QStringLiteral("\n行 11: \"国内株式\",\"9999\"")
+                                  : QString();
+        };
+        const QString dialogDetail = lineDetail(byDialog);
+        removeWindowAndFolder();
+        const ImportSeen byDrop = importInFreshWindow(files, true);
+        QCOMPARE(byDrop.saved, byDialog.saved);
+        QCOMPARE(byDrop.box.shown, byDialog.box.shown);
+        QCOMPARE(byDrop.box.text, byDialog.box.text);
+        QCOMPARE(byDialog.box.detailedText, dialogDetail);
+        QCOMPARE(byDrop.box.detailedText, lineDetail(byDrop));
+    }
+
     void dropsThatAreNoOneFileAreRefused_data() {
         QTest::addColumn<QList<QUrl>>("urls");
-        QTest::newRow("two files") << QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/a")),
-                                                  QUrl::fromLocalFile(QStringLiteral("/tmp/b"))};
+        QTest::newRow("a file and a web address")
+            << QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/a")),
+                           QUrl(QStringLiteral("https://example.com/export.csv"))};
         QTest::newRow("a web address")
             << QList<QUrl>{QUrl(QStringLiteral("https://example.com/export.csv"))};
         QTest::newRow("nothing") << QList<QUrl>{};

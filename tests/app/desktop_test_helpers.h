@@ -24,6 +24,18 @@ inline QByteArray startTableBytes() {
         .toUtf8();
 }
 
+// A holdings file of three holdings, not yet calculated, with their accounts (one in
+// NISA, one with none) and pay months (one with none): 100 x 50, 1000 x 20 and 3 x 1001.
+inline QByteArray tableWithAccountsBytes() {
+    return QStringLiteral(
+               "\uFEFF,銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,,口座,"
+               "入金月\r\n"
+               "1,1001,架空自動車,100,2000,50,,,,,NISA,6・12\r\n"
+               "2,1002,架空電機,1000,800,20,,,,,特定,3・9\r\n"
+               "3,1003,架空製薬,3,1000,1001,,,,,,\r\n")
+        .toUtf8();
+}
+
 // A broker export in code page 932: a header line, then one line per holding of (code,
 // name, shares, price, dividend per share); with `totalLine`, a last line that lacks the
 // fields, as a total line does.
@@ -88,6 +100,51 @@ inline QByteArray portfolioBytes(const QList<QStringList>& holdings) {
     return textio::encodeCodePage932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
+// The second broker's download of all holdings in UTF-8 after a byte-order mark, as a
+// spreadsheet saves it: each of (code, name, shares, price) a domestic stock in a NISA
+// account, and a foreign stock between them. With `shortLine`, a line too short for its
+// header after them.
+inline QByteArray allHoldingsBytes(const QList<QStringList>& holdings,
+                                   const QString& shortLine = {}) {
+    QStringList lines = {QStringLiteral("\"■資産合計欄\""),
+                         QStringLiteral("\"資産合計[円]\""),
+                         QStringLiteral("\"1,234,567\""),
+                         QString(),
+                         QStringLiteral("\"■ 保有商品詳細 (すべて）\""),
+                         QString(),
+                         QStringLiteral("\"種別\",\"銘柄コード・ティッカー\",\"銘柄\",\"口座\","
+                                        "\"保有数量\",\"［単位］\",\"平均取得価額\",\"［単位］\"")};
+    for (const QStringList& h : holdings) {
+        lines << QStringLiteral(
+                     "\"国内株式\",\"%1\",\"%2\",\"NISA成長投資枠\",\"%3\",\"株\","
+                     "\"%4\",\"円\"")
+                     .arg(h[0], h[1], h[2], h[3]);
+        if (lines.size() == 8)
+            lines << QStringLiteral(
+                "\"米国株式\",\"FICT\",\"架空海外\",\"特定\",\"10\",\"株\","
+                "\"150.25\",\"USD\"");
+    }
+    if (!shortLine.isEmpty())
+        lines << shortLine;
+    lines << QString() << QStringLiteral("\"■参考為替レート\"");
+    return "\xEF\xBB\xBF" + lines.join(QStringLiteral("\r\n")).toUtf8();
+}
+
+// The second broker's download of Japanese stocks in code page 932, as the broker writes
+// it: (code, name, shares, price) in one NISA account, after its title and before its
+// totals line, unquoted.
+inline QByteArray japaneseStocksBytes(const QList<QStringList>& holdings) {
+    QStringList lines = {QStringLiteral("■現在の評価額合計［円］,\"1,234,567\""), QString(),
+                         QStringLiteral("■NISA成長投資枠"), QString(),
+                         QStringLiteral("銘柄コード,銘柄名,保有数量［株］,執行中［株］,"
+                                        "(内訳\u3000通常数量[株]),(内訳\u3000積立数量[株]),"
+                                        "平均取得価額［円］,取得総額［円］")};
+    for (const QStringList& h : holdings)
+        lines << QStringLiteral("%1,%2,\"%3\",0,0,0,\"%4\",1").arg(h[0], h[1], h[2], h[3]);
+    lines << QStringLiteral(",,,,,,NISA成長投資枠合計,1");
+    return textio::encodeCodePage932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
 // Holdings of (code, name, shares, price) for a download without dividends: two codes of
 // startTableBytes(), one of them twice, and a new one.
 inline QList<QStringList> fourHoldingsToDownload() {
@@ -95,6 +152,13 @@ inline QList<QStringList> fourHoldingsToDownload() {
             {"130A", QStringLiteral("架空新興"), "300", "100"},
             {"9432", QStringLiteral("架空電信"), "1000", "150"},
             {"7203", QStringLiteral("架空自動車"), "100", "2600"}};
+}
+
+// Holdings of (code, name, shares, price) held at the second broker: a code of
+// startTableBytes() and of fourHoldingsToDownload(), and a new one.
+inline QList<QStringList> twoHoldingsElsewhere() {
+    return {{"7203", QStringLiteral("架空自動車"), "50", "2,680.50"},
+            {"4502", QStringLiteral("架空薬品"), "10", "4,500"}};
 }
 
 inline QList<QStringList> threeHoldings() {

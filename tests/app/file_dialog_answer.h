@@ -10,7 +10,8 @@
 // Answers the next modal file dialog: puts `path` into its file name field and presses
 // Return, or, with an empty path, presses Escape. `afterChoosing` runs once the dialog
 // has taken the path, before the code that opened it goes on. Create it before the
-// action that opens the dialog.
+// action that opens the dialog. Given several paths, it picks them all, each in double
+// quotes with a blank between, as the dialog writes the files selected in its list.
 //
 // Entry::InOneGo sets the whole path at once, which keeps the dialog's completer out
 // of the way. Entry::KeyByKey types it as a keyboard user does, once the dialog has
@@ -29,6 +30,9 @@ public:
         connect(&timer_, &QTimer::timeout, this, &NextFileDialog::poll);
         timer_.start();
     }
+    explicit NextFileDialog(const QStringList& paths, std::function<void()> afterChoosing = {})
+        : NextFileDialog(u'"' + paths.join(QStringLiteral("\" \"")) + u'"', Entry::InOneGo,
+                         std::move(afterChoosing)) {}
 
     bool shown() const { return shown_; }
     QFileDialog::FileMode fileMode() const { return fileMode_; }

@@ -216,6 +216,23 @@ private slots:
         QCOMPARE(readBytes(holdingsPath()), saved);
     }
 
+    // A named pipe where the table file was is no file to put the table in the place of:
+    // the save shows the message that names it, and the pipe stays.
+    void aSaveOverANamedPipeIsRefused() {
+        openWindow();
+        QVERIFY(QFile::remove(holdingsPath()));
+        QCOMPARE(::mkfifo(QFile::encodeName(holdingsPath()).constData(), 0644), 0);
+        NextMessageBox answer(NextMessageBox::pressOk());
+        click("SaveBtn");
+        QVERIFY(answer.seen().shown);
+        QCOMPARE(answer.seen().text,
+                 errorBoxText(textio::cannotCreateNotRegularFileError(holdingsPath()).message()));
+        QCOMPARE(answer.seen().icon, QMessageBox::Critical);
+        struct stat status {};
+        QCOMPARE(::lstat(QFile::encodeName(holdingsPath()).constData(), &status), 0);
+        QVERIFY(S_ISFIFO(status.st_mode));
+    }
+
     void tableFilesOfAnyContentOpen() {
         const QByteArray huge(kHugeLineBytes, 'x');
         const struct {

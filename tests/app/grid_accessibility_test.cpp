@@ -64,6 +64,21 @@ private slots:
         QCOMPARE(control<QToolButton>(objectName)->toolTip(), name);
     }
 
+    // The header cells of the account and the pay months read as they are drawn: their
+    // captions while row 0 holds none.
+    void theAddedColumnsHeadersReadTheirCaptions() {
+        QAccessibleTableInterface* t = table();
+        QVERIFY(t);
+        QCOMPARE(t->cellAt(0, holdings::kColAccount)->text(QAccessible::Name),
+                 QStringLiteral("口座"));
+        QCOMPARE(t->columnDescription(holdings::kColPayMonths), QStringLiteral("入金月"));
+        QCOMPARE(t->cellAt(1, holdings::kColAccount)->text(QAccessible::Name), QString());
+        grid().setCells(holdings::kColAccount, 0, QStringLiteral("Konto"));
+        QCOMPARE(t->cellAt(0, holdings::kColAccount)->text(QAccessible::Name),
+                 QStringLiteral("Konto"));
+        QCOMPARE(t->columnDescription(holdings::kColAccount), QStringLiteral("Konto"));
+    }
+
     void theGridIsATableOfItsCells() {
         QAccessibleInterface* grid = gridInterface();
         QVERIFY(grid);
@@ -71,8 +86,8 @@ private slots:
         QAccessibleTableInterface* t = table();
         QVERIFY(t);
         QCOMPARE(t->rowCount(), 5);
-        QCOMPARE(t->columnCount(), 10);
-        QCOMPARE(grid->childCount(), 50);
+        QCOMPARE(t->columnCount(), 12);
+        QCOMPARE(grid->childCount(), 60);
 
         QAccessibleInterface* name = t->cellAt(2, holdings::kColName);
         QVERIFY(name);
@@ -85,8 +100,8 @@ private slots:
         QCOMPARE(cell->columnIndex(), 2);
         QCOMPARE(texts(cell->columnHeaderCells()), QStringList{QStringLiteral("銘柄")});
         QCOMPARE(texts(cell->rowHeaderCells()), QStringList{QStringLiteral("2")});
-        QCOMPARE(grid->indexOfChild(name), 2 * 10 + 2);
-        QCOMPARE(grid->child(22), name);
+        QCOMPARE(grid->indexOfChild(name), 2 * 12 + 2);
+        QCOMPARE(grid->child(26), name);
 
         QCOMPARE(t->cellAt(0, holdings::kColShares)->role(), QAccessible::ColumnHeader);
         QCOMPARE(t->cellAt(3, holdings::kColNumber)->role(), QAccessible::RowHeader);
@@ -166,7 +181,7 @@ private slots:
             for (int c = 0; c < t->columnCount(); ++c)
                 QVERIFY(t->cellAt(r, c));
         }
-        QCOMPARE(grid->cellInterfaceCount(), 5000);
+        QCOMPARE(grid->cellInterfaceCount(), 6000);
         this->grid().moveCurrent({holdings::kColCode, 2}, false);
         QCoreApplication::processEvents();
         QCOMPARE(grid->cellInterfaceCount(), 0);

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <cerrno>
 
 #include "desktop_test_helpers.h"
@@ -56,6 +57,8 @@ private slots:
         openWindow();
         QVERIFY(answer.seen().shown);
         QCOMPARE(answer.seen().text, errorBoxText(textio::malformedUtf8Message()));
+        // The details say which file, by its full path, and which line.
+        QCOMPARE(answer.seen().detailedText, holdingsPath() + QStringLiteral("\n行 2"));
         QCOMPARE(answer.seen().icon, QMessageBox::Critical);
         QCOMPARE(grid().RowCount(), 5);
         QCOMPARE(grid().Cells(holdings::kColCode, 0),
@@ -110,11 +113,11 @@ private slots:
         click("ReadCsvBtn");
         QVERIFY(dialog.shown());
         QVERIFY(!dialog.native());
-        QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFile);
+        QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFiles);
 
         QCOMPARE(grid().RowCount(), 3);
         QCOMPARE(rowTexts(grid(), 1), (QStringList{"1", "7203", QStringLiteral("トヨタ自動車"),
-                                                   "100", "2500", "60", "", "", "", ""}));
+                                                   "100", "2500", "60", "", "", "", "", "", ""}));
         QCOMPARE(columnTexts(grid(), holdings::kColName),
                  (QStringList{QStringLiteral("トヨタ自動車"), QStringLiteral("日本電信電話")}));
         QCOMPARE(grid().Cells(holdings::kColExpectedDividend, 0), QStringLiteral("予想配当"));
@@ -137,9 +140,9 @@ private slots:
         click("ReadCsvBtn");
         QCOMPARE(grid().RowCount(), 3);
         QCOMPARE(rowTexts(grid(), 1), (QStringList{"1", "7203", QStringLiteral("架空自動車"), "200",
-                                                   "2500", "60", "", "", "", ""}));
+                                                   "2500", "60", "", "", "", "", "", ""}));
         QCOMPARE(rowTexts(grid(), 2), (QStringList{"2", "9432", QStringLiteral("架空電信"), "1000",
-                                                   "150", "5.2", "", "", "", ""}));
+                                                   "150", "5.2", "", "", "", "", "", ""}));
         QCOMPARE(grid().ColWidths(9), 60);
 
         // 200 x 60 + 1000 x 5.2
@@ -210,11 +213,75 @@ private slots:
         QCOMPARE(grid().RowCount(), 3);
         QCOMPARE(grid().Cells(holdings::kColCode, 0), QStringLiteral("銘柄No"));
         QCOMPARE(rowTexts(grid(), 1),
-                 (QStringList{"1", "7203", "t", "100", "2500", "60", "", "", "", ""}));
+                 (QStringList{"1", "7203", "t", "100", "2500", "60", "", "", "", "", "", ""}));
         QCOMPARE(rowTexts(grid(), 2),
-                 (QStringList{"2", "9432", "n", "1000", "150", "5", "", "", "", ""}));
-        QCOMPARE(rowTexts(grid(), 3), QStringList(10));  // the trailer is not shown
+                 (QStringList{"2", "9432", "n", "1000", "150", "5", "", "", "", "", "", ""}));
+        QCOMPARE(rowTexts(grid(), 3), QStringList(12));  // the trailer is not shown
         QCOMPARE(grid().ColWidths(9), 60);
+    }
+
+    // A list in which no stock holding is found leaves the table as it was, by the dialog
+    // and by a drop, and the box names the file; an export of fixed columns of its header
+    // alone gives the captions and no row, which one undo takes back.
+    void anImportThatFindsNoHolding_data() {
+        QTest::addColumn<QByteArray>("exportBytes");
+        QTest::addColumn<bool>("byDrop");
+        QTest::addColumn<bool>("fails");
+        const auto cp932 = [](const QStringList& lines) {
+            return textio::encodeCodePage932(lines.join(QStringLiteral("\r\n")) +
+                                             QStringLiteral("\r\n"));
+        };
+        const QByteArray funds = cp932(
+            {QStringLiteral("保有証券一覧"), QString(), QStringLiteral("投資信託（金額/特定預り）"),
+             QStringLiteral("ファンド名,保有口数,売却注文中,取得単価,基準価額,取得金額,評価額,"
+                            "評価損益,分配金受取方法"),
+             QStringLiteral("\"架空ファンド\",200000口,,10000,11000,200000,220000,+2,再投資")});
+        const QByteArray opening =
+            cp932({QStringLiteral("\"ポートフォリオ一覧\","), QStringLiteral("\"一括表示\",")});
+        QTest::newRow("保有証券一覧 of funds, by the dialog") << funds << false << true;
+        QTest::newRow("保有証券一覧 of funds, dropped") << funds << true << true;
+        QTest::newRow("ポートフォリオ一覧 of its opening lines, dropped")
+            << opening << true << true;
+        QTest::newRow("export of its header alone, by the dialog")
+            << QByteArray("header\r\n") << false << false;
+        QTest::newRow("export of its header alone, dropped")
+            << QByteArray("header\r\n") << true << false;
+    }
+    void anImportThatFindsNoHolding() {
+        QFETCH(QByteArray, exportBytes);
+        QFETCH(bool, byDrop);
+        QFETCH(bool, fails);
+        const QString exportPath = dataFile(QStringLiteral("SaveFile.csv"));
+        writeBytes(exportPath, exportBytes);
+        writeBytes(holdingsPath(), startTableBytes());
+        openWindow();
+        selectCell(*gridView(), 2, 2);  // the keyboard's focus, for the undo
+        grid().setColWidths(9, 300);
+        const holdings::HoldingsGrid before = grid();
+
+        NextMessageBox answer(NextMessageBox::pressOk());
+        if (byDrop) {
+            QVERIFY(dropUrls(form(), {QUrl::fromLocalFile(exportPath)}));
+        } else {
+            NextFileDialog dialog(exportPath);
+            click("ReadCsvBtn");
+        }
+        QCOMPARE(answer.seen().shown, fails);
+        if (fails) {
+            QCOMPARE(answer.seen().text,
+                     errorBoxText(
+                         QStringLiteral("「%1」に株式の保有銘柄が見つかりません").arg(exportPath)));
+            QCOMPARE(grid().ColWidths(9), 300);  // an import that changed nothing fits nothing
+        } else {
+            QCOMPARE(grid().RowCount(), 1);
+            QCOMPARE(rowTexts(grid(), 0).mid(1, 8),
+                     (QStringList{"銘柄No", "銘柄", "保有株数", "取得単価", "予想1株配当",
+                                  "予想配当", "利回り", "割合%"}));
+            pressKey(Qt::Key_Z, Qt::ControlModifier);
+        }
+        QCOMPARE(grid().RowCount(), before.RowCount());
+        for (int r = 0; r < before.RowCount(); ++r)
+            QCOMPARE(rowTexts(grid(), r), rowTexts(before, r));
     }
 
     // A path that looks like markup is shown as it is, not as bold type.
@@ -245,7 +312,7 @@ private slots:
         QCOMPARE(grid().RowCount(), 5);
         QCOMPARE(rowTexts(grid(), 0),
                  (QStringList{"", "銘柄No", "銘柄", "保有株数", "取得単価", "予想1株配当",
-                              "予想配当", "利回り", "割合%", ""}));
+                              "予想配当", "利回り", "割合%", "", "", ""}));
     }
 
     // After the same import of the same export into the same holdings file, the window

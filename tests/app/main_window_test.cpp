@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(form()->csvfilename, holdingsPath());
         const QStringList captions{
             "",         "銘柄No", "銘柄",  "保有株数", "取得単価", "予想1株配当",
-            "予想配当", "利回り", "割合%", ""};
+            "予想配当", "利回り", "割合%", "",         "",         ""};
         QCOMPARE(rowTexts(grid(), 0), captions);
         QCOMPARE(grid().RowCount(), 5);
         const QStringList emptyRow(grid().ColCount(), QString());
@@ -308,6 +308,54 @@ private slots:
                  (QStringList{"", "", "", "", ""}));
     }
 
+    // The cell whose text stopped the calculation is the current cell, in view, while
+    // the message is shown; the message itself names the dividend per share alone.
+    void calculateMakesTheCellThatDidNotReadCurrent_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("failing");  // shares, price, dividend per share
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("dividend per share")
+            << 5 << QStringList{"30", "100", "x"} << int(holdings::kColDividendPerShare) << "x";
+        QTest::newRow("shares") << 5 << QStringList{"3 0", "100", " 3 "}
+                                << int(holdings::kColShares) << "3";
+        QTest::newRow("price") << 5 << QStringList{"30", "1 000", "3"}
+                               << int(holdings::kColUnitPrice) << "3";
+        QTest::newRow("expected dividend") << 5 << QStringList{"1e200", "1", "1e200"}
+                                           << int(holdings::kColExpectedDividend) << "1e200";
+        QTest::newRow("price, far down")
+            << 400 << QStringList{"30", "abc", "3"} << int(holdings::kColUnitPrice) << "3";
+    }
+    void calculateMakesTheCellThatDidNotReadCurrent() {
+        QFETCH(int, rows);
+        QFETCH(QStringList, failing);
+        QFETCH(int, col);
+        QFETCH(QString, message);
+        openWindow();
+        QList<QStringList> holdings(rows, QStringList{"10", "100", "1"});
+        const int failingRow = rows - 2;
+        holdings[failingRow - 1] = failing;
+        fillHoldings(holdings);
+        grid().moveCurrent({holdings::kColCode, 1}, false);
+
+        holdings::GridCoord currentWhileShown;
+        bool inView = false;
+        NextMessageBox answer([&](QMessageBox* box) {
+            currentWhileShown = grid().current();
+            inView = !gridView()->cellRect(col, failingRow).isEmpty();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        click("CalcBtn");
+        QVERIFY(answer.seen().shown);
+        QCOMPARE(answer.seen().text,
+                 QStringLiteral("空白行もしくは数字以外を取り除いてください:") + message);
+        QCOMPARE(answer.seen().detailedText, QString());
+        QCOMPARE(currentWhileShown, (holdings::GridCoord{col, failingRow}));
+        QVERIFY(inView);
+        QCOMPARE(grid().current(), (holdings::GridCoord{col, failingRow}));
+        QCOMPARE(grid().Selection(), (holdings::GridRect{col, failingRow, col, failingRow}));
+    }
+
     void headerClickSortsThenNumberCellClickReverses() {
         openWindow();
         fillCodes(grid(), 3);
@@ -323,6 +371,19 @@ private slots:
         QCOMPARE(columnTexts(grid(), holdings::kColCode), (QStringList{"C3", "C1", "C2"}));
         QCOMPARE(columnTexts(grid(), holdings::kColNumber), numbersUpTo(3));
         QCOMPARE(asPoint(grid().current()), QPoint(1, 1));
+    }
+
+    // The pay months sort by a header click as every column does: by their numbers.
+    void aHeaderClickSortsByThePayMonths() {
+        openWindow();
+        fillCodes(grid(), 3);
+        grid().setCells(holdings::kColPayMonths, 1, "3");
+        grid().setCells(holdings::kColPayMonths, 2, "12");
+        grid().setCells(holdings::kColPayMonths, 3, "6");
+        gridView()->resize(700, gridView()->height());
+        clickCell(*gridView(), holdings::kColPayMonths, 0);
+        QCOMPARE(columnTexts(grid(), holdings::kColPayMonths), (QStringList{"12", "6", "3"}));
+        QCOMPARE(columnTexts(grid(), holdings::kColCode), (QStringList{"C2", "C3", "C1"}));
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "../textio/child_process.h"
 #include "message_boxes.h"
+#include "tests/named_pipe_guard.h"
 #include "textio/file_error.h"
 #include "textio/text_decoding.h"
 #include "window_fixture.h"
@@ -139,6 +140,21 @@ private slots:
     }
 
 #if KABULEDGER_CHILD_PROCESSES
+    // A program waiting for a writer to the pipe would never start: it must not open it.
+    void aSettingsFileThatIsANamedPipeStopsTheStart() {
+        const NamedPipeGuard pipe(settingsPath());
+        QVERIFY(pipe.made());
+        NextMessageBox answer(NextMessageBox::pressOk());
+        const std::unique_ptr<TForm1> form = createMainWindow(dataDir());
+        QVERIFY2(!pipe.readerCame(), "the start waited for a writer to the pipe");
+        QVERIFY(!form);
+        QVERIFY(answer.seen().shown);
+        QCOMPARE(answer.seen().title, QStringLiteral("アプリケーションエラー"));
+        QCOMPARE(answer.seen().text,
+                 textio::cannotOpenNotRegularFileError(settingsPath()).message());
+        QCOMPARE(answer.seen().icon, QMessageBox::Critical);
+    }
+
     // In a folder that the user may write, so that the file stays the window's.
     void aSettingsFileThatCannotBeReadStopsTheStart() {
         writeBytes(settingsPath(), "[FORM]\r\n");

@@ -104,11 +104,11 @@ private slots:
         QTest::newRow("Left stops at the first data column")
             << QPoint(1, 2) << keys({{Qt::Key_Left, kNone}}) << QPoint(1, 2) << QPoint(1, 2);
         QTest::newRow("End goes to the last column")
-            << QPoint(3, 2) << keys({{Qt::Key_End, kNone}}) << QPoint(9, 2) << QPoint(9, 2);
+            << QPoint(3, 2) << keys({{Qt::Key_End, kNone}}) << QPoint(11, 2) << QPoint(11, 2);
         QTest::newRow("Home goes to the first data column")
             << QPoint(5, 2) << keys({{Qt::Key_Home, kNone}}) << QPoint(1, 2) << QPoint(1, 2);
         QTest::newRow("Ctrl+End goes to the last cell")
-            << QPoint(3, 2) << keys({{Qt::Key_End, kCtrl}}) << QPoint(9, 10) << QPoint(9, 10);
+            << QPoint(3, 2) << keys({{Qt::Key_End, kCtrl}}) << QPoint(11, 10) << QPoint(11, 10);
         QTest::newRow("Ctrl+Home goes to the first data cell")
             << QPoint(5, 6) << keys({{Qt::Key_Home, kCtrl}}) << QPoint(1, 1) << QPoint(1, 1);
         QTest::newRow("Page Down stops at the last row") << QPoint(1, 1)
@@ -186,8 +186,8 @@ private slots:
         QCoreApplication::processEvents();
         QTest::keyClick(view_.get(), Qt::Key_End, kCtrl);
         const int last = grid().RowCount() - 1;
-        QCOMPARE(asPoint(grid().current()), QPoint(9, last));
-        QVERIFY(!view_->cellRect(9, last).isEmpty());
+        QCOMPARE(asPoint(grid().current()), QPoint(11, last));
+        QVERIFY(!view_->cellRect(11, last).isEmpty());
         QTest::keyClick(view_.get(), Qt::Key_PageUp);
         QVERIFY(grid().Row() < last);
         QVERIFY(!view_->cellRect(9, grid().Row()).isEmpty());
@@ -417,6 +417,23 @@ private slots:
         const int half = shortCell.width() / 2;
         QVERIFY(hasInk(image, shortCell.adjusted(0, 0, -half, 0), base));
         QVERIFY(!hasInk(image, shortCell.adjusted(half, 0, 0, 0), base));
+    }
+
+    // An empty header cell of the account or the pay months shows the column's caption,
+    // so that a user sees what to type there; one that holds a text shows that.
+    void theAddedColumnsShowTheirCaptionsOverAnEmptyHeader() {
+        view_->resize(700, 300);
+        QCoreApplication::processEvents();
+        const auto header = [this](int col) {
+            return view_->viewport()->grab().toImage().copy(view_->cellRect(col, 0));
+        };
+        QCOMPARE(header(holdings::kColFree), header(holdings::kColShareOfTotal));
+        QVERIFY(header(holdings::kColAccount) != header(holdings::kColFree));
+        QVERIFY(header(holdings::kColPayMonths) != header(holdings::kColFree));
+        QVERIFY(header(holdings::kColAccount) != header(holdings::kColPayMonths));
+        grid().setCells(holdings::kColFree, 0, QStringLiteral("口座"));
+        QCoreApplication::processEvents();
+        QCOMPARE(header(holdings::kColAccount), header(holdings::kColFree));
     }
 };
 

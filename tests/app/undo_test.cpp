@@ -24,15 +24,19 @@ enum class Action {
     EveryRowDeleted,
     Imported,
     ImportEndedByATotalLine,
+    ImportedTheHeaderAlone,
     ImportedAHoldingsList,
     HoldingsListEndedByAShortLine,
     Dropped,
     DroppedAPortfolio,
+    ImportedFilesOfBothBrokers,
+    DroppedTwoFiles,
     Calculated,
     Sorted,
     SortedByTheNumberColumn,
     Pasted,
     PastedPastTheLastRow,
+    PayMonthsTyped,
 };
 
 enum class Answer { Save, Discard, Cancel, Escape, BoxClosed };
@@ -99,6 +103,9 @@ class UndoTest : public WindowFixture {
             case Action::PastedPastTheLastRow:
                 selectCell(*gridView(), 8, 3);
                 return;
+            case Action::PayMonthsTyped:
+                selectCell(*gridView(), holdings::kColPayMonths, 3);
+                return;
             default:
                 return;
         }
@@ -133,6 +140,13 @@ class UndoTest : public WindowFixture {
                 click(QStringLiteral("ReadCsvBtn"));
                 return;
             }
+            case Action::ImportedTheHeaderAlone: {
+                // No holding: the header's row is the only one, and no longer fixed.
+                writeBytes(exportPath, brokerExportBytes({}));
+                NextFileDialog dialog(exportPath);
+                click(QStringLiteral("ReadCsvBtn"));
+                return;
+            }
             case Action::ImportedAHoldingsList: {
                 writeBytes(exportPath, holdingsListBytes(fourHoldingsToDownload()));
                 NextFileDialog dialog(exportPath);
@@ -155,6 +169,21 @@ class UndoTest : public WindowFixture {
                 writeBytes(exportPath, portfolioBytes(fourHoldingsToDownload()));
                 dropUrls(form(), {QUrl::fromLocalFile(exportPath)});
                 return;
+            case Action::ImportedFilesOfBothBrokers: {
+                const QString second = dataFile(QStringLiteral("elsewhere.csv"));
+                writeBytes(exportPath, holdingsListBytes(fourHoldingsToDownload()));
+                writeBytes(second, allHoldingsBytes(twoHoldingsElsewhere()));
+                NextFileDialog dialog(QStringList{exportPath, second});
+                click(QStringLiteral("ReadCsvBtn"));
+                return;
+            }
+            case Action::DroppedTwoFiles: {
+                const QString second = dataFile(QStringLiteral("elsewhere.csv"));
+                writeBytes(exportPath, brokerExportBytes(threeHoldings()));
+                writeBytes(second, allHoldingsBytes(twoHoldingsElsewhere()));
+                dropUrls(form(), {QUrl::fromLocalFile(exportPath), QUrl::fromLocalFile(second)});
+                return;
+            }
             case Action::Calculated:
                 pressKey(Qt::Key_F9);
                 return;
@@ -171,6 +200,10 @@ class UndoTest : public WindowFixture {
             case Action::PastedPastTheLastRow:
                 QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\t3\n4\n5\n6\t7\n"));
                 pressKey(Qt::Key_V, Qt::ControlModifier);
+                return;
+            case Action::PayMonthsTyped:
+                QTest::keyClicks(nullptr, QStringLiteral("6/12"));
+                pressKey(Qt::Key_Return);
                 return;
         }
     }
@@ -194,16 +227,20 @@ private slots:
         QTest::newRow("every row deleted") << Action::EveryRowDeleted;
         QTest::newRow("imported") << Action::Imported;
         QTest::newRow("import ended by a total line") << Action::ImportEndedByATotalLine;
+        QTest::newRow("export of its header alone imported") << Action::ImportedTheHeaderAlone;
         QTest::newRow("保有証券一覧 imported") << Action::ImportedAHoldingsList;
         QTest::newRow("保有証券一覧 ended by a short line")
             << Action::HoldingsListEndedByAShortLine;
         QTest::newRow("export dropped") << Action::Dropped;
         QTest::newRow("ポートフォリオ一覧 dropped") << Action::DroppedAPortfolio;
+        QTest::newRow("files of both brokers imported") << Action::ImportedFilesOfBothBrokers;
+        QTest::newRow("two files dropped") << Action::DroppedTwoFiles;
         QTest::newRow("calculated") << Action::Calculated;
         QTest::newRow("sorted") << Action::Sorted;
         QTest::newRow("sorted by the number column") << Action::SortedByTheNumberColumn;
         QTest::newRow("pasted") << Action::Pasted;
         QTest::newRow("pasted past the last row") << Action::PastedPastTheLastRow;
+        QTest::newRow("pay months typed") << Action::PayMonthsTyped;
     }
     // Do it, undo it, save: the file is the one saved before. Redo it, save: the file is
     // the one saved after it.
@@ -218,8 +255,12 @@ private slots:
         const QPoint current = asPoint(grid().current());
         const int rowCount = grid().RowCount();
         const int fixedRows = grid().FixedRows();
-        // The total below the table goes and comes back with a calculation.
-        const auto total = [this] { return control<QLabel>(QStringLiteral("Panel1"))->text(); };
+        // The total below the table goes and comes back with a calculation, and the total
+        // after tax beside it with the total.
+        const auto total = [this] {
+            return control<QLabel>(QStringLiteral("Panel1"))->text() + u'|' +
+                   control<QLabel>(QStringLiteral("AfterTaxTotal"))->text();
+        };
         const QString totalBefore = total();
 
         act(action);

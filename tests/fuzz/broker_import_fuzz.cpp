@@ -2,17 +2,24 @@
 // the first bad one (all of them when there is none), and that line's message comes with
 // it; a text that cannot be decoded, or a bad first holding, leaves the grid as it was.
 // A download in sections either imports or fails with a message: a failure changes
-// nothing, and an import ended early holds what the lines before the bad one give.
+// nothing, an import ended early holds what the lines before the bad one give, and one in
+// which the reader finds no stock holding fails for want of one. The second broker's
+// downloads give rows of the same kind, and in code page 932 the same read as bytes as
+// read as text. Two files in one import give what each gives alone, one after the other,
+// up to the first line that ends the import.
 #include <QStringList>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "fuzz_support.h"
-#include "holdings/broker_import.h"
 #include "holdings/column_captions.h"
-#include "holdings/export_layout.h"
-#include "holdings/sectioned_export.h"
+#include "imports/broker_exports.h"
+#include "imports/broker_import.h"
+#include "imports/export_layout.h"
+#include "imports/holdings_found.h"
+#include "imports/sectioned_export.h"
+#include "textio/file_bytes.h"
 #include "textio/file_error.h"
 #include "textio/line_splitting.h"
 #include "textio/text_decoding.h"
@@ -44,13 +51,15 @@ struct Outcome {
 
 // What the import must do, worked out from the whole file decoded at once and the take
 // of one line, which the strict split target checks on its own.
-Outcome expectedOutcome(const holdings::HoldingsGrid& before, QByteArrayView bytes,
-                        const holdings::BrokerColumns& columns) {
+Outcome expectedOutcome(const holdings::HoldingsGrid& before, const QString& path,
+                        QByteArrayView bytes, const imports::BrokerColumns& columns) {
     QString text;
     try {
         text = textio::decodeText(bytes);
     } catch (const textio::UserError& error) {
-        return {std::nullopt, error.message(), error.detail()};
+        // Only a file with the UTF-8 mark fails: it names the file and the bad line.
+        const qsizetype line = textio::firstMalformedUtf8Line(bytes.sliced(3));
+        return {std::nullopt, error.message(), textio::malformedUtf8Error(path, line).detail()};
     }
     holdings::HoldingsGrid grid = before;
     int holdingCount = 0;
@@ -62,7 +71,7 @@ Outcome expectedOutcome(const holdings::HoldingsGrid& before, QByteArrayView byt
         holdings::GridRow row;
         row[holdings::kColNumber] = QString::number(holdingCount + 1);
         try {
-            holdings::takeBrokerFields(line, columns, row);
+            imports::takeBrokerFields(line, columns, row);
         } catch (const textio::UserError& error) {
             const QString detail = QStringLiteral("行 %1: ").arg(lineNumber) + line.toString();
             failure = Outcome{std::nullopt, error.message(), detail};
@@ -85,12 +94,12 @@ Outcome expectedOutcome(const holdings::HoldingsGrid& before, QByteArrayView byt
 }
 
 // The layout of the decoded text, from its first line that is not blank.
-holdings::ExportLayout layoutOf(const QString& text) {
-    holdings::ExportLayout layout = holdings::ExportLayout::Positional;
+imports::ExportLayout layoutOf(const QString& text) {
+    imports::ExportLayout layout = imports::ExportLayout::Positional;
     textio::forEachLine(text, [&layout](QStringView line) {
-        if (holdings::isBlankLine(line))
+        if (imports::isBlankLine(line))
             return true;
-        layout = holdings::layoutOfFirstLine(line);
+        layout = imports::layoutOfFirstLine(line);
         return false;
     });
     return layout;
@@ -144,18 +153,36 @@ QByteArray linesBefore(const QString& text, qsizetype lineNumber) {
     return "\xEF\xBB\xBF" + lines.join(u'\n').toUtf8();
 }
 
+// Whether reading the download gives neither a holding nor a failure.
+bool findsNoHolding(const QString& path, const holdings::HoldingsGrid& table) {
+    const textio::FileBytes file(path);
+    qsizetype holdings = 0;
+    try {
+        imports::forEachExportHolding(file, imports::readExportLayout(file), {},
+                                      imports::KeptDividends(table),
+                                      [&holdings](holdings::GridRow&, QStringView) { ++holdings; });
+    } catch (const textio::UserError&) {
+        return false;
+    }
+    return holdings == 0;
+}
+
 void checkSectionedImport(holdings::HoldingsGrid& grid, const QString& path, const QString& text) {
     const holdings::HoldingsGrid before = grid;
     const int rowsToCompare = kFilledRows + static_cast<int>(text.size()) + 2;
-    holdings::BrokerImportResult result;
+    const bool noneFound = findsNoHolding(path, before);
+    imports::BrokerImportResult result;
     try {
-        result = holdings::importBrokerExport(grid, path, holdings::BrokerColumns{});
+        result = imports::importBrokerExport(grid, path, imports::BrokerColumns{});
     } catch (const textio::UserError& error) {
         fuzz::require(!error.message().isEmpty(), "a failure says what is wrong");
         fuzz::require(fuzz::sameGrid(grid, before, rowsToCompare),
                       "a failed import changes nothing");
+        fuzz::require((error.message() == imports::noStockHoldingMessage(path)) == noneFound,
+                      "a download fails for want of a holding exactly when none is found");
         return;
     }
+    fuzz::require(!noneFound && result.holdings > 0, "a download without a holding fails");
     checkSectionedRows(grid, before, result.holdings);
     if (!result.unreadLine)
         return;
@@ -166,8 +193,8 @@ void checkSectionedImport(holdings::HoldingsGrid& grid, const QString& path, con
     static const QString alonePath = fuzz::scratchPath(QStringLiteral("lines_before.csv"));
     fuzz::writeScratchFile(alonePath, linesBefore(text, lineNumber));
     holdings::HoldingsGrid alone = before;
-    const holdings::BrokerImportResult aloneResult =
-        holdings::importBrokerExport(alone, alonePath, holdings::BrokerColumns{});
+    const imports::BrokerImportResult aloneResult =
+        imports::importBrokerExport(alone, alonePath, imports::BrokerColumns{});
     fuzz::require(!aloneResult.unreadLine && aloneResult.holdings == result.holdings,
                   "the lines before the bad one import whole");
     fuzz::require(fuzz::sameGrid(grid, alone, rowsToCompare),
@@ -175,22 +202,22 @@ void checkSectionedImport(holdings::HoldingsGrid& grid, const QString& path, con
 }
 
 void checkImport(holdings::HoldingsGrid& grid, const QString& path, QByteArrayView bytes,
-                 const holdings::BrokerColumns& columns) {
+                 const imports::BrokerColumns& columns) {
     QString text;
     try {
         text = textio::decodeText(bytes);
     } catch (const textio::UserError&) {
     }
-    if (layoutOf(text) != holdings::ExportLayout::Positional) {
+    if (layoutOf(text) != imports::ExportLayout::Positional) {
         checkSectionedImport(grid, path, text);
         return;
     }
     const holdings::HoldingsGrid before = grid;
-    const Outcome expected = expectedOutcome(before, bytes, columns);
+    const Outcome expected = expectedOutcome(before, path, bytes, columns);
     const int rowsToCompare = kFilledRows + static_cast<int>(bytes.size()) + 2;
-    holdings::BrokerImportResult result;
+    imports::BrokerImportResult result;
     try {
-        result = holdings::importBrokerExport(grid, path, columns);
+        result = imports::importBrokerExport(grid, path, columns);
     } catch (const textio::UserError& error) {
         fuzz::require(!expected.grid, "the import fails only where a line or the text is bad");
         fuzz::require(error.message() == expected.message, "the failure's message");
@@ -222,7 +249,7 @@ Walk walkOf(Run&& run) {
     Walk walk;
     try {
         run(walk.rows);
-    } catch (const holdings::BrokerLineError& error) {
+    } catch (const imports::BrokerLineError& error) {
         walk.failure = error.message() + u'|' + error.detail() + u'|' +
                        QString::number(error.holdingsBefore());
     } catch (const textio::UserError& error) {
@@ -256,12 +283,13 @@ void collectLines(QStringList& rows,
 // A code page 932 export read as bytes gives the rows that reading it as text gives; any
 // other is left to the text way, with nothing written.
 void checkBytesEqualText(const QString& path, QByteArrayView input,
-                         const holdings::BrokerColumns& columns) {
+                         const imports::BrokerColumns& columns) {
     holdings::Utf8Cells cells;
     bool tookBytes = false;
     const Walk bytes = walkOf([&](QStringList& rows) {
         collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            tookBytes = holdings::writeBrokerHoldingsUtf8(path, columns, encoder);
+            tookBytes = imports::writeBrokerHoldingsUtf8(textio::FileBytes(path), columns, encoder)
+                            .has_value();
         });
     });
     const bool codePage932 = textio::textEncoding(input) == textio::TextEncoding::CodePage932;
@@ -274,38 +302,172 @@ void checkBytesEqualText(const QString& path, QByteArrayView input,
     fuzz::require(codePage932, "only an export in code page 932 is taken as bytes");
     const Walk text = walkOf([&](QStringList& rows) {
         collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            holdings::forEachBrokerHolding(path, columns, [&](holdings::GridRow& row) {
-                cells.assign(row);
-                encoder.appendRow(cells);
-            });
+            imports::forEachBrokerHolding(textio::FileBytes(path), columns,
+                                          [&](holdings::GridRow& row) {
+                                              cells.assign(row);
+                                              encoder.appendRow(cells);
+                                          });
         });
     });
     fuzz::require(bytes == text, "the export read as bytes gives what it gives read as text");
 }
 
-// A download in sections in code page 932 read as bytes gives what it gives read as text.
-void checkSectionedBytesEqualText(const QString& path, const holdings::KeptDividends& kept) {
-    const holdings::ExportLayout layout = holdings::readExportLayout(path);
-    if (layout == holdings::ExportLayout::Positional)
+// A download in sections in code page 932 read as bytes gives what it gives read as text;
+// read as text, each holding comes with an account without surrounding blanks.
+void checkSectionedBytesEqualText(const QString& path, QByteArrayView input,
+                                  const imports::KeptDividends& kept) {
+    const textio::FileBytes file(path);
+    const imports::ExportLayout layout = imports::readExportLayout(file);
+    if (!imports::inSections(layout))
         return;
     holdings::Utf8Cells cells;
-    bool tookBytes = false;
-    const Walk bytes = walkOf([&](QStringList& rows) {
-        collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            tookBytes = holdings::writeSectionedHoldingsUtf8(path, layout, kept, encoder);
-        });
-    });
-    if (!tookBytes && bytes.failure.isEmpty())
-        return;  // a download with a byte-order mark: the text way alone
     const Walk text = walkOf([&](QStringList& rows) {
         collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            holdings::forEachSectionedHolding(path, layout, kept, [&](holdings::GridRow& row) {
-                cells.assign(row);
-                encoder.appendRow(cells);
-            });
+            imports::forEachExportHolding(
+                file, layout, {}, kept, [&](holdings::GridRow& row, QStringView account) {
+                    fuzz::require(account == account.trimmed(), "no blanks around an account");
+                    cells.assign(row);
+                    encoder.appendRow(cells);
+                });
+        });
+    });
+    if (textio::textEncoding(input) != textio::TextEncoding::CodePage932)
+        return;  // a download with a byte-order mark or in UTF-8 without one: text alone
+    const Walk bytes = walkOf([&](QStringList& rows) {
+        collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
+            imports::writeExportHoldings(file, layout, {}, kept, encoder);
         });
     });
     fuzz::require(bytes == text, "the download read as bytes gives what it gives read as text");
+}
+
+// What an import of some files made of a copy of the table.
+struct Imported {
+    enum class End {
+        Whole,       // every file read to its end
+        EarlyLine,   // ended early at a line, the holdings before it kept
+        FirstLine,   // failed at a line before any holding, the table left as it was
+        Unreadable,  // failed at a file that cannot be read or decoded, the same
+        NoHolding,   // failed for want of a stock holding, the same
+    };
+    End end = End::Whole;
+    QString line;  // the message and detail of the failure or the line that ended it
+    qsizetype holdingsBeforeLine = 0;
+    std::vector<holdings::GridRow> rows;  // the data rows it left
+    friend bool operator==(const Imported&, const Imported&) = default;
+};
+
+QString textOf(const textio::UserError& error) {
+    return error.message() + u'|' + error.detail();
+}
+
+Imported importOf(const QStringList& paths, const holdings::HoldingsGrid& table) {
+    holdings::HoldingsGrid grid = table;
+    Imported imported;
+    try {
+        const imports::BrokerImportResult result =
+            imports::importBrokerExports(grid, paths, imports::BrokerColumns{});
+        if (result.unreadLine) {
+            imported.end = Imported::End::EarlyLine;
+            imported.line = textOf(*result.unreadLine);
+            imported.holdingsBeforeLine = result.unreadLine->holdingsBefore();
+        }
+    } catch (const imports::BrokerLineError& error) {
+        imported.end = Imported::End::FirstLine;
+        imported.line = textOf(error);
+        imported.holdingsBeforeLine = error.holdingsBefore();
+    } catch (const textio::UserError& error) {
+        imported.end = error.message() == imports::noStockHoldingMessage(paths)
+                           ? Imported::End::NoHolding
+                           : Imported::End::Unreadable;
+        imported.line = textOf(error);
+    }
+    for (int row = 1; row < grid.RowCount(); ++row)
+        imported.rows.push_back(grid.rowTexts(row));
+    return imported;
+}
+
+// The line of one file's import as an import of several names it: its file first.
+QString lineInFile(const QString& path, const QString& line) {
+    const qsizetype bar = line.indexOf(u'|');
+    return line.first(bar + 1) + path + u'\n' + line.sliced(bar + 1);
+}
+
+// The import of two files together, worked out from the import of each alone into the
+// same table. A file in which no stock holding is found adds none; the import fails for
+// want of one only when neither holds one.
+Imported expectedOfTwo(const QString& firstPath, const Imported& firstAlone,
+                       const QString& secondPath, const Imported& secondAlone,
+                       const holdings::HoldingsGrid& table) {
+    using End = Imported::End;
+    const auto addingNone = [](const Imported& alone) {
+        if (alone.end != End::NoHolding)
+            return alone;
+        Imported none;
+        none.end = End::NoHolding;
+        return none;
+    };
+    const Imported first = addingNone(firstAlone);
+    const Imported second = addingNone(secondAlone);
+    const bool inSections = first.end == End::NoHolding || second.end == End::NoHolding;
+    const auto whole = [](const Imported& alone) {
+        return alone.end == End::Whole || alone.end == End::NoHolding;
+    };
+    Imported both = first;
+    if (first.end == End::FirstLine || first.end == End::EarlyLine)
+        both.line = lineInFile(firstPath, first.line);
+    if (!whole(first))
+        return both;  // the second file is not read
+    if (second.end == End::Unreadable)
+        return secondAlone;
+    const qsizetype holdingsOfFirst = static_cast<qsizetype>(first.rows.size());
+    both.end = End::Whole;
+    if (second.end != End::FirstLine) {
+        for (const holdings::GridRow& secondRow : second.rows) {
+            holdings::GridRow row = secondRow;
+            row[holdings::kColNumber] = QString::number(both.rows.size() + 1);
+            both.rows.push_back(row);
+        }
+    }
+    if (whole(second)) {
+        if (!both.rows.empty() || !inSections)
+            return both;
+        both.end = End::NoHolding;
+        both.line = textOf(
+            textio::UserError(imports::noStockHoldingMessage(QStringList{firstPath, secondPath})));
+        for (int row = 1; row < table.RowCount(); ++row)
+            both.rows.push_back(table.rowTexts(row));
+        return both;
+    }
+    both.end =
+        second.end == End::FirstLine && holdingsOfFirst == 0 ? End::FirstLine : End::EarlyLine;
+    both.line = lineInFile(secondPath, second.line);
+    both.holdingsBeforeLine = holdingsOfFirst + second.holdingsBeforeLine;
+    if (both.end == End::FirstLine) {
+        both.rows.clear();
+        for (int row = 1; row < table.RowCount(); ++row)
+            both.rows.push_back(table.rowTexts(row));
+    }
+    return both;
+}
+
+// The bytes as two files, cut at the line break nearest their middle, imported together,
+// and the whole of them twice.
+void checkTwoFiles(QByteArrayView bytes, const holdings::HoldingsGrid& table) {
+    static const QString firstPath = fuzz::scratchPath(QStringLiteral("first.csv"));
+    static const QString secondPath = fuzz::scratchPath(QStringLiteral("second.csv"));
+    qsizetype cut = bytes.size() / 2;
+    const qsizetype after = bytes.indexOf('\n', cut);
+    cut = after >= 0 ? after + 1 : cut;
+    for (const auto& [first, second] :
+         {std::pair{bytes.first(cut), bytes.sliced(cut)}, std::pair{bytes, bytes}}) {
+        fuzz::writeScratchFile(firstPath, first);
+        fuzz::writeScratchFile(secondPath, second);
+        const Imported expected = expectedOfTwo(firstPath, importOf({firstPath}, table), secondPath,
+                                                importOf({secondPath}, table), table);
+        fuzz::require(importOf({firstPath, secondPath}, table) == expected,
+                      "two files import as each alone, one after the other");
+    }
 }
 
 }  // namespace
@@ -315,13 +477,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QString path = fuzz::scratchPath(QStringLiteral("export.csv"));
     fuzz::writeScratchFile(path, bytes);
     holdings::HoldingsGrid grid = filledGrid();
-    checkImport(grid, path, bytes, holdings::BrokerColumns{});
+    checkImport(grid, path, bytes, imports::BrokerColumns{});
     // Again on the result, with positions that short lines hold.
-    checkImport(grid, path, bytes, holdings::BrokerColumns{0, 1, 2, 3, 4});
-    checkBytesEqualText(path, bytes, holdings::BrokerColumns{});
-    checkBytesEqualText(path, bytes, holdings::BrokerColumns{0, 1, 2, 3, 4});
+    checkImport(grid, path, bytes, imports::BrokerColumns{0, 1, 2, 3, 4});
+    checkBytesEqualText(path, bytes, imports::BrokerColumns{});
+    checkBytesEqualText(path, bytes, imports::BrokerColumns{0, 1, 2, 3, 4});
     static const holdings::HoldingsGrid table = filledGrid();
-    static const holdings::KeptDividends kept(table);
-    checkSectionedBytesEqualText(path, kept);
+    static const imports::KeptDividends kept(table);
+    checkSectionedBytesEqualText(path, bytes, kept);
+    checkTwoFiles(bytes, table);
     return 0;
 }

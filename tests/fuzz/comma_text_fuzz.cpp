@@ -10,7 +10,7 @@ namespace {
 
 const QString kSingleBlank = QStringLiteral(" ");
 
-// A row holds the first ten fields, an empty one as a single blank, and nothing else.
+// A row holds the first twelve fields, an empty one as a single blank, and nothing else.
 void checkRowOfLine(QStringView line, const QStringList& fields) {
     const holdings::GridRow row = holdings::rowFromCommaText(line);
     for (holdings::GridColumn col : holdings::kGridColumns) {

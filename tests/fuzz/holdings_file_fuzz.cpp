@@ -8,8 +8,10 @@
 
 #include "decimal/number_format.h"
 #include "fuzz_support.h"
+#include "holdings/column_captions.h"
 #include "holdings/column_sort.h"
 #include "holdings/dividend_calc.h"
+#include "holdings/file_cells.h"
 #include "holdings/holdings_file.h"
 #include "holdings/utf8_holdings.h"
 #include "textio/file_error.h"
@@ -53,6 +55,9 @@ void checkLoad(QByteArrayView bytes, const QString& path) {
     } catch (const textio::UserError& error) {
         fuzz::require(!decodes, "only a text that does not decode fails the load");
         fuzz::require(error.message() == textio::malformedUtf8Message(), "the failure's message");
+        const qsizetype line = textio::firstMalformedUtf8Line(bytes.sliced(3));
+        fuzz::require(error.detail() == textio::malformedUtf8Error(path, line).detail(),
+                      "the failure names the file and the bad line");
         fuzz::require(fuzz::sameGrid(grid, before, rowsToCompare), "a failed load changes nothing");
         return;
     }
@@ -79,8 +84,9 @@ holdings::HoldingsGrid gridOf(const QString& text) {
     return grid;
 }
 
-// Saved and loaded again, every shown cell comes back as it was, an empty one as a
-// single blank; a further save and load changes nothing at all.
+// Saved and loaded again, every cell that the file holds comes back as it was, an empty
+// one as a single blank, and the added columns of a table of ten fields stay empty; a
+// further save and load changes nothing at all.
 void checkRoundTrip(const QString& text, const QString& path) {
     const holdings::HoldingsGrid saved = gridOf(text);
     holdings::SaveGridToCsv(saved, path);
@@ -88,10 +94,14 @@ void checkRoundTrip(const QString& text, const QString& path) {
     holdings::LoadGridFromCsv(loaded, path);
     const int rowsToCompare = std::max(saved.RowCount(), kFilledRows) + 1;
     fuzz::require(loaded.RowCount() == saved.RowCount(), "the row count comes back");
+    const holdings::FileCells written(saved);
     for (int row = 0; row < saved.RowCount(); ++row) {
         for (holdings::GridColumn col : holdings::kGridColumns) {
-            const QString cell = saved.Cells(col, row).toString();
-            const QString expected = cell.isEmpty() ? QStringLiteral(" ") : cell;
+            QString expected;
+            if (col < written.fields()) {
+                const QString cell = written.cell(col, row).toString();
+                expected = cell.isEmpty() ? QStringLiteral(" ") : cell;
+            }
             fuzz::require(loaded.Cells(col, row) == expected, "a cell comes back");
         }
     }
@@ -109,9 +119,14 @@ QStringList linesOf(const holdings::HoldingsGrid& grid) {
     return lines;
 }
 
-QString textOf(const holdings::Utf8Cells& row) {
+// A line read as bytes as the table's lines write it: with the table's fields, the
+// header with the added columns' captions where the table gives them.
+QString textOf(holdings::Utf8Cells row, const holdings::HoldingsGrid& table, bool header) {
+    const int fields = table.fileFieldCount();
+    if (header && fields > holdings::kBasicFieldCount && table.FixedRows() > 0)
+        holdings::addAddedCaptions(row);
     std::string line;
-    row.appendCommaText(line);
+    row.appendCommaText(line, fields);
     return textio::fromUtf8Text(line);
 }
 
@@ -138,9 +153,11 @@ void checkBytesEqualTable(const QString& path) {
     holdings::LoadGridFromCsv(table, path);
     QStringList lines;
     holdings::Utf8Cells cells;
+    fuzz::require(holdings::fileFieldCountOf(*file) == table.fileFieldCount(),
+                  "the lines read as bytes take the table's fields");
     for (int i = 0; i < file->lineCount(); ++i) {
         cells.read(file->line(i));
-        lines << textOf(cells);
+        lines << textOf(cells, table, i == 0);
     }
     if (lines.isEmpty())
         lines << QString(9, u',');  // the one empty row of a file without lines
@@ -150,6 +167,11 @@ void checkBytesEqualTable(const QString& path) {
     const auto outcome = [](auto&& run) {
         try {
             return run();
+        } catch (const holdings::CalculationError& error) {
+            // The same row and cell, too.
+            return QStringLiteral("failed: %1|%2|%3")
+                .arg(error.message(), error.detail())
+                .arg(error.column());
         } catch (const textio::UserError& error) {
             return QStringLiteral("failed: ") + error.message();
         }
@@ -175,7 +197,7 @@ void checkBytesEqualTable(const QString& path) {
         QStringList sortedLines;
         for (int line : holdings::sortedLineOrder(*file, col, format)) {
             cells.read(line < file->lineCount() ? file->line(line) : "");
-            sortedLines << textOf(cells);
+            sortedLines << textOf(cells, table, sortedLines.isEmpty());
         }
         fuzz::require(sortedLines == linesOf(sorted), "the file's sort orders the table's rows");
     }

@@ -24,6 +24,11 @@ if [[ -z "${TMPDIR:-}" && -d /dev/shm && -w /dev/shm ]]; then
     export TMPDIR=/dev/shm
 fi
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/kabuledger-fuzz.XXXXXX")"
+# Clang's sanitizers name a report's functions and lines through llvm-symbolizer (the
+# llvm package); without it they say "invalid path to external symbolizer".
+if [[ -z "${ASAN_SYMBOLIZER_PATH:-}" ]] && symbolizer=$(command -v llvm-symbolizer); then
+    export ASAN_SYMBOLIZER_PATH="${symbolizer}"
+fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "fuzz_support.h"
-#include "holdings/broker_import.h"
+#include "imports/broker_import.h"
 #include "textio/file_error.h"
 
 namespace {
@@ -15,7 +15,7 @@ const QString kUntouched = QStringLiteral("untouched");
 
 // Positions from -1 up to a little past the usual 35 fields, so lines of any length
 // meet positions both inside and outside them.
-holdings::BrokerColumns columnsOf(QByteArrayView bytes) {
+imports::BrokerColumns columnsOf(QByteArrayView bytes) {
     std::array<int, kPositionCount> position{};
     for (int i = 0; i < kPositionCount; ++i)
         position[i] = i < bytes.size() ? static_cast<uchar>(bytes[i]) % 41 - 1 : i;
@@ -30,7 +30,7 @@ QString expectedMessage(int position, qsizetype fieldCount) {
 }
 
 // The first position, in the order no, name, kabusu, tanka, haitou, that the line lacks.
-std::optional<int> firstMissing(const holdings::BrokerColumns& columns, qsizetype fieldCount) {
+std::optional<int> firstMissing(const imports::BrokerColumns& columns, qsizetype fieldCount) {
     for (int position : {columns.no, columns.name, columns.kabusu, columns.tanka, columns.haitou})
         if (position < 0 || position >= fieldCount)
             return position;
@@ -38,12 +38,12 @@ std::optional<int> firstMissing(const holdings::BrokerColumns& columns, qsizetyp
 }
 
 void checkTake(QStringView line, const QStringList& fields,
-               const holdings::BrokerColumns& columns) {
+               const imports::BrokerColumns& columns) {
     holdings::GridRow row;
     row.fill(kUntouched);
     const std::optional<int> missing = firstMissing(columns, fields.size());
     try {
-        holdings::takeBrokerFields(line, columns, row);
+        imports::takeBrokerFields(line, columns, row);
     } catch (const textio::UserError& error) {
         fuzz::require(missing.has_value(), "the take fails only for a missing position");
         fuzz::require(error.message() == expectedMessage(*missing, fields.size()),
@@ -74,7 +74,7 @@ void checkPlainJoin(const QStringList& fields) {
     }
     if (plain.size() == 1 && plain[0].isEmpty())
         return;
-    fuzz::require(holdings::splitStrictFields(plain.join(u',')) == plain,
+    fuzz::require(imports::splitStrictFields(plain.join(u',')) == plain,
                   "plain fields joined by commas split back");
 }
 
@@ -82,11 +82,11 @@ void checkPlainJoin(const QStringList& fields) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes = fuzz::bytesOf(data, size);
-    const holdings::BrokerColumns columns = columnsOf(bytes.first(std::min<qsizetype>(5, size)));
+    const imports::BrokerColumns columns = columnsOf(bytes.first(std::min<qsizetype>(5, size)));
     const QString line = fuzz::textOf(bytes.sliced(std::min<qsizetype>(5, size)));
-    const QStringList fields = holdings::splitStrictFields(line);
+    const QStringList fields = imports::splitStrictFields(line);
     checkTake(line, fields, columns);
-    checkTake(line, fields, holdings::BrokerColumns{});
+    checkTake(line, fields, imports::BrokerColumns{});
     checkPlainJoin(fields);
     return 0;
 }

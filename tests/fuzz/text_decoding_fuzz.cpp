@@ -142,6 +142,10 @@ void checkChunkedRead(QByteArrayView bytes) {
         });
     } catch (const textio::UserError& error) {
         fuzz::require(error.message() == textio::malformedUtf8Message(), "the reading message");
+        // Only a file with the UTF-8 mark fails; the line is where the whole text fails.
+        const qsizetype line = textio::firstMalformedUtf8Line(bytes.sliced(3));
+        fuzz::require(line > 0 && error.detail() == textio::malformedUtf8Error(path, line).detail(),
+                      "the failure names the file and the line of the bad sequence");
         failed = true;
     }
     const std::optional<QString> whole = decoded(bytes);

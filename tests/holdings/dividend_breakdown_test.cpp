@@ -79,7 +79,34 @@ TEST(DividendBreakdown, Cases) {
          {{"130A", 2}, {"名前だけ", 1}},
          3,
          2},
+        {"a code in several rows is one share, labelled by its first row",
+         {{"7203", "架空自動車", "100"},
+          {"9432", "架空電信", "150"},
+          {" 7203 ", "別名", "200"},
+          {"7203", "架空自動車", "x"}},
+         {{"7203 架空自動車", 300}, {"9432 架空電信", 150}},
+         450,
+         3},
+        {"rows without a code stay apart",
+         {{"", "名前だけ", "1"}, {"", "名前だけ", "2"}},
+         {{"名前だけ", 2}, {"名前だけ", 1}},
+         3,
+         2},
         {"exactly fifteen: no rest", numbered(15), fifteen, 120, 15},
+        {"sixteen codes in seventeen rows: the rest is the smallest code",
+         [] {
+             std::vector<QStringList> rows = numbered(16);
+             rows.push_back({QStringLiteral("1001"), QStringLiteral("N1"), QStringLiteral("20")});
+             return rows;
+         }(),
+         [&] {
+             Shares shares = {{QStringLiteral("1001 N1"), 21}};
+             shares.insert(shares.end(), fifteen.begin(), fifteen.end() - 2);
+             shares.insert(shares.begin() + 1, {QStringLiteral("1016 N16"), 16});
+             shares.push_back({QStringLiteral("その他"), 2});
+             return shares;
+         }(),
+         156, 17},
         {"sixteen: the smallest is the rest", numbered(16), sixteen, 136, 16},
     };
     for (const auto& c : cases) {

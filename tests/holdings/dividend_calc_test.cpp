@@ -13,11 +13,14 @@ namespace {
 
 const QString kFailure = QStringLiteral("空白行もしくは数字以外を取り除いてください:");
 
-// What the user is shown after a calculation: the total bar's caption, or the message.
+// What the user is shown after a calculation: the total bar's caption, or the message
+// with the row in its detail and the cell that stopped it.
 struct Outcome {
     bool ok = false;
     QString caption;
     QString message;
+    QString detail;
+    GridCoord cell;
 };
 
 class DividendCalc : public testing::Test {
@@ -25,11 +28,11 @@ protected:
     static Outcome calculate(HoldingsGrid& grid,
                              const decimal::NumberFormat& format = {u'.', u','}) {
         try {
-            return {true, calculateDividends(grid, format), {}};
-        } catch (const textio::UserError& error) {
+            return {true, calculateDividends(grid, format), {}, {}, {}};
+        } catch (const CalculationError& error) {
             // The calculation's message is its own, not the error box's.
             EXPECT_EQ(error.shown(), textio::UserError::Shown::AsMessage);
-            return {false, {}, error.message()};
+            return {false, {}, error.message(), error.detail(), {error.column(), error.row()}};
         }
     }
 
@@ -72,24 +75,30 @@ TEST_F(DividendCalc, OneRow) {
 struct FailCase {
     const char* what;
     QString shares, price, perShare;
-    QString message;  // after the fixed prefix
+    QString message;    // after the fixed prefix
+    GridColumn unread;  // the cell that stopped the calculation
 };
 
-TEST_F(DividendCalc, FailuresNameColumnFive) {
+TEST_F(DividendCalc, FailuresNameColumnFiveAndTheCellThatDidNotRead) {
     const std::vector<FailCase> cases = {
-        {"a blank row", "", "", "", ""},
-        {"shares with a comma", "1,000", "100", "10", "10"},
-        {"shares with a tab", "1\t0", "100", "10", "10"},
-        {"price with an ideographic space", "10", QStringLiteral("100\u3000"), "10", "10"},
-        {"dividend INF", "10", "100", "INF", "INF"},
-        {"dividend NaN", "10", "100", "NaN", "NaN"},
-        {"products beyond the double range", "1e200", "1", "1e200", "1e200"},
+        {"a blank row", "", "", "", "", kColDividendPerShare},
+        {"shares with a comma", "1,000", "100", "10", "10", kColShares},
+        {"shares with a tab", "1\t0", "100", "10", "10", kColShares},
+        {"price with an ideographic space", "10", QStringLiteral("100\u3000"), "10", "10",
+         kColUnitPrice},
+        {"price and shares no numbers", "x", "y", "10", "10", kColShares},
+        {"dividend INF", "10", "100", "INF", "INF", kColDividendPerShare},
+        {"dividend NaN", "10", "100", "NaN", "NaN", kColDividendPerShare},
+        {"products beyond the double range", "1e200", "1", "1e200", "1e200", kColExpectedDividend},
     };
     for (const auto& c : cases) {
         HoldingsGrid grid = gridOf({{c.shares, c.price, c.perShare}});
         const Outcome result = calculate(grid);
         EXPECT_FALSE(result.ok) << c.what;
         EXPECT_EQ(result.message, kFailure + c.message) << c.what;
+        EXPECT_EQ(result.detail, QStringLiteral("行 1")) << c.what;
+        EXPECT_EQ(result.cell.col, c.unread) << c.what;
+        EXPECT_EQ(result.cell.row, 1) << c.what;
     }
 }
 
@@ -146,6 +155,8 @@ TEST_F(DividendCalc, AFailureKeepsWhatWasWrittenAndNothingMore) {
     const Outcome result = calculate(grid);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message, kFailure + "3");
+    EXPECT_EQ(result.detail, QStringLiteral("行 3"));
+    EXPECT_EQ(result.cell, (GridCoord{kColUnitPrice, 3}));
     EXPECT_EQ(test::column(grid, kColExpectedDividend),
               (QStringList{"10", "40", "90", "old6", "old6"}));
     EXPECT_EQ(test::column(grid, kColYield), (QStringList{"1.00", "2.00", "old7", "old7", "old7"}));
@@ -179,6 +190,8 @@ TEST_F(DividendCalc, AFailureInALargeTableKeepsWhatTheRowsBeforeItGot) {
     const Outcome result = calculate(grid);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message, kFailure + QString::number(perShare(kFailing)));
+    EXPECT_EQ(result.detail, QStringLiteral("行 %1").arg(kFailing));
+    EXPECT_EQ(result.cell, (GridCoord{kColUnitPrice, kFailing}));
     EXPECT_EQ(listened, 1);
     for (int r = 1; r <= kRows; ++r) {
         SCOPED_TRACE(r);
@@ -199,10 +212,13 @@ TEST_F(DividendCalc, AnUnreadableProductIsReportedAfterEveryRow) {
     HoldingsGrid grid = gridOf({{"1e200", "1", "1e200"}, {"1", "1", "1"}, {"", "1", "7"}});
     Outcome result = calculate(grid);
     EXPECT_EQ(result.message, kFailure + "7");
+    EXPECT_EQ(result.cell, (GridCoord{kColShares, 3}));
 
     grid.setCells(kColShares, 3, "2");
     result = calculate(grid);
     EXPECT_EQ(result.message, kFailure + "1e200");
+    EXPECT_EQ(result.detail, QStringLiteral("行 1"));
+    EXPECT_EQ(result.cell, (GridCoord{kColExpectedDividend, 1}));
     EXPECT_EQ(test::column(grid, kColExpectedDividend), (QStringList{"INF", "1", "14"}));
     EXPECT_EQ(test::column(grid, kColShareOfTotal), (QStringList{"", "", ""}));
 }

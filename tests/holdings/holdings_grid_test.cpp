@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <span>
 #include <vector>
 
 #include "grid_test_util.h"
@@ -12,7 +14,7 @@ namespace {
 TEST(HoldingsGrid, StartsAsTheDesignedTable) {
     HoldingsGrid grid;
     EXPECT_EQ(grid.RowCount(), 5);
-    EXPECT_EQ(grid.ColCount(), 10);
+    EXPECT_EQ(grid.ColCount(), 12);
     EXPECT_EQ(grid.FixedRows(), 1);
     EXPECT_EQ(grid.FixedCols(), 1);
     EXPECT_EQ(grid.current(), (GridCoord{1, 1}));
@@ -179,6 +181,102 @@ TEST(HoldingsGrid, ListenerHearsEveryChange) {
     grid.moveCurrent({2, 2}, false);
     grid.setColWidths(3, 80);
     EXPECT_EQ(calls, 4);
+}
+
+// Whatever brings text into the account or the pay months of a shown row below the fixed
+// row gives the table's file twelve fields, and taking it out again ten.
+TEST(HoldingsGrid, FileFieldCountFollowsEveryWayTextComesIntoTheAddedColumns) {
+    const auto wideRow = [] {
+        GridRow row;
+        row[kColCode] = "1001";
+        row[kColAccount] = "NISA";
+        return row;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(HoldingsGrid&)> change;
+        int fields;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](HoldingsGrid&) {}, 10},
+        {"a cell", [](HoldingsGrid& g) { g.setCells(kColPayMonths, 2, QString("6")); }, 12},
+        {"a cell of the header", [](HoldingsGrid& g) { g.setCells(kColAccount, 0, QString("x")); },
+         10},
+        {"a hidden row", [](HoldingsGrid& g) { g.setCells(kColAccount, 7, QString("x")); }, 10},
+        {"a hidden row shown",
+         [](HoldingsGrid& g) {
+             g.setCells(kColAccount, 7, QString("x"));
+             EXPECT_EQ(g.fileFieldCount(), 10);
+             g.setRowCount(8);
+         },
+         12},
+        {"a cell emptied again",
+         [](HoldingsGrid& g) {
+             g.setCells(kColAccount, 1, QString("x"));
+             EXPECT_EQ(g.fileFieldCount(), 12);
+             g.setCells(kColAccount, 1, QString());
+         },
+         10},
+        {"rows deleted",
+         [](HoldingsGrid& g) {
+             g.setCells(kColAccount, 3, QString("x"));
+             g.clearRows(3, 4);
+         },
+         10},
+        {"a row moved up from below the table",
+         [](HoldingsGrid& g) {
+             g.setCells(kColAccount, 6, QString("x"));
+             EXPECT_EQ(g.fileFieldCount(), 10);
+             g.moveRows(5, 7, -3);
+         },
+         12},
+        {"a row copied",
+         [&](HoldingsGrid& g) {
+             g.setCells(kColAccount, 6, QString("x"));
+             EXPECT_EQ(g.fileFieldCount(), 10);
+             g.copyRow(6, 1);
+         },
+         12},
+        {"a text added to a full row",
+         [](HoldingsGrid& g) {
+             for (int i = 0; i < kBasicFieldCount - 1; ++i)  // the code is there already
+                 g.addToRow(2, QString("f"));
+             EXPECT_EQ(g.fileFieldCount(), 10);
+             g.addToRow(2, QString());
+         },
+         12},
+        {"comma text of eleven fields",
+         [](HoldingsGrid& g) { g.setRowCommaText(1, u"0,1,2,3,4,5,6,7,8,9,10"); }, 12},
+        {"rows adopted", [&](HoldingsGrid& g) { g.adoptRows(2, {PackedRow(wideRow())}); }, 12},
+        {"rows exchanged",
+         [&](HoldingsGrid& g) {
+             std::vector<PackedRow> rows{PackedRow(wideRow())};
+             g.exchangeRows(1, rows);
+         },
+         12},
+        {"rows rewritten",
+         [](HoldingsGrid& g) {
+             g.rewriteRows(1, 4, 2, [](int, int first, std::span<PackedRow> rows) {
+                 if (first + static_cast<int>(rows.size()) == 4)
+                     rows.back().setCell(kColPayMonths, u"12");
+             });
+         },
+         12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HoldingsGrid grid;
+        grid.setRowCount(4);
+        for (int r = 1; r < 4; ++r)
+            grid.setCells(kColCode, r, QString::number(1000 + r));
+        EXPECT_EQ(grid.fileFieldCount(), 10);
+        c.change(grid);
+        EXPECT_EQ(grid.fileFieldCount(), c.fields);
+        // Again, the answer being known.
+        EXPECT_EQ(grid.fileFieldCount(), c.fields);
+        const HoldingsGrid copy(grid);
+        EXPECT_EQ(copy.fileFieldCount(), c.fields);
+    }
 }
 
 }  // namespace

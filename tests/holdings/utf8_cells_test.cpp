@@ -112,5 +112,37 @@ TEST(Utf8Cells, TellsWhereTheRestOfALineIsWrittenAsRead) {
     }
 }
 
+// In a table of twelve fields, lines of twelve are written as they are read, lines of ten
+// are not, and the other way round; the first field counts too when the whole line is
+// asked after.
+TEST(Utf8Cells, TellsWhereALineIsWrittenAsReadInATableOfTwelveFields) {
+    struct Case {
+        std::string line;
+        bool restAt10, restAt12, lineAt12;
+    };
+    const std::vector<Case> cases = {
+        {"1,a,b,c,d,e,f,g,h,\" \"", true, false, false},
+        {"1,a,b,c,d,e,f,g,h,i,NISA,\" \"", false, true, true},
+        {"1,a,b,c,d,e,f,g,h,\" \",NISA,6", false, false, false},  // a blank in the middle
+        {"1,a,b,c,d,e,f,g,h,i,j,k", false, true, true},
+        {"\"1\",a,b,c,d,e,f,g,h,i,j,k", false, false, false},  // read the general way
+        {",a,b,c,d,e,f,g,h,i,j,k", false, true, false},        // an empty first field: a blank
+        {"1,a,b,c,d,e,f,g,h,i,j,k,l", false, false, false},    // a field past the twelfth
+        {"1,a,b,c,d,e,f,g,h,i,j,", false, false, false},
+    };
+    for (const Case& c : cases) {
+        Utf8Cells cells;
+        cells.read(c.line);
+        EXPECT_EQ(cells.restWrittenAsRead(c.line, kBasicFieldCount), c.restAt10) << c.line;
+        EXPECT_EQ(cells.restWrittenAsRead(c.line, kGridColumnCount), c.restAt12) << c.line;
+        EXPECT_EQ(cells.lineWrittenAsRead(c.line, kGridColumnCount), c.lineAt12) << c.line;
+        std::string written;
+        cells.appendCommaText(written, kGridColumnCount);
+        if (c.lineAt12) {
+            EXPECT_EQ(written, c.line);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace holdings

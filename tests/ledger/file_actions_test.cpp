@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "holdings/dividend_calc.h"
 #include "holdings/holdings_file.h"
 #include "ledger/table_actions.h"
 #include "tests/file_bytes.h"
@@ -31,8 +32,13 @@ Outcome outcomeOf(const QString& out, Action&& action) {
     Outcome outcome;
     try {
         outcome.text = action();
+    } catch (const holdings::CalculationError& error) {
+        outcome.text = QStringLiteral("failed: %1 | %2 | column %3")
+                           .arg(error.shownText(), error.detail())
+                           .arg(error.column());
     } catch (const textio::UserError& error) {
-        outcome.text = QStringLiteral("failed: ") + error.shownText();
+        outcome.text =
+            QStringLiteral("failed: ") + error.shownText() + QStringLiteral(" | ") + error.detail();
     }
     outcome.saved = readBytes(out);
     return outcome;
@@ -62,6 +68,22 @@ const std::vector<QByteArray>& holdingsFiles() {
         kMark + "h\r\n,,,2,\"1,0\",0,5\r\n,,,1,1,7,x\r\n",
         // No mark: code page 932, loaded the general way.
         textio::encodeCodePage932(u"h\r\n1,7203,トヨタ,100,2500,60\r\n2,1,x,3,4,5\r\n"),
+        // With the account and the pay months: twelve fields, a blank among them, a line
+        // of ten, and one of more than twelve.
+        kMark +
+            ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,,口座,入金月\r\n"
+            "1,1001,架空自動車,100,\"2,000\",50,,,,memo,NISA,\"6, 12\"\r\n"
+            "2,1002,架空電機,300,800,12.5,,,,,\" \",3・9\r\n"
+            "3,1003,架空製薬,10,5000,100,,,,\r\n"
+            "4,1004,架空銀行,1,1,1,,,,,特定,3,x,y\r\n",
+        // One data line with an account, the header of ten fields.
+        kMark +
+            "h\r\n1,1001,a,1,2,3\r\n2,1002,b,4,5,6,7,8,9,10,一般\r\n"
+            "3,1003,c,1,2,3,4,5,6,\" \"\r\n",
+        // The header alone holds the added columns: it is written with ten fields.
+        kMark + ",a,b,c,d,e,f,g,h,,口座,入金月\r\n1,1001,a,1,2,3,,,,\r\n",
+        // One line, which is no fixed row: its account counts.
+        kMark + "1,1001,a,1,2,3,,,,,NISA\r\n",
         // No mark, saved by an editor in UTF-8: read as bytes like a file with the mark.
         ",銘柄No,銘柄,保有株数,取得単価,予想1株配当\r\n1,7203,トヨタ自動車,100,\"2,500\",60\r\n"
         "2,6758,ｿﾆｰG,10,12000,80\r\n",
@@ -112,6 +134,22 @@ protected:
         expectSameOutcome(got, expected);
     }
 
+    // The lines that showing in.csv as comma text gives, the file's way (where it takes
+    // one, which it says) and the table's way.
+    bool expectCommaTextEqualsTheTables() {
+        holdings::HoldingsGrid grid;
+        loadTable(grid, path("in.csv"));
+        QByteArray expected;
+        for (int r = 0; r < grid.RowCount(); ++r)
+            expected += grid.rowCommaText(r).toUtf8() + '\n';
+        QByteArray got;
+        const bool taken =
+            writeTableCommaText(path("in.csv"), [&got](QByteArrayView utf8) { got += utf8; });
+        if (taken)
+            expectSameOutcome({got, {}}, {expected, {}});
+        return taken;
+    }
+
     // A large file is not printed whole.
     static void expectSameOutcome(const Outcome& got, const Outcome& expected) {
         EXPECT_EQ(got.text, expected.text);
@@ -149,8 +187,10 @@ TEST_F(FileActions, SortFileEqualsTheTablesSort) {
 
 // A file large enough that reading, calculating, sorting and writing it are shared among
 // threads, in parts and blocks: ties in the keys, quoted prices, names in Japanese and
-// all three kinds of line break. `badRows` get a dividend per share that is no number.
-QByteArray largeHoldingsFile(int rows, const std::vector<int>& badRows = {}) {
+// all three kinds of line break. `badRows` get a dividend per share that is no number,
+// `monthRows` pay months.
+QByteArray largeHoldingsFile(int rows, const std::vector<int>& badRows = {},
+                             const std::vector<int>& monthRows = {}) {
     QByteArray text =
         kMark + ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,\r\n";
     for (int i = 1; i <= rows; ++i) {
@@ -164,6 +204,8 @@ QByteArray largeHoldingsFile(int rows, const std::vector<int>& badRows = {}) {
                 (i % 3 == 0 ? QByteArray("トヨタ \"A\"") : QByteArray("name")) + "," +
                 QByteArray::number(100 * (1 + i % 37)) + "," + priceText + "," +
                 (bad ? QByteArray("x") : QByteArray::number((i % 41) * 2.5)) + ",,,,";
+        if (std::find(monthRows.begin(), monthRows.end(), i) != monthRows.end())
+            text += ",,6・12";
         text += i % 101 == 0 ? "\n" : i % 103 == 0 ? "\r" : "\r\n";
     }
     return text;
@@ -182,6 +224,23 @@ TEST_F(FileActions, ALargeFileIsCalculatedAndSortedAsTheTableIs) {
     writeBytes(path("in.csv"), largeHoldingsFile(kRows));
     for (holdings::GridColumn column : {holdings::kColShares, holdings::kColDividendPerShare})
         expectSortFileEqualsTheTable(column, format);
+    // Pay months in one row near the end alone, which every line then takes fields for.
+    writeBytes(path("in.csv"), largeHoldingsFile(kRows, {}, {kRows - 2}));
+    expectCalculateFileEqualsTheTable(format);
+    expectSortFileEqualsTheTable(holdings::kColShares, format);
+    EXPECT_TRUE(expectCommaTextEqualsTheTables());
+}
+
+TEST_F(FileActions, CommaTextOfTheFileEqualsTheTablesLines) {
+    for (const QByteArray& bytes : holdingsFiles()) {
+        SCOPED_TRACE(bytes.toStdString());
+        writeBytes(path("in.csv"), bytes);
+        const bool taken = expectCommaTextEqualsTheTables();
+        // A file in UTF-8 with lines goes line by line.
+        if (bytes.startsWith(kMark) && bytes.size() > kMark.size()) {
+            EXPECT_TRUE(taken);
+        }
+    }
 }
 
 // Both fail alike before anything is written.
@@ -193,7 +252,8 @@ TEST_F(FileActions, AFileThatCannotBeReadFailsAlike) {
     });
     EXPECT_EQ(got.saved, "old");
     EXPECT_EQ(got.text, QStringLiteral("failed: ") +
-                            textio::UserError(textio::malformedUtf8Message()).shownText());
+                            textio::UserError(textio::malformedUtf8Message()).shownText() +
+                            QStringLiteral(" | ") + path("in.csv") + QStringLiteral("\n行 2"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "tests/file_bytes.h"
+#include "tests/not_granted_here.h"
 #include "tests/textio/child_process.h"
 #include "textio/file_error.h"
 
@@ -91,7 +92,7 @@ TEST_F(FileLocationsTest, TheUserFoldersFollowTheXdgVariablesAndTheHomeFolder) {
 // may be made there; as a user whom permission bits bind (the tests may run as root).
 TEST_F(FileLocationsTest, EachFileStaysBesideTheProgramWhereTheUserMayWriteIt) {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to give files to another user";
+        SKIP_WHERE_NOT_GRANTED("needs root to give files to another user");
     enum class Owner { User, Root };
     enum class Kind { None, UsersFile, RootsFile, Folder };
     const struct {

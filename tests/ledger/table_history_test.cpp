@@ -250,12 +250,15 @@ TEST_F(EveryAction, ImportsUndone) {
         int rowsBefore;
         int holdings;
         bool totalLine;
+        int secondFileHoldings;  // of a second file imported with the first; 0: none
     };
     const std::vector<ImportCase> cases = {
-        {"into a table of one row, without a fixed row", 0, 4, false},
-        {"growing the table", 3, 8, false},
-        {"shrinking the table", 8, 2, false},
-        {"ended early by a total line", 5, 3, true},
+        {"into a table of one row, without a fixed row", 0, 4, false, 0},
+        {"growing the table", 3, 8, false, 0},
+        {"shrinking the table", 8, 2, false, 0},
+        {"ended early by a total line", 5, 3, true, 0},
+        {"two files in one step", 3, 2, false, 5},
+        {"to the header alone, which takes the fixed row", 4, 0, false, 0},
     };
     for (const ImportCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -265,11 +268,14 @@ TEST_F(EveryAction, ImportsUndone) {
         select(grid, {3, row}, {4, row});
         UndoableTable table(grid);
         const TableState before = stateOf(grid);
-        const std::optional<textio::UserError> unread =
-            table.importIntoTable(exportOf(c.holdings, c.totalLine), {});
+        QStringList files = {exportOf(c.holdings, c.totalLine)};
+        if (c.secondFileHoldings > 0)
+            files << exportOf(c.secondFileHoldings);
+        const std::optional<textio::UserError> unread = table.importIntoTable(files, {});
         EXPECT_EQ(unread.has_value(), c.totalLine);
         const TableState after = stateOf(grid);
-        ASSERT_EQ(after.rowCount, c.holdings + 1);
+        ASSERT_EQ(after.rowCount, c.holdings + c.secondFileHoldings + 1);
+        EXPECT_EQ(table.history().undoCount(), 1);
         ASSERT_TRUE(table.undo());
         EXPECT_EQ(stateOf(grid), before);
         ASSERT_TRUE(table.redo());
@@ -284,17 +290,60 @@ TEST_F(EveryAction, AnImportThatChangesNothingIsNoStep) {
     HoldingsGrid grid;
     fillHoldings(grid, 3);
     UndoableTable table(grid);
-    EXPECT_THROW(table.importIntoTable(dir_.filePath(QStringLiteral("missing.csv")), {}),
+    EXPECT_THROW(table.importIntoTable({dir_.filePath(QStringLiteral("missing.csv"))}, {}),
                  textio::UserError);
+    EXPECT_THROW(
+        table.importIntoTable({exportOf(2), dir_.filePath(QStringLiteral("missing.csv"))}, {}),
+        textio::UserError);
     EXPECT_EQ(table.history().undoCount(), 0);
     EXPECT_FALSE(table.isModified());
 
     // The same export again leaves the same table.
-    table.importIntoTable(exportOf(4), {});
+    table.importIntoTable({exportOf(4)}, {});
     table.history().markClean();
-    table.importIntoTable(exportOf(4), {});
+    table.importIntoTable({exportOf(4)}, {});
     EXPECT_EQ(table.history().undoCount(), 1);
     EXPECT_FALSE(table.isModified());
+}
+
+// Rows that a step takes out of the table and puts back bring their accounts and pay
+// months with them, also after the table was found to hold none in between: the file
+// takes twelve fields again.
+TEST_F(EveryAction, RowsPutBackBringTheirAddedColumns) {
+    const auto withAccounts = [](HoldingsGrid& grid) {
+        fillHoldings(grid, 4);
+        for (int r = 0; r < grid.RowCount(); ++r) {
+            grid.setCells(holdings::kColAccount, r, QString());
+            grid.setCells(holdings::kColPayMonths, r, QString());
+        }
+        grid.setCells(holdings::kColAccount, 2, QStringLiteral("NISA"));
+        grid.setCells(holdings::kColPayMonths, 3, QStringLiteral("6"));
+    };
+    const std::vector<ActionCase> cases = {
+        {"an import", withAccounts,
+         [this](UndoableTable& t) { t.importIntoTable({exportOf(3)}, {}); }},
+        {"rows deleted", withAccounts,
+         [](UndoableTable& t) {
+             select(t.grid(), {1, 2}, {1, 3});
+             t.deleteSelectedRows();
+         }},
+    };
+    for (const ActionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        HoldingsGrid grid;
+        c.setUp(grid);
+        UndoableTable table(grid);
+        ASSERT_EQ(grid.fileFieldCount(), holdings::kGridColumnCount);
+        c.action(table);
+        ASSERT_EQ(grid.fileFieldCount(), holdings::kBasicFieldCount);
+        ASSERT_TRUE(table.undo());
+        EXPECT_EQ(grid.fileFieldCount(), holdings::kGridColumnCount);
+        EXPECT_EQ(grid.Cells(holdings::kColAccount, 2), QStringLiteral("NISA"));
+        ASSERT_TRUE(table.redo());
+        EXPECT_EQ(grid.fileFieldCount(), holdings::kBasicFieldCount);
+        ASSERT_TRUE(table.undo());
+        EXPECT_EQ(grid.fileFieldCount(), holdings::kGridColumnCount);
+    }
 }
 
 // --- A sequence of steps -----------------------------------------------------------

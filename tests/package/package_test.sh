@@ -6,7 +6,8 @@
 # that user, and removes the package again.
 #
 # Needs root, as CI has it; skipped (77) otherwise, and when a kabuledger package that
-# this test did not install is on the machine. Whatever happens, the package and the
+# this test did not install is on the machine (failed instead where
+# KABULEDGER_REQUIRE_EVERY_TEST=1). Whatever happens, the package and the
 # user are removed again: an EXIT trap does it, and a run that was killed before its
 # trap ran is tidied up by the next one (the marker file below tells that the installed
 # package is this test's).
@@ -18,7 +19,13 @@ marker=/var/tmp/kabuledger-package-test.installed
 fixture="$source_dir/tests/cli/fixtures/export_cp932.csv"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-skip() { echo "SKIPPED: $*"; exit 77; }
+# As tests/not_granted_here.h: where every test must run (CI), a skip is a failure.
+skip() {
+    [[ ${KABULEDGER_REQUIRE_EVERY_TEST:-} != 1 ]] ||
+        fail "$* (KABULEDGER_REQUIRE_EVERY_TEST=1: every test must run)"
+    echo "SKIPPED: $*"
+    exit 77
+}
 installed() { dpkg-query -W -f='${Status}' kabuledger 2>/dev/null | grep -q "install ok installed"; }
 
 remove_package() {

@@ -25,4 +25,15 @@ inline QString failureOf(const std::function<void()>& action) {
     return QStringLiteral("<no error>");
 }
 
+// The message and, after a line break, the detail of the UserError that `action`
+// throws, or "<no error>".
+inline QString failureWithDetailOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const textio::UserError& error) {
+        return error.message() + u'\n' + error.detail();
+    }
+    return QStringLiteral("<no error>");
+}
+
 }  // namespace test

@@ -21,6 +21,7 @@ namespace textio {
 namespace {
 
 using ::test::failureOf;
+using ::test::failureWithDetailOf;
 
 // Shorter than the 64 bytes that a size limit lets a file grow to, and than a block.
 const QByteArray kOld = "[S]\r\nk=old\r\n\r\n";
@@ -218,19 +219,45 @@ TEST_F(FileReplacementTest, InPlaceOnAFullDiskFailsBeforeAnyOldByteIsOverwritten
             if (!textio::test::dropRootPrivileges())
                 return QStringLiteral("could not drop privileges");
             const QString failure =
-                failureOf([&] { replaceFile(path(), inPieces(kLong), c.reportAs); });
+                failureWithDetailOf([&] { replaceFile(path(), inPieces(kLong), c.reportAs); });
             return QString::number(reason) + u'\n' + failure + u'\n' +
                    (readBytes(path()) == kOld ? "old file whole" : "old file changed") + u'\n' +
                    filesInDir();
         });
         const int reason = result.section(u'\n', 0, 0).toInt();
+        // The create message names the file itself; the write message in its detail.
         const QString error = c.reportAs == WriteFailure::CannotCreate
-                                  ? cannotCreateError(path(), reason).message()
-                                  : writeError(reason).message();
+                                  ? cannotCreateError(path(), reason).message() + u'\n'
+                                  : writeError(reason).message() + u'\n' + path();
         EXPECT_EQ(result, QString::number(reason) + u'\n' + error +
                               QStringLiteral("\nold file whole\nKabuledger.ini"));
         // Without the right to mount, the size limit stands in for the small disk.
         EXPECT_TRUE(reason == ENOSPC || reason == EFBIG) << reason;
+    }
+}
+
+// A write that fails for want of room names the file by its full path in its detail,
+// also when it was given by a path relative to the working folder; the old file stays.
+TEST_F(FileReplacementTest, AWriteThatFailsNamesTheFileByItsFullPath) {
+    for (const auto how :
+         {textio::test::FullDisk::SmallFileSystem, textio::test::FullDisk::FileSizeLimit}) {
+        writeBytes(path(), kOld);
+        const QString result = textio::test::runInChild([&] {
+            const int reason = textio::test::fillDisk(dir_.path(), how);
+            if (reason == 0)
+                return QStringLiteral("the disk could not be filled");
+            if (!QDir::setCurrent(dir_.path()))
+                return QStringLiteral("could not enter the folder");
+            const QString failure = failureWithDetailOf([&] {
+                replaceFile(QStringLiteral("Kabuledger.ini"), inPieces(kLong),
+                            WriteFailure::WriteError);
+            });
+            return QString::number(reason) + u'\n' + failure;
+        });
+        const int reason = result.section(u'\n', 0, 0).toInt();
+        EXPECT_TRUE(reason == ENOSPC || reason == EFBIG) << result.toStdString();
+        EXPECT_EQ(result.section(u'\n', 1), writeError(reason).message() + u'\n' + path());
+        EXPECT_EQ(readBytes(path()), kOld);
     }
 }
 

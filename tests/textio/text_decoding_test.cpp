@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,10 @@
 #include <optional>
 #include <ostream>
 #include <random>
+#include <span>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -206,7 +210,8 @@ TEST_F(TextFileTest, WithoutAMarkOnlyValidUtf8BeyondAsciiIsReadAsUtf8) {
             EXPECT_EQ(check.finish(), c.encoding == TextEncoding::Utf8WithoutMark) << piece;
         }
         writeFile(path("t.txt"), c.bytes);
-        EXPECT_EQ(isUnmarkedUtf8File(path("t.txt")), c.encoding == TextEncoding::Utf8WithoutMark);
+        EXPECT_EQ(isUnmarkedUtf8File(FileBytes(path("t.txt"))),
+                  c.encoding == TextEncoding::Utf8WithoutMark);
         for (int chunk : {4, 7, 1 << 20})
             EXPECT_EQ(readLines(path("t.txt"), chunk), linesOf(text)) << chunk;
     }
@@ -575,6 +580,47 @@ TEST_F(TextFileTest, ReadTextLinesFailsOnMalformedUtf8AfterEarlierLines) {
     }
 }
 
+// The failure names the file by its full path and the line of the bad sequence, however
+// the chunks cut the lines, their breaks and the characters before it.
+TEST_F(TextFileTest, ReadTextLinesNamesTheFileAndTheLineOfAMalformedSequence) {
+    const struct {
+        QByteArray text;  // after the mark
+        qsizetype line;
+    } cases[] = {
+        {"\xFF", 1},
+        {"\xC0\r\nok", 1},
+        {"a\r\nb\r\nc\xFF", 3},
+        {"a\r\n\r\n\xC3(", 3},
+        {"a\r\n\xE6\x9E", 2},  // cut off by the end of the file
+        {"a\rb\r\nc\n\xFF"
+         "d",
+         4},
+        {"abc\r\n\xFF", 2},
+        {"ok\r\n\r\xFF", 3},
+        {"\xE6\x9E\xB6\r\n\x80", 2},
+        {"\xF0\x9F\x98\x80\n\xF0\x9F\x98\x80\xF0\x9F\n", 2},
+        {"\r\r\n\n\xED\xA0\x80", 4},  // an encoded surrogate
+    };
+    const QString file = path(QStringLiteral("t.txt"));
+    for (const auto& c : cases) {
+        EXPECT_EQ(firstMalformedUtf8Line(c.text), c.line) << c.text.toHex(' ').data();
+        writeFile(file, kUtf8Mark + c.text);
+        const QString expected =
+            malformedUtf8Message() + u'\n' + malformedUtf8Error(file, c.line).detail();
+        for (qsizetype chunk = 4; chunk <= c.text.size() + 4; ++chunk) {
+            QString failure;
+            try {
+                readTextLines(file, chunk, [](qsizetype, QStringView) {});
+            } catch (const UserError& e) {
+                failure = e.message() + u'\n' + e.detail();
+            }
+            EXPECT_EQ(failure, expected) << c.text.toHex(' ').data() << " chunk " << chunk;
+        }
+    }
+    EXPECT_EQ(malformedUtf8Error(file, 12).detail(), file + QStringLiteral("\n行 12"));
+    EXPECT_EQ(firstMalformedUtf8Line("a\r\n\xE6\x9E\xB6\r\n"), 0);
+}
+
 TEST_F(TextFileTest, ReadWholeFileReadsEveryByte) {
     for (qsizetype size : {0, 1, 4095, 4096, 3 * 1024 * 1024 + 7}) {
         QByteArray bytes(size, Qt::Uninitialized);
@@ -585,6 +631,61 @@ TEST_F(TextFileTest, ReadWholeFileReadsEveryByte) {
     }
     // Files whose size the system does not know in advance.
     EXPECT_TRUE(readWholeFile("/proc/self/status").startsWith("Name:"));
+}
+
+// Every line that the file's readers give, as text and as bytes.
+std::vector<std::pair<qsizetype, QString>> readLines(const FileBytes& file) {
+    std::vector<std::pair<qsizetype, QString>> lines;
+    readTextLines(file, [&](qsizetype number, QStringView line) {
+        lines.emplace_back(number, line.toString());
+    });
+    return lines;
+}
+
+std::vector<std::string> readByteLines(const FileBytes& file) {
+    std::vector<std::string> lines;
+    readByteLineBatches(file, [&](std::span<const std::string_view> batch) {
+        lines.insert(lines.end(), batch.begin(), batch.end());
+        return true;
+    });
+    return lines;
+}
+
+// A stream (here a named pipe) gives its bytes only once: FileBytes takes them when it
+// opens it, and every reader after it sees what the same bytes in a file give, as often
+// as it reads them, UTF-8 without a mark included.
+TEST_F(TextFileTest, AStreamReadsAsAFileOfItsBytes) {
+    const QString line = QStringLiteral("架空自動車,7203,100\r\n");
+    const struct {
+        QByteArray bytes;
+        bool unmarkedUtf8;
+    } cases[] = {
+        {line.toUtf8().repeated(200'000), true},  // more than a chunk of lines
+        {encodeCodePage932(line).repeated(10), false},
+    };
+    const QString fifo = path("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const auto& c : cases) {
+        writeFile(path("t.txt"), c.bytes);
+        std::thread writer([&] {
+            QFile out(fifo);
+            if (out.open(QIODevice::WriteOnly))
+                out.write(c.bytes);
+        });
+        const FileBytes stream(fifo);
+        writer.join();
+        const FileBytes file(path("t.txt"));
+        EXPECT_EQ(stream.readAll(), c.bytes);
+        EXPECT_EQ(isUnmarkedUtf8File(stream), c.unmarkedUtf8);
+        EXPECT_EQ(isUnmarkedUtf8File(file), c.unmarkedUtf8);
+        const auto lines = readLines(file);
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.bytes.count("\r\n")));
+        const std::vector<std::string> byteLines = readByteLines(file);
+        for (int pass = 1; pass <= 2; ++pass) {
+            EXPECT_EQ(readLines(stream), lines) << pass;
+            EXPECT_EQ(readByteLines(stream), byteLines) << pass;
+        }
+    }
 }
 
 QString openFailure(const QString& path) {
@@ -652,6 +753,9 @@ TEST(FileError, MessagesCarryPathAndReason) {
         {cannotOpenError(path, ENOENT).message(),
          QStringLiteral("ファイル /home/u/Kabuledger %1.csv は開けません。 "
                         "指定されたファイルが見つかりません。 ")},
+        {cannotOpenNotRegularFileError(path).message(),
+         QStringLiteral("ファイル /home/u/Kabuledger %1.csv は開けません。 "
+                        "指定されたパスは通常のファイルではありません。 ")},
         // Creating a file, a missing name is a folder on the way that does not exist.
         {cannotCreateError(path, ENOENT).message(),
          QStringLiteral("ファイル \"/home/u/Kabuledger %1.csv\" を作成できません。"
