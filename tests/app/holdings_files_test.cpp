@@ -58,7 +58,8 @@ private slots:
         QVERIFY(answer.seen().shown);
         QCOMPARE(answer.seen().text, errorBoxText(textio::malformedUtf8Message()));
         // The details say which file, by its full path, and which line.
-        QCOMPARE(answer.seen().detailedText, holdingsPath() + QStringLiteral("\n行 2"));
+        QCOMPARE(answer.seen().detailedText,
+                 QDir::toNativeSeparators(holdingsPath()) + QStringLiteral("\n行 2"));
         QCOMPARE(answer.seen().icon, QMessageBox::Critical);
         QCOMPARE(grid().RowCount(), 5);
         QCOMPARE(grid().Cells(holdings::kColCode, 0),

@@ -5,7 +5,9 @@
 
 #include "../textio/child_process.h"
 #include "message_boxes.h"
-#include "tests/named_pipe_guard.h"
+#ifndef _WIN32
+#include "tests/named_pipe_guard.h"  // named pipes as Linux makes them
+#endif
 #include "textio/file_error.h"
 #include "textio/text_decoding.h"
 #include "window_fixture.h"

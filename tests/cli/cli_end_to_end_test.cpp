@@ -29,7 +29,9 @@
 #include "holdings/holdings_file.h"
 #include "imports/broker_exports.h"
 #include "tests/file_bytes.h"
-#include "tests/named_pipe_guard.h"
+#ifndef _WIN32
+#include "tests/named_pipe_guard.h"  // named pipes as Linux makes them
+#endif
 #include "tests/textio/child_process.h"
 #include "textio/code_page_932.h"
 #include "textio/file_error.h"
@@ -83,6 +85,7 @@ CliRun runCli(const QStringList& arguments, const QString& program = kCli,
     }
 #else
     (void)unprivileged;
+    (void)prepareChild;
 #endif
     process.start(program, arguments);
     if (!process.waitForFinished(timeoutMs)) {
@@ -247,8 +250,8 @@ TEST_F(CliTest, ImportOverAHoldingsFileThatCannotBeDecodedNamesItInTheNotice) {
     const CliRun run = runCli({"import", path("export.csv"), "--file", holdings()});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err.toStdString(),
-              (shownError(textio::UserError(textio::malformedUtf8Message())) + holdings() +
-               QStringLiteral("\n行 2\n"))
+              (shownError(textio::UserError(textio::malformedUtf8Message())) +
+               QDir::toNativeSeparators(holdings()) + QStringLiteral("\n行 2\n"))
                   .toStdString());
     EXPECT_EQ(holdingsLines(holdings()).at(1),
               QStringLiteral("1,7203,トヨタ自動車,100,2500,60,,,,"));
@@ -418,6 +421,8 @@ TEST_F(CliTest, ALineThatCannotBeReadInTheSecondFileEndsTheImportOfBoth) {
     EXPECT_EQ(readBytes(holdings()), before);
 }
 
+// Pipes, a shell's <(...) and named pipes as Linux makes them.
+#ifndef _WIN32
 // A source that is no regular file gives its bytes only once: an export read from a
 // pipe, a shell's <(...) or a named pipe is saved exactly as the same bytes in a file
 // are, in code page 932 and in UTF-8 without a mark, also past the first chunk read.
@@ -468,6 +473,8 @@ TEST_F(CliTest, ImportFromAPipeSavesWhatTheSameBytesInAFileSave) {
         }
     }
 }
+
+#endif
 
 // An import that finds no holding fails, names the file and writes nothing: the command
 // line has no undo, so not even the export of fixed columns may empty the table.
@@ -951,6 +958,8 @@ TEST_F(CliTest, CalcNamesTheRowThatStoppedIt) {
     EXPECT_EQ(readBytes(holdings()), before);
 }
 
+// Full disks, owners, devices, pipes and sockets as Linux makes them.
+#ifndef _WIN32
 // A save that the disk has no room for names the file it could not write by its full
 // path, on a small file system of its own where the system allows one, and within a
 // limit of the file size in every case.
@@ -1124,6 +1133,8 @@ TEST_F(CliTest, ATargetThatIsNoRegularFileIsRefused) {
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
               filesBefore);
 }
+
+#endif
 
 // A command line that asks for nothing valid fails with 2 before any file is touched.
 TEST_F(CliTest, UsageErrorsExitWithTwo) {

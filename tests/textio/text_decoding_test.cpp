@@ -617,7 +617,8 @@ TEST_F(TextFileTest, ReadTextLinesNamesTheFileAndTheLineOfAMalformedSequence) {
             EXPECT_EQ(failure, expected) << c.text.toHex(' ').data() << " chunk " << chunk;
         }
     }
-    EXPECT_EQ(malformedUtf8Error(file, 12).detail(), file + QStringLiteral("\n行 12"));
+    EXPECT_EQ(malformedUtf8Error(file, 12).detail(),
+              QDir::toNativeSeparators(file) + QStringLiteral("\n行 12"));
     EXPECT_EQ(firstMalformedUtf8Line("a\r\n\xE6\x9E\xB6\r\n"), 0);
 }
 
@@ -633,6 +634,8 @@ TEST_F(TextFileTest, ReadWholeFileReadsEveryByte) {
     EXPECT_TRUE(readWholeFile("/proc/self/status").startsWith("Name:"));
 }
 
+// Named pipes as Linux makes them.
+#ifndef _WIN32
 // Every line that the file's readers give, as text and as bytes.
 std::vector<std::pair<qsizetype, QString>> readLines(const FileBytes& file) {
     std::vector<std::pair<qsizetype, QString>> lines;
@@ -687,6 +690,8 @@ TEST_F(TextFileTest, AStreamReadsAsAFileOfItsBytes) {
         }
     }
 }
+
+#endif
 
 QString openFailure(const QString& path) {
     try {
