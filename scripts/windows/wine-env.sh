@@ -6,6 +6,8 @@
 # (the build's tests: Qt's and MinGW's, kabuledger_build_dll_folders QT_PREFIX; the
 # unzipped copy: none, it carries its own). wine_session_stop ends both servers.
 
+kabuledger_wine_env_folder=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
 # Debian's MinGW runtime: libstdc++, libgcc and winpthreads.
 kabuledger_mingw_dll_folders=(
     "/usr/lib/gcc/x86_64-w64-mingw32/$(x86_64-w64-mingw32-g++-posix -dumpversion)"
@@ -25,20 +27,13 @@ wine_session_start() {
     export WINEPREFIX="$folder/prefix"
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
-    if [[ ! -f $WINEPREFIX/system.reg ]]; then
-        wineboot --init >/dev/null 2>&1
-        # A program that crashes ends at once, its backtrace on standard error, instead
-        # of waiting in the crash dialog for a user.
-        wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-            >/dev/null 2>&1
-        # The X server has no window manager: Wine places, activates and focuses the
-        # windows itself, at once, as Windows does.
-        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-        wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /d N /f >/dev/null 2>&1
-        # Wine draws the title bars in Tahoma, which has no Japanese.
-        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /d 'Noto Sans CJK JP' /f \
-            >/dev/null 2>&1
+    [[ -f $WINEPREFIX/system.reg ]] || wineboot --init >/dev/null 2>&1
+    # The prefix's settings (wine-prefix.reg), read again whenever they have changed.
+    local settings=$kabuledger_wine_env_folder/wine-prefix.reg
+    if ! cmp -s "$settings" "$WINEPREFIX/wine-prefix.reg"; then
+        wine regedit /S "$(winepath -w "$settings")" >/dev/null 2>&1
         wineserver -w
+        cp "$settings" "$WINEPREFIX/wine-prefix.reg"
     fi
     # A fresh prefix has no font at all: the window's Japanese texts need one.
     local fonts="$WINEPREFIX/drive_c/windows/Fonts"
