@@ -1,10 +1,11 @@
 # Sourced by the Windows scripts: a Wine session for the programs of the Windows build.
 #   wine_session_start WINE_FOLDER [DLL_FOLDER...]
-# makes (once) the Wine prefix WINE_FOLDER/prefix with a Japanese font, starts an X
-# server of its own and a Wine server that stays up between programs, and exports
-# WINEPREFIX, DISPLAY and WINEPATH, the folders where Windows programs find their DLLs
-# (the build's tests: Qt's and MinGW's, kabuledger_build_dll_folders QT_PREFIX; the
-# unzipped copy: none, it carries its own). wine_session_stop ends both servers.
+# makes (once) the Wine prefix WINE_FOLDER/prefix with a Japanese font and the settings
+# of wine-prefix.reg, starts an X server of its own and a Wine server that stays up
+# between programs, and exports WINEPREFIX, DISPLAY and WINEPATH, the folders where
+# Windows programs find their DLLs (the build's tests: Qt's and MinGW's,
+# kabuledger_build_dll_folders QT_PREFIX; the unzipped copy: none, it carries its own).
+# wine_session_stop ends both servers.
 
 kabuledger_wine_env_folder=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
