@@ -110,7 +110,7 @@ void BM_WriteDownloadHoldings(benchmark::State& state) {
     const int download = static_cast<int>(state.range(0));
     const int holdings = static_cast<int>(state.range(1));
     const ExportFile file(downloadBytes(download, holdings));
-    const imports::KeptDividends none;
+    const imports::KeptCells none;
     for (auto _ : state) {
         const textio::FileBytes bytes(file.path());
         qsizetype lines = 0;

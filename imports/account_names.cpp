@@ -1,5 +1,7 @@
 #include "account_names.h"
 
+#include "code_page_932_fields.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -20,6 +22,14 @@ QString foldedLetters(QStringView text) {
         c = QChar(u);
     }
     return folded;
+}
+
+// A name to remember, as its own copy.
+QString ownCopy(QStringView name) {
+    return name.toString();
+}
+std::string ownCopy(std::string_view name) {
+    return std::string(name);
 }
 
 bool isOpeningBracket(QChar c) {
@@ -66,35 +76,44 @@ QString accountName(QStringView named) {
     return otherAccountName(named);
 }
 
-const AccountNames::Known& AccountNames::known(QStringView named) {
-    if (last_ < known_.size() && known_[last_].named == named)
-        return known_[last_];
-    for (std::size_t i = 0; i < known_.size(); ++i) {
-        if (known_[i].named == named) {
-            last_ = i;
-            return known_[i];
+template <typename Name>
+template <typename Key, typename Account>
+const typename AccountNames::Recent<Name>::Known& AccountNames::Recent<Name>::find(
+    const Key& named, Account&& account) {
+    if (last < known.size() && known[last].named == named)
+        return known[last];
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        if (known[i].named == named) {
+            last = i;
+            return known[i];
         }
     }
-    const QString account = accountName(named);
-    Known found{named.toString(), account, account.toStdString()};
-    if (known_.size() < kRemembered) {
-        known_.push_back(std::move(found));
-        last_ = known_.size() - 1;
+    const QString name = account();
+    Known found{ownCopy(named), name, name.toStdString()};
+    if (known.size() < kRemembered) {
+        known.push_back(std::move(found));
+        last = known.size() - 1;
     } else {
         // A name not met lately: the one remembered longest makes room.
-        last_ = replaced_;
-        replaced_ = (replaced_ + 1) % kRemembered;
-        known_[last_] = std::move(found);
+        last = replaced;
+        replaced = (replaced + 1) % kRemembered;
+        known[last] = std::move(found);
     }
-    return known_[last_];
+    return known[last];
 }
 
 const QString& AccountNames::of(QStringView named) {
-    return known(named).account;
+    return texts_.find(named, [named] { return accountName(named); }).account;
 }
 
 std::string_view AccountNames::utf8Of(QStringView named) {
-    return known(named).utf8;
+    return texts_.find(named, [named] { return accountName(named); }).utf8;
+}
+
+std::string_view AccountNames::utf8OfCodePage932(std::string_view raw, bool doubledQuotes) {
+    return bytes_
+        .find(raw, [&] { return accountName(codePage932FieldText(raw, doubledQuotes, units_)); })
+        .utf8;
 }
 
 }  // namespace imports

@@ -32,20 +32,33 @@ public:
     const QString& of(QStringView named);
     // The same in UTF-8, as the holdings file holds it; valid until the next call.
     std::string_view utf8Of(QStringView named);
+    // The same of a field of code page 932 as it stands in its line, its doubled quotes
+    // still doubled (LineFields::raw), decoded only when it was not met lately.
+    std::string_view utf8OfCodePage932(std::string_view raw, bool doubledQuotes);
 
 private:
-    struct Known {
-        QString named;
-        QString account;
-        std::string utf8;
-    };
-    const Known& known(QStringView named);
+    // The accounts of the names met lately, by the name as text or as bytes.
+    template <typename Name>
+    struct Recent {
+        struct Known {
+            Name named;
+            QString account;
+            std::string utf8;
+        };
+        // How many: more than a file's accounts, few enough to look through.
+        static constexpr std::size_t kRemembered = 8;
+        std::vector<Known> known;
+        std::size_t last = 0;      // the one found last
+        std::size_t replaced = 0;  // the next to make room, once all are taken
 
-    // How many are remembered: more than a file's accounts, few enough to look through.
-    static constexpr std::size_t kRemembered = 8;
-    std::vector<Known> known_;
-    std::size_t last_ = 0;      // the one found last
-    std::size_t replaced_ = 0;  // the next to make room, once all are taken
+        // The one of `named`, made by account() when not met lately.
+        template <typename Key, typename Account>
+        const Known& find(const Key& named, Account&& account);
+    };
+
+    Recent<QString> texts_;
+    Recent<std::string> bytes_;
+    std::vector<char16_t> units_;  // room to decode bytes into
 };
 
 }  // namespace imports

@@ -4,7 +4,7 @@
 
 #include "export_layout.h"
 #include "holdings/holdings_file.h"
-#include "kept_dividends.h"
+#include "kept_cells.h"
 #include "textio/file_bytes.h"
 #include "walked_holdings.h"
 
@@ -21,14 +21,13 @@ namespace imports {
 // header in any order; the dividend per share kept for its code. Throws as
 // forEachWalkedHolding.
 void forEachAssetBalanceHolding(const textio::FileBytes& file, ExportLayout layout,
-                                const KeptDividends& kept, const HoldingSink& onHolding,
+                                const KeptCells& kept, const HoldingSink& onHolding,
                                 qsizetype firstNumber = 1);
 
 // The same holdings of a download in code page 932, read as bytes on every processor
 // (writeWalkedHoldingsUtf8, whose contract this is).
 std::optional<qsizetype> writeAssetBalanceHoldingsUtf8(const textio::FileBytes& file,
-                                                       ExportLayout layout,
-                                                       const KeptDividends& kept,
+                                                       ExportLayout layout, const KeptCells& kept,
                                                        holdings::Utf8HoldingsEncoder& encoder,
                                                        qsizetype firstNumber = 1);
 

@@ -125,8 +125,8 @@ private slots:
     }
 
     // A monthly import of the download the broker's web site gives: the holdings of every
-    // stock section by their captions, each with the dividend per share typed for its
-    // code, so that the calculation runs at once.
+    // stock section by their captions, each with its section's account and the dividend
+    // per share typed for its code, so that the calculation runs at once.
     void aDownloadInSectionsKeepsTheDividendsTypedForItsCodes() {
         writeBytes(holdingsPath(), startTableBytes());
         const QString exportPath = dataFile(QStringLiteral("SaveFile.csv"));
@@ -139,10 +139,12 @@ private slots:
         NextFileDialog dialog(exportPath);
         click("ReadCsvBtn");
         QCOMPARE(grid().RowCount(), 3);
-        QCOMPARE(rowTexts(grid(), 1), (QStringList{"1", "7203", QStringLiteral("架空自動車"), "200",
-                                                   "2500", "60", "", "", "", "", "", ""}));
-        QCOMPARE(rowTexts(grid(), 2), (QStringList{"2", "9432", QStringLiteral("架空電信"), "1000",
-                                                   "150", "5.2", "", "", "", "", "", ""}));
+        QCOMPARE(rowTexts(grid(), 1),
+                 (QStringList{"1", "7203", QStringLiteral("架空自動車"), "200", "2500", "60", "",
+                              "", "", "", QStringLiteral("特定"), ""}));
+        QCOMPARE(rowTexts(grid(), 2),
+                 (QStringList{"2", "9432", QStringLiteral("架空電信"), "1000", "150", "5.2", "", "",
+                              "", "", QStringLiteral("NISA成長"), ""}));
         QCOMPARE(grid().ColWidths(9), 60);
 
         // 200 x 60 + 1000 x 5.2

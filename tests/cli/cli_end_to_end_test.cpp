@@ -21,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <ostream>
 
 #include "holdings/file_cells.h"
 #include "holdings/holdings_file.h"
@@ -31,6 +32,12 @@
 #include "textio/code_page_932.h"
 #include "textio/file_error.h"
 #include "textio/text_decoding.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 namespace {
 
@@ -366,10 +373,11 @@ TEST_F(CliTest, ImportOfSeveralFilesSavesWhatTheWindowSavesAfterImportingThemTog
                       holdings()})
                   .exitCode,
               0);
-    EXPECT_EQ(
-        holdingsLines(holdings()).mid(1),
-        (QStringList{"1,7203,架空自動車,100,2500,60,,,,", "2,130A,架空新興,300,100,,,,,",
-                     "3,9432,架空電信,1000,150,5.2,,,,", "4,7203,架空自動車,50,2680.5,60,,,,"}));
+    EXPECT_EQ(holdingsLines(holdings()).mid(1),
+              (QStringList{"1,7203,架空自動車,100,2500,60,,,,,特定,",
+                           "2,130A,架空新興,300,100,,,,,,NISA成長,",
+                           "3,9432,架空電信,1000,150,5.2,,,,,NISA成長,",
+                           "4,7203,架空自動車,50,2680.5,60,,,,,NISA成長,"}));
 }
 
 // A line that cannot be read in the second file fails the import, its message naming that
@@ -397,7 +405,8 @@ TEST_F(CliTest, ALineThatCannotBeReadInTheSecondFileEndsTheImportOfBoth) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, message);
     EXPECT_EQ(holdingsLines(holdings()).mid(1),
-              (QStringList{"1,7203,架空自動車,100,2500,60,,,,", "2,9432,架空電信,1000,150,,,,,"}));
+              (QStringList{"1,7203,架空自動車,100,2500,60,,,,,特定,",
+                           "2,9432,架空電信,1000,150,,,,,,NISA成長,"}));
 
     writeBytes(holdings(), before);
     writeBytes(path("title.csv"), textio::encodeCodePage932(QStringLiteral("保有証券一覧\r\n")));
@@ -531,10 +540,11 @@ TEST_F(CliTest, ImportOfADownloadInSectionsKeepsTheDividendsTyped) {
     CliRun run = runCli({"import", path("list.csv"), "--file", holdings()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out + run.err, QString());
-    const QString header =
-        QStringLiteral("#,銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,memo");
-    const QStringList imported = {header, "1,7203,架空自動車,100,2500,60,,,,",
-                                  "2,130A,架空新興,300,100,,,,,"};
+    // Each holding with its section's account: the file takes twelve fields.
+    const QString header = QStringLiteral(
+        "#,銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,memo,口座,入金月");
+    const QStringList imported = {header, "1,7203,架空自動車,100,2500,60,,,,,特定,",
+                                  "2,130A,架空新興,300,100,,,,,,NISA成長,"};
     EXPECT_EQ(holdingsLines(holdings()), imported);
 
     writeBytes(path("short.csv"),
@@ -553,7 +563,7 @@ TEST_F(CliTest, ImportOfADownloadInSectionsKeepsTheDividendsTyped) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err.toStdString(), message.toStdString());
     EXPECT_EQ(holdingsLines(holdings()),
-              (QStringList{header, "1,7203,架空自動車,100,2500,60,,,,"}));
+              (QStringList{header, "1,7203,架空自動車,100,2500,60,,,,,特定,"}));
 }
 
 // csv shows each row of the table a load gives, as the holdings file would hold it.

@@ -14,6 +14,7 @@
 
 #include "fuzz_support.h"
 #include "holdings/column_captions.h"
+#include "holdings/pay_months.h"
 #include "imports/broker_exports.h"
 #include "imports/broker_import.h"
 #include "imports/export_layout.h"
@@ -49,6 +50,24 @@ struct Outcome {
     QString detail;
 };
 
+// The cell of the table's first data row of the code, or nothing for a code that is none.
+QString typedCell(const holdings::HoldingsGrid& table, QStringView code, holdings::GridColumn col) {
+    if (code.isEmpty())
+        return {};
+    for (int row = 1; row < table.RowCount(); ++row)
+        if (table.Cells(holdings::kColCode, row).trimmed() == code)
+            return table.Cells(col, row).toString();
+    return {};
+}
+
+// What the table's first data row of the code holds as its pay months: none for blanks
+// alone.
+QString typedPayMonths(const holdings::HoldingsGrid& table, QStringView code) {
+    const QString months = typedCell(table, code, holdings::kColPayMonths);
+    return holdings::readPayMonths(months).kind == holdings::PayMonths::Kind::None ? QString()
+                                                                                   : months;
+}
+
 // What the import must do, worked out from the whole file decoded at once and the take
 // of one line, which the strict split target checks on its own.
 Outcome expectedOutcome(const holdings::HoldingsGrid& before, const QString& path,
@@ -78,6 +97,7 @@ Outcome expectedOutcome(const holdings::HoldingsGrid& before, const QString& pat
             return false;
         }
         ++holdingCount;
+        row[holdings::kColPayMonths] = typedPayMonths(before, row[holdings::kColCode].trimmed());
         for (holdings::GridColumn col : holdings::kGridColumns)
             grid.setCells(col, holdingCount, row[col]);
         return true;
@@ -107,16 +127,12 @@ imports::ExportLayout layoutOf(const QString& text) {
 
 // What the table's first data row of the code holds as its dividend per share.
 QString typedDividend(const holdings::HoldingsGrid& table, QStringView code) {
-    if (code.isEmpty())
-        return {};
-    for (int row = 1; row < table.RowCount(); ++row)
-        if (table.Cells(holdings::kColCode, row).trimmed() == code)
-            return table.Cells(holdings::kColDividendPerShare, row).toString();
-    return {};
+    return typedCell(table, code, holdings::kColDividendPerShare);
 }
 
 // Each row a download in sections gave: numbered in turn, the texts without surrounding
-// blanks, no "," in the numbers, the dividend typed for the code, nothing after it.
+// blanks, no "," in the numbers, the dividend and the pay months typed for the code,
+// nothing after the dividend but an account.
 void checkSectionedRows(const holdings::HoldingsGrid& grid, const holdings::HoldingsGrid& before,
                         int holdingCount) {
     fuzz::require(grid.RowCount() == holdingCount + 1, "a row for each holding");
@@ -135,6 +151,9 @@ void checkSectionedRows(const holdings::HoldingsGrid& grid, const holdings::Hold
         fuzz::require(
             cell(holdings::kColDividendPerShare) == typedDividend(before, cell(holdings::kColCode)),
             "the dividend typed for the code");
+        fuzz::require(
+            cell(holdings::kColPayMonths) == typedPayMonths(before, cell(holdings::kColCode)),
+            "the pay months typed for the code");
         for (holdings::GridColumn col : {holdings::kColExpectedDividend, holdings::kColYield,
                                          holdings::kColShareOfTotal, holdings::kColFree})
             fuzz::require(cell(col).isEmpty(), "the columns after the dividend are empty");
@@ -159,7 +178,7 @@ bool findsNoHolding(const QString& path, const holdings::HoldingsGrid& table) {
     qsizetype holdings = 0;
     try {
         imports::forEachExportHolding(file, imports::readExportLayout(file), {},
-                                      imports::KeptDividends(table),
+                                      imports::KeptCells(table, true),
                                       [&holdings](holdings::GridRow&, QStringView) { ++holdings; });
     } catch (const textio::UserError&) {
         return false;
@@ -288,7 +307,8 @@ void checkBytesEqualText(const QString& path, QByteArrayView input,
     bool tookBytes = false;
     const Walk bytes = walkOf([&](QStringList& rows) {
         collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            tookBytes = imports::writeBrokerHoldingsUtf8(textio::FileBytes(path), columns, encoder)
+            tookBytes = imports::writeBrokerHoldingsUtf8(textio::FileBytes(path), columns,
+                                                         imports::KeptCells(), encoder)
                             .has_value();
         });
     });
@@ -302,7 +322,7 @@ void checkBytesEqualText(const QString& path, QByteArrayView input,
     fuzz::require(codePage932, "only an export in code page 932 is taken as bytes");
     const Walk text = walkOf([&](QStringList& rows) {
         collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            imports::forEachBrokerHolding(textio::FileBytes(path), columns,
+            imports::forEachBrokerHolding(textio::FileBytes(path), columns, imports::KeptCells(),
                                           [&](holdings::GridRow& row) {
                                               cells.assign(row);
                                               encoder.appendRow(cells);
@@ -315,7 +335,7 @@ void checkBytesEqualText(const QString& path, QByteArrayView input,
 // A download in sections in code page 932 read as bytes gives what it gives read as text;
 // read as text, each holding comes with an account without surrounding blanks.
 void checkSectionedBytesEqualText(const QString& path, QByteArrayView input,
-                                  const imports::KeptDividends& kept) {
+                                  const imports::KeptCells& kept) {
     const textio::FileBytes file(path);
     const imports::ExportLayout layout = imports::readExportLayout(file);
     if (!imports::inSections(layout))
@@ -483,7 +503,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkBytesEqualText(path, bytes, imports::BrokerColumns{});
     checkBytesEqualText(path, bytes, imports::BrokerColumns{0, 1, 2, 3, 4});
     static const holdings::HoldingsGrid table = filledGrid();
-    static const imports::KeptDividends kept(table);
+    static const imports::KeptCells kept(table, true);
     checkSectionedBytesEqualText(path, bytes, kept);
     checkTwoFiles(bytes, table);
     return 0;
