@@ -312,10 +312,13 @@ namespace {
 // fields never does, which a line that has fewer than eleven bytes that can end a field
 // (a separator or a quote) is, as nearly every line of a file of ten fields is.
 bool lineMayGivePayMonths(std::string_view line, Utf8Cells& cells) {
-    const auto endsAField = [](char c) {
-        return c == ',' || c == '"' || static_cast<unsigned char>(c) <= ' ';
-    };
-    if (std::count_if(line.begin(), line.end(), endsAField) < kGridColumnCount - 1)
+    // Counted without a branch, which the compiler does many bytes at a time.
+    std::size_t ends = 0;
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        ends += static_cast<std::size_t>((byte == ',') | (byte == '"') | (byte <= ' '));
+    }
+    if (ends < kGridColumnCount - 1)
         return false;
     cells.read(line);
     return readPayMonths(cells.cell(kColPayMonths)).kind != PayMonths::Kind::None;

@@ -31,7 +31,7 @@ public:
     // In JapaneseStocks, which names a holding's account there: the first field of the last
     // line before its header that began with "■", without the mark. In AllHoldings each
     // holding's 口座 names it (fields().account).
-    QStringView sectionTitle() const override { return sectionTitle_; }
+    const QString& sectionTitle() const override { return sectionTitle_; }
 
     // The captions that a header must hold, the kind's and the account's empty where the
     // layout has no such column.

@@ -56,8 +56,9 @@ public:
     virtual const HoldingFields& fields() const = 0;
 
     // The title of the last holding's section, without surrounding blanks, which names its
-    // account where fields().account is -1; empty without one.
-    virtual QStringView sectionTitle() const = 0;
+    // account where fields().account is -1; empty without one. The same text for every
+    // holding of a section, which a reader may tell by its data.
+    virtual const QString& sectionTitle() const = 0;
 
     // The account of the last line found a holding, read into `fields` as far as fields()
     // go: the text of its account field, or the title of its section, without surrounding

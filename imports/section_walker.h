@@ -58,7 +58,7 @@ public:
     const HoldingFields& fields() const override { return stock_; }
     // The line of one field alone, no total, right before the section's header (blank
     // lines aside); none without one.
-    QStringView sectionTitle() const override { return sectionTitle_; }
+    const QString& sectionTitle() const override { return sectionTitle_; }
 
 private:
     enum class Place { Outside, BeforeHeader, InStocks, InFunds };

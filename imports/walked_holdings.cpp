@@ -106,11 +106,14 @@ public:
         accounts_.clear();
         title_.clear();
     }
-    // The account of the holdings under `title`.
-    int of(QStringView title) {
-        if (accounts_.empty() || title != title_) {
-            title_ = title.toString();
-            accounts_.emplace_back(names_.utf8Of(title));
+    // The account of the holdings under `title`, HoldingWalker::sectionTitle.
+    int of(const QString& title) {
+        // The title of a section is one text while it lasts, kept alive by title_: only
+        // where its data change may the title have.
+        if (accounts_.empty() || title.constData() != title_.constData()) {
+            if (accounts_.empty() || title != title_)
+                accounts_.emplace_back(names_.utf8Of(title));
+            title_ = title;
         }
         return static_cast<int>(accounts_.size()) - 1;
     }
@@ -121,7 +124,7 @@ public:
 private:
     AccountNames names_;
     std::vector<std::string> accounts_;
-    QString title_;  // of the last account
+    QString title_;  // of the last account, sharing the walker's text
 };
 
 // Takes holding lines of code page 932 into lines of the holdings file in UTF-8; one per
