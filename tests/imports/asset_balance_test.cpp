@@ -122,6 +122,21 @@ KeptCells typedDividends() {
     return KeptCells(table, true);
 }
 
+// The same table with pay months, for 7203, 9432 and 7004, which the large downloads of
+// the tests hold.
+KeptCells typedDividendsAndPayMonths() {
+    holdings::HoldingsGrid table;
+    table.setRowCount(4);
+    const char* const typed[][3] = {
+        {"7203", "60", "6・12"}, {"9432", "5.2", "3,9"}, {"7004", "", "１０月"}};
+    for (int r = 0; r < 3; ++r) {
+        table.setCells(holdings::kColCode, r + 1, QString::fromUtf8(typed[r][0]));
+        table.setCells(holdings::kColDividendPerShare, r + 1, QString::fromUtf8(typed[r][1]));
+        table.setCells(holdings::kColPayMonths, r + 1, QString::fromUtf8(typed[r][2]));
+    }
+    return KeptCells(table, true);
+}
+
 // What a walk as text hands over: the rows and the accounts.
 struct Taken {
     std::vector<GridRow> rows;
@@ -325,10 +340,11 @@ TEST_F(AssetBalance, ALineThatCannotBeTakenEndsTheWalk) {
     }
 }
 
-// A download in code page 932 read as bytes gives exactly what reading it as text gives:
-// blanks around the mark of a title and around the kind, kinds spelt otherwise, bytes
-// that are no character, a first byte right before a comma or a quote, totals lines, and
-// the lines that end a walk, also where the holdings are shared among threads.
+// A download in code page 932 read as bytes gives exactly what reading it as text
+// gives, the accounts and the pay months kept among it: blanks around the mark of a
+// title and around the kind, kinds spelt otherwise, bytes that are no character, a
+// first byte right before a comma or a quote, totals lines, and the lines that end a
+// walk, also where the holdings are shared among threads.
 TEST_F(AssetBalance, ADownloadInCodePage932ReadAsBytesEqualsItReadAsText) {
     const auto all = [](const QStringList& products) {
         return std::pair{codePage932(allHoldings(products)), ExportLayout::AllHoldings};
@@ -393,7 +409,7 @@ TEST_F(AssetBalance, ADownloadInCodePage932ReadAsBytesEqualsItReadAsText) {
             files.push_back(japan(stocks));
         }
     }
-    const KeptCells kept = typedDividends();
+    const KeptCells kept = typedDividendsAndPayMonths();
     for (const auto& [file, layout] : files) {
         SCOPED_TRACE(file.left(400).toStdString());
         expectBytesEqualText(writeFile(file), layout, kept);

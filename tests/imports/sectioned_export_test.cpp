@@ -518,16 +518,19 @@ TEST_F(SectionedImport, BlanksBesideCommasOfSharesAndPricesAreDropped) {
     }
 }
 
-// A download in code page 932 read as bytes gives exactly what reading it as text gives:
-// the kept dividends, blanks of every kind around fields and fields of blanks only, bytes
-// that are no character, a first byte right before a comma or a quote, and the lines
-// that cannot be taken, also where the holdings are shared among threads.
+// A download in code page 932 read as bytes gives exactly what reading it as text
+// gives: the accounts, the kept dividends and pay months, blanks of every kind around
+// fields and fields of blanks only, bytes that are no character, a first byte right
+// before a comma or a quote, and the lines that cannot be taken, also where the
+// holdings are shared among threads.
 TEST_F(SectionedImport, ADownloadInCodePage932ReadAsBytesEqualsItReadAsText) {
     HoldingsGrid table = holdings::test::gridWithRows(3);
-    const char* const typed[][2] = {{"7203", "60"}, {"４５０２", "12.5"}, {"9432", "5"}};
+    const char* const typed[][3] = {
+        {"7203", "60", "6・12"}, {"４５０２", "12.5", ""}, {"9432", "5", "3,9"}};
     for (int r = 0; r < 3; ++r) {
         table.setCells(kColCode, r + 1, QString::fromUtf8(typed[r][0]));
         table.setCells(kColDividendPerShare, r + 1, QString::fromUtf8(typed[r][1]));
+        table.setCells(kColPayMonths, r + 1, QString::fromUtf8(typed[r][2]));
     }
     const KeptCells kept(table, true);
 
