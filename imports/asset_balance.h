@@ -18,7 +18,8 @@ namespace imports {
 // becomes (forEachWalkedHolding): the code from 銘柄コード・ティッカー (AllHoldings) or
 // 銘柄コード, the name from 銘柄 or 銘柄名, the shares from 保有数量 or 保有数量［株］, the
 // price from 平均取得価額 or 平均取得価額［円］, found by these captions of its section's
-// header in any order; the dividend per share kept for its code. Throws as
+// header in any order; the dividend per share and the pay months kept for its code; the
+// short name of its 口座 (AllHoldings) or of its section's title (accountName). Throws as
 // forEachWalkedHolding.
 void forEachAssetBalanceHolding(const textio::FileBytes& file, ExportLayout layout,
                                 const KeptCells& kept, const HoldingSink& onHolding,

@@ -20,7 +20,8 @@ namespace imports {
 // says which lines): the fields that its section's header names "銘柄コード", "銘柄名称",
 // "保有株数" and "取得単価" (HoldingsList), or "銘柄（コード）", "数量" and "取得単価"
 // (Portfolio, whose first names code and name in one field, parted at its first ASCII or
-// ideographic blank); kColDividendPerShare from kept, by the code. Throws as
+// ideographic blank); kColDividendPerShare and kColPayMonths from kept, by the code;
+// kColAccount the short name of its section's title (accountName). Throws as
 // forEachWalkedHolding: at a stock header that lacks one of its captions
 // ("株式の見出しに「<caption>」の列がありません"), or at a holding line that has no field
 // where its header has a caption.
