@@ -1,15 +1,18 @@
 // The broker import of exports with 1,000 to 1,000,000 holdings, each read from a code
 // page 932 file written once into a temporary folder: the positional export and the
 // 保有証券一覧 download, each into a new table and over a table of as many holdings (the
-// download keeping that table's dividends). Then the same holdings in 保有証券一覧 and in
-// the second broker's two downloads, in bytes a second: imported into the window's table,
-// and read as kabuledger-cli reads them into the lines of a holdings file.
+// download keeping that table's dividends), and over one whose rows hold accounts and pay
+// months, which every import keeps. Then the same holdings in 保有証券一覧 and in the
+// second broker's two downloads, in bytes a second: imported into the window's table, and
+// read as kabuledger-cli reads them into the lines of a holdings file, each with its
+// account.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 
+#include "holdings/column_captions.h"
 #include "imports/broker_exports.h"
 #include "synthetic_holdings.h"
 
@@ -72,6 +75,18 @@ void BM_ImportBrokerExportOverTheTable(benchmark::State& state) {
     importRepeatedly(state, ExportFile(bench::brokerExportCp932(lines)), lines, bench::fillGrid);
 }
 
+// The table of as many holdings, with accounts and pay months.
+void fillGridWithPayMonths(holdings::HoldingsGrid& grid, int rows) {
+    bench::fillGrid(grid, rows);
+    bench::fillAccountsAndPayMonths(grid);
+}
+
+void BM_ImportBrokerExportOverPayMonths(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    importRepeatedly(state, ExportFile(bench::brokerExportCp932(lines)), lines,
+                     fillGridWithPayMonths);
+}
+
 void BM_ImportHoldingsList(benchmark::State& state) {
     const int holdings = static_cast<int>(state.range(0));
     importRepeatedly(state, ExportFile(bench::holdingsListCp932(holdings)), holdings, nullptr);
@@ -81,6 +96,12 @@ void BM_ImportHoldingsListOverTheTable(benchmark::State& state) {
     const int holdings = static_cast<int>(state.range(0));
     importRepeatedly(state, ExportFile(bench::holdingsListCp932(holdings)), holdings,
                      bench::fillGrid);
+}
+
+void BM_ImportHoldingsListOverPayMonths(benchmark::State& state) {
+    const int holdings = static_cast<int>(state.range(0));
+    importRepeatedly(state, ExportFile(bench::holdingsListCp932(holdings)), holdings,
+                     fillGridWithPayMonths);
 }
 
 // The downloads of the same holdings, by their number in a benchmark's first argument.
@@ -105,21 +126,27 @@ void BM_ImportDownload(benchmark::State& state) {
 }
 
 // kabuledger-cli's reading of the download into the lines of a holdings file (as bytes
-// on every processor), of which it counts the breaks and drops the rest.
+// on every processor), after the header, as wide as the accounts make them, of which it
+// counts the breaks and drops the rest.
 void BM_WriteDownloadHoldings(benchmark::State& state) {
     const int download = static_cast<int>(state.range(0));
     const int holdings = static_cast<int>(state.range(1));
     const ExportFile file(downloadBytes(download, holdings));
-    const imports::KeptDividends none;
+    const imports::KeptCells none;
+    holdings::GridRow header;
+    holdings::writeColumnCaptions(header);
     for (auto _ : state) {
         const textio::FileBytes bytes(file.path());
+        const imports::ExportLayout layout = imports::readExportLayout(bytes);
         qsizetype lines = 0;
-        holdings::Utf8HoldingsEncoder encoder([&lines](QByteArrayView piece) {
-            lines += std::count(piece.begin(), piece.end(), '\n');
-        });
-        imports::writeExportHoldings(bytes, imports::readExportLayout(bytes), {}, none, encoder);
+        holdings::Utf8HoldingsEncoder encoder(
+            [&lines](QByteArrayView piece) {
+                lines += std::count(piece.begin(), piece.end(), '\n');
+            },
+            header, true, imports::inSections(layout));
+        imports::writeExportHoldings(bytes, layout, {}, none, encoder);
         encoder.finish();
-        if (lines != holdings) {
+        if (lines != holdings + 1) {
             state.SkipWithError("the download gave another number of holdings");
             return;
         }
@@ -137,6 +164,7 @@ BENCHMARK(BM_ImportBrokerExportOverTheTable)
     ->Arg(1000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportBrokerExportOverPayMonths)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportHoldingsList)
     ->Arg(1000)
     ->Arg(100000)
@@ -146,6 +174,7 @@ BENCHMARK(BM_ImportHoldingsListOverTheTable)
     ->Arg(1000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportHoldingsListOverPayMonths)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_ImportDownload)
     ->ArgNames({"download", "holdings"})

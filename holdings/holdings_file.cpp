@@ -1,15 +1,19 @@
 #include "holdings_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "column_captions.h"
 #include "comma_text.h"
+#include "pay_months.h"
 #include "textio/file_error.h"
 #include "textio/file_reading.h"
 #include "textio/parallel_work.h"
@@ -30,20 +34,85 @@ constexpr QByteArrayView kUtf8Mark("\xEF\xBB\xBF", 3);
 
 }  // namespace
 
-Utf8HoldingsEncoder::Utf8HoldingsEncoder(ByteSink sink) : sink_(std::move(sink)) {
+Utf8HoldingsEncoder::Utf8HoldingsEncoder(ByteSink sink, int fields)
+    : sink_(std::move(sink)), fields_(fields) {
     sink_(kUtf8Mark);
 }
 
+Utf8HoldingsEncoder::Utf8HoldingsEncoder(ByteSink sink, const GridRow& header, bool headerFixed,
+                                         bool mayHoldAdded)
+    : sink_(std::move(sink)), fields_(0), header_(header), headerFixed_(headerFixed) {
+    sink_(kUtf8Mark);
+    // A header that is no fixed row is one of the table's rows, whose own text counts.
+    const bool headerHoldsAdded =
+        !headerFixed && (!header[kColAccount].isEmpty() || !header[kColPayMonths].isEmpty());
+    if (headerHoldsAdded)
+        decide(kGridColumnCount);
+    else if (!mayHoldAdded)
+        decide(kBasicFieldCount);
+}
+
+namespace {
+
+// Cuts the last two fields, which are empty, off each line of all twelve.
+void dropAddedFields(std::string& lines) {
+    std::size_t kept = 0;
+    for (std::size_t from = 0; from < lines.size();) {
+        const std::size_t end = lines.find("\r\n", from);
+        // Lines that held an added column never come here: theirs would be lost.
+        if (end == std::string::npos || end < from + 2 || lines.compare(end - 2, 2, ",,") != 0)
+            throw std::logic_error("a line held back holds an account or pay months");
+        // The line with its break but without the two commas, moved back over those cut
+        // off the lines before.
+        const std::size_t fields = end - 2 - from;
+        std::memmove(lines.data() + kept, lines.data() + from, fields);
+        std::memcpy(lines.data() + kept + fields, "\r\n", 2);
+        kept += fields + 2;
+        from = end + 2;
+    }
+    lines.resize(kept);
+}
+
+}  // namespace
+
+void Utf8HoldingsEncoder::decide(int fields) {
+    fields_ = fields;
+    Utf8Cells header;
+    header.assign(fields > kBasicFieldCount && headerFixed_ ? withAddedCaptions(header_) : header_);
+    appendLine(header, bytes_, fields);
+    header_ = {};
+    if (fields == kBasicFieldCount)
+        dropAddedFields(held_);
+    bytes_ += held_;
+    held_ = std::string();
+}
+
 void Utf8HoldingsEncoder::appendRow(const Utf8Cells& row) {
-    appendLine(row, bytes_, kBasicFieldCount);
+    if (fields_ == 0) {
+        appendLine(row, held_, kGridColumnCount);
+        if (row.holdsAddedColumns())
+            decide(kGridColumnCount);
+        return;
+    }
+    appendLine(row, bytes_, fields_);
     if (static_cast<qsizetype>(bytes_.size()) >= kBlockUnits)
-        finish();
+        flush();
 }
 
 void Utf8HoldingsEncoder::appendLines(std::string_view lines) {
     if (!bytes_.empty())
-        finish();
+        flush();
     sink_(QByteArrayView(lines.data(), static_cast<qsizetype>(lines.size())));
+}
+
+void Utf8HoldingsEncoder::appendLines(std::string_view lines, bool holdAdded) {
+    if (fields_ != 0) {
+        appendLines(lines);
+        return;
+    }
+    held_.append(lines);
+    if (holdAdded)
+        decide(kGridColumnCount);
 }
 
 void Utf8HoldingsEncoder::appendLine(const Utf8Cells& row, std::string& out, int fields) {
@@ -51,9 +120,15 @@ void Utf8HoldingsEncoder::appendLine(const Utf8Cells& row, std::string& out, int
     out.append("\r\n", 2);
 }
 
-void Utf8HoldingsEncoder::finish() {
+void Utf8HoldingsEncoder::flush() {
     sink_(QByteArrayView(bytes_.data(), static_cast<qsizetype>(bytes_.size())));
     bytes_.clear();
+}
+
+void Utf8HoldingsEncoder::finish() {
+    if (fields_ == 0)
+        decide(kBasicFieldCount);
+    flush();
 }
 
 void replaceHoldingsFile(const QString& path, const std::function<void(const ByteSink&)>& write) {
@@ -64,6 +139,16 @@ void writeHoldingsFile(const QString& path,
                        const std::function<void(Utf8HoldingsEncoder& encoder)>& write) {
     replaceHoldingsFile(path, [&write](const ByteSink& sink) {
         Utf8HoldingsEncoder encoder(sink);
+        write(encoder);
+        encoder.finish();
+    });
+}
+
+void writeHoldingsFile(const QString& path, const GridRow& header, bool headerFixed,
+                       bool mayHoldAdded,
+                       const std::function<void(Utf8HoldingsEncoder& encoder)>& write) {
+    replaceHoldingsFile(path, [&](const ByteSink& sink) {
+        Utf8HoldingsEncoder encoder(sink, header, headerFixed, mayHoldAdded);
         write(encoder);
         encoder.finish();
     });
@@ -229,12 +314,33 @@ bool writeLoadedCommaText(const QString& path, const std::function<void(QByteArr
     return true;
 }
 
-GridRow readHeaderRow(const QString& path) {
+namespace {
+
+// Whether a line of the file, in UTF-8, may give pay months: one of fewer than twelve
+// fields never does, which a line that has fewer than eleven bytes that can end a field
+// (a separator or a quote) is, as nearly every line of a file of ten fields is.
+bool lineMayGivePayMonths(std::string_view line, Utf8Cells& cells) {
+    // Counted without a branch, which the compiler does many bytes at a time.
+    std::size_t ends = 0;
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        ends += static_cast<std::size_t>((byte == ',') | (byte == '"') | (byte <= ' '));
+    }
+    if (ends < kGridColumnCount - 1)
+        return false;
+    cells.read(line);
+    return readPayMonths(cells.cell(kColPayMonths)).kind != PayMonths::Kind::None;
+}
+
+}  // namespace
+
+TopOfTable readTopOfTable(const QString& path) {
     // A file in UTF-8 is gone through a piece at a time: only its first line is kept,
     // but every line must be well-formed, as for a load.
-    GridRow header;
+    TopOfTable top;
     bool utf8 = false;
     qsizetype lineNumber = 0;
+    Utf8Cells cells;
     const auto check = [&](std::string_view line) {
         try {
             textio::checkUtf8(QByteArrayView(line));
@@ -250,19 +356,28 @@ GridRow readHeaderRow(const QString& path) {
             utf8 = true;
             line.remove_prefix(kUtf8Mark.size());
             check(line);
-            header = rowFromCommaText(textio::fromUtf8Text(line));
+            top.header = rowFromCommaText(textio::fromUtf8Text(line));
             return true;
         }
         check(line);
+        top.mayGivePayMonths = top.mayGivePayMonths || lineMayGivePayMonths(line, cells);
         return true;
     });
-    if (utf8)
-        return header;
-    textio::readTextLines(path, [&header](qsizetype lineNumber, QStringView line) {
-        if (lineNumber == 1)
-            header = rowFromCommaText(line);
-    });
-    return header;
+    if (!utf8) {
+        lineNumber = 0;
+        textio::readTextLines(path, [&](qsizetype number, QStringView line) {
+            lineNumber = number;
+            if (number == 1)
+                top.header = rowFromCommaText(line);
+        });
+        top.mayGivePayMonths = lineNumber > 1;
+    }
+    top.headerFixed = lineNumber > 1;
+    return top;
+}
+
+GridRow readHeaderRow(const QString& path) {
+    return readTopOfTable(path).header;
 }
 
 }  // namespace holdings

@@ -32,19 +32,36 @@ void SaveGridToCsv(const HoldingsGrid& grid, const QString& path);
 using ByteSink = textio::ByteSink;
 
 // Produces the bytes of a holdings file from rows read from one as UTF-8 (see
-// utf8_holdings.h): the mark EF BB BF, then each row's comma text followed by CR LF,
-// handed over in blocks of about half a megabyte.
+// utf8_holdings.h) or taken from a broker's file: the mark EF BB BF, then each row's
+// comma text followed by CR LF, handed over in blocks of about half a megabyte.
 class Utf8HoldingsEncoder {
 public:
-    explicit Utf8HoldingsEncoder(ByteSink sink);
+    // A file whose lines all take `fields` fields, as the rows come or as made elsewhere.
+    // REQUIRES: kBasicFieldCount <= fields <= kGridColumnCount.
+    explicit Utf8HoldingsEncoder(ByteSink sink, int fields = kBasicFieldCount);
+    // The file of a table whose row 0 is `header` and whose rows after it are the rows
+    // appended, as SaveGridToCsv writes that table: twelve fields a line once a row holds
+    // text in kColAccount or kColPayMonths (a fixed header, headerFixed, then names the
+    // added columns where it holds nothing there: withAddedCaptions), ten otherwise. The
+    // header is written first, once that is known: at once when !mayHoldAdded promises
+    // that no row will hold such text; otherwise the lines are held in memory until one
+    // does, or until finish(), at most as many bytes as the file takes.
+    Utf8HoldingsEncoder(ByteSink sink, const GridRow& header, bool headerFixed, bool mayHoldAdded);
     Utf8HoldingsEncoder(const Utf8HoldingsEncoder&) = delete;
     Utf8HoldingsEncoder& operator=(const Utf8HoldingsEncoder&) = delete;
 
-    // Appends the row's line with the basic fields, as a table without account or pay
-    // months is written.
+    // How many fields appendLine must give the lines that appendLines takes: the file's,
+    // or all twelve while the rows have still to tell (the held lines lose the last two
+    // if they never do). The same from the first row to the last.
+    int lineFields() const { return fields_ == 0 ? kGridColumnCount : fields_; }
+
+    // Appends the row's line, of lineFields() fields.
     void appendRow(const Utf8Cells& row);
-    // Lines that appendLine wrote, for rows made ready elsewhere (on other threads).
+    // Lines that appendLine wrote with lineFields() fields, for rows made ready elsewhere
+    // (on other threads); `holdAdded` says whether any of them holds text in kColAccount
+    // or kColPayMonths. The first form for a file whose lines all take the same fields.
     void appendLines(std::string_view lines);
+    void appendLines(std::string_view lines, bool holdAdded);
     // Hands over what is still held. Call once, after the last row.
     void finish();
 
@@ -56,8 +73,19 @@ public:
     static void appendLine(const Utf8Cells& row, std::string& out, int fields);
 
 private:
+    // Writes the header with `fields` fields, then the lines held, cut to as many.
+    void decide(int fields);
+    // Hands over the block written so far.
+    void flush();
+
     ByteSink sink_;
     std::string bytes_;
+    int fields_;  // of every line; 0 while the rows have still to tell
+    // While they have: the header, whether it is fixed, and the rows' lines of all twelve
+    // fields.
+    GridRow header_;
+    bool headerFixed_ = true;
+    std::string held_;
 };
 
 // Replaces the file at path with what write() hands to its sink, the way SaveGridToCsv
@@ -71,6 +99,13 @@ void replaceHoldingsFile(const QString& path, const std::function<void(const Byt
 // encoder (replaceHoldingsFile): the mark, then every row write() hands the encoder.
 // Throws as replaceHoldingsFile.
 void writeHoldingsFile(const QString& path,
+                       const std::function<void(Utf8HoldingsEncoder& encoder)>& write);
+
+// The same through an encoder of a file that its rows decide the width of: its header
+// `header`, fixed or not, the rows that write() hands it after that, and mayHoldAdded
+// (the second constructor of Utf8HoldingsEncoder).
+void writeHoldingsFile(const QString& path, const GridRow& header, bool headerFixed,
+                       bool mayHoldAdded,
                        const std::function<void(Utf8HoldingsEncoder& encoder)>& write);
 
 // Reads and decodes the whole file as textio::decodeText decodes it (by its byte-order
@@ -118,5 +153,18 @@ std::optional<qsizetype> writeLoadedUtf8Rows(const QString& path, const RowForma
 // or an empty row for a file without lines. The whole file is read and checked, so it
 // fails exactly where the load fails, and throws as LoadGridFromCsv does.
 GridRow readHeaderRow(const QString& path);
+
+// What the table that LoadGridFromCsv(grid, path) gives is at its top, a line at a time
+// without holding the file: row 0 (readHeaderRow), whether it stays a fixed row (a file
+// of more than one line), and whether a row after it may give pay months. That is said
+// of every row after it in a file not in UTF-8 with its mark, and of a row of twelve
+// fields or more whose kColPayMonths holds more than blanks in one that is. Throws as
+// readHeaderRow.
+struct TopOfTable {
+    GridRow header;
+    bool headerFixed = false;
+    bool mayGivePayMonths = false;
+};
+TopOfTable readTopOfTable(const QString& path);
 
 }  // namespace holdings

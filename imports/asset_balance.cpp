@@ -5,15 +5,14 @@
 namespace imports {
 
 void forEachAssetBalanceHolding(const textio::FileBytes& file, ExportLayout layout,
-                                const KeptDividends& kept, const HoldingSink& onHolding,
+                                const KeptCells& kept, const HoldingSink& onHolding,
                                 qsizetype firstNumber) {
     AssetBalanceWalker walker(layout);
     forEachWalkedHolding(file, walker, kept, onHolding, firstNumber);
 }
 
 std::optional<qsizetype> writeAssetBalanceHoldingsUtf8(const textio::FileBytes& file,
-                                                       ExportLayout layout,
-                                                       const KeptDividends& kept,
+                                                       ExportLayout layout, const KeptCells& kept,
                                                        holdings::Utf8HoldingsEncoder& encoder,
                                                        qsizetype firstNumber) {
     AssetBalanceWalker walker(layout);

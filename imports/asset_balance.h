@@ -4,7 +4,7 @@
 
 #include "export_layout.h"
 #include "holdings/holdings_file.h"
-#include "kept_dividends.h"
+#include "kept_cells.h"
 #include "textio/file_bytes.h"
 #include "walked_holdings.h"
 
@@ -18,17 +18,17 @@ namespace imports {
 // becomes (forEachWalkedHolding): the code from 銘柄コード・ティッカー (AllHoldings) or
 // 銘柄コード, the name from 銘柄 or 銘柄名, the shares from 保有数量 or 保有数量［株］, the
 // price from 平均取得価額 or 平均取得価額［円］, found by these captions of its section's
-// header in any order; the dividend per share kept for its code. Throws as
+// header in any order; the dividend per share and the pay months kept for its code; the
+// short name of its 口座 (AllHoldings) or of its section's title (accountName). Throws as
 // forEachWalkedHolding.
 void forEachAssetBalanceHolding(const textio::FileBytes& file, ExportLayout layout,
-                                const KeptDividends& kept, const HoldingSink& onHolding,
+                                const KeptCells& kept, const HoldingSink& onHolding,
                                 qsizetype firstNumber = 1);
 
 // The same holdings of a download in code page 932, read as bytes on every processor
 // (writeWalkedHoldingsUtf8, whose contract this is).
 std::optional<qsizetype> writeAssetBalanceHoldingsUtf8(const textio::FileBytes& file,
-                                                       ExportLayout layout,
-                                                       const KeptDividends& kept,
+                                                       ExportLayout layout, const KeptCells& kept,
                                                        holdings::Utf8HoldingsEncoder& encoder,
                                                        qsizetype firstNumber = 1);
 

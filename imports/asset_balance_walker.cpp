@@ -62,13 +62,6 @@ bool AssetBalanceWalker::isHolding(LineFields<char>& fields, const char* data, q
     return walk(fields, data, size);
 }
 
-QStringView AssetBalanceWalker::account(const LineFields<char16_t>& fields, QString& room) const {
-    if (stock_.account < 0)
-        return sectionTitle_;
-    room = fields.text(stock_.account);
-    return room;
-}
-
 template <typename Char>
 bool AssetBalanceWalker::walk(LineFields<Char>& fields, const Char* data, qsizetype size) {
     if (place_ == Place::Outside) {

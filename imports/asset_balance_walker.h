@@ -28,9 +28,10 @@ public:
     bool isHolding(LineFields<char16_t>& fields, const char16_t* data, qsizetype size) override;
     bool isHolding(LineFields<char>& fields, const char* data, qsizetype size) override;
     const HoldingFields& fields() const override { return stock_; }
-    // The holding's 口座 in AllHoldings; in JapaneseStocks the section's title: the first field
-    // of the last line before its header that began with "■", without the mark.
-    QStringView account(const LineFields<char16_t>& fields, QString& room) const override;
+    // In JapaneseStocks, which names a holding's account there: the first field of the last
+    // line before its header that began with "■", without the mark. In AllHoldings each
+    // holding's 口座 names it (fields().account).
+    const QString& sectionTitle() const override { return sectionTitle_; }
 
     // The captions that a header must hold, the kind's and the account's empty where the
     // layout has no such column.

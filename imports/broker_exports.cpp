@@ -12,12 +12,12 @@
 namespace imports {
 
 void forEachExportHolding(const textio::FileBytes& file, ExportLayout layout,
-                          const BrokerColumns& columns, const KeptDividends& kept,
+                          const BrokerColumns& columns, const KeptCells& kept,
                           const HoldingSink& onHolding, qsizetype firstNumber) {
     switch (layout) {
         case ExportLayout::Positional:
             forEachBrokerHolding(
-                file, columns, [&onHolding](holdings::GridRow& row) { onHolding(row, {}); },
+                file, columns, kept, [&onHolding](holdings::GridRow& row) { onHolding(row, {}); },
                 firstNumber);
             return;
         case ExportLayout::HoldingsList:
@@ -34,12 +34,12 @@ void forEachExportHolding(const textio::FileBytes& file, ExportLayout layout,
 }
 
 qsizetype writeExportHoldings(const textio::FileBytes& file, ExportLayout layout,
-                              const BrokerColumns& columns, const KeptDividends& kept,
+                              const BrokerColumns& columns, const KeptCells& kept,
                               holdings::Utf8HoldingsEncoder& encoder, qsizetype firstNumber) {
     std::optional<qsizetype> asBytes;
     switch (layout) {
         case ExportLayout::Positional:
-            asBytes = writeBrokerHoldingsUtf8(file, columns, encoder, firstNumber);
+            asBytes = writeBrokerHoldingsUtf8(file, columns, kept, encoder, firstNumber);
             break;
         case ExportLayout::HoldingsList:
         case ExportLayout::Portfolio:
@@ -83,7 +83,7 @@ BrokerLineError ExportFiles::lineOfFile(const BrokerLineError& error, qsizetype 
 
 std::optional<BrokerLineError> writeExportsHoldings(const ExportFiles& files,
                                                     const BrokerColumns& columns,
-                                                    const KeptDividends& kept, bool partial,
+                                                    const KeptCells& kept, bool partial,
                                                     EmptyTable table,
                                                     holdings::Utf8HoldingsEncoder& encoder) {
     qsizetype written = 0;
@@ -108,9 +108,10 @@ std::optional<BrokerLineError> writeExportsHoldings(const ExportFiles& files,
 namespace {
 
 // Makes the staged rows rows 1.. of the grid, the rows they replace going to `replaced`
-// when it is given, and writes the captions.
+// when it is given, and writes the captions; `holdAdded` says whether any staged row holds
+// an account or pay months.
 void placeHoldings(holdings::HoldingsGrid& grid, std::vector<holdings::PackedRow>& staged,
-                   std::vector<holdings::PackedRow>* replaced) {
+                   bool holdAdded, std::vector<holdings::PackedRow>* replaced) {
     // What can fail for want of memory comes first, and fails before anything has
     // changed: room for the rows replaced, a copy of row 0 (the captions go into it), and
     // the room exchangeRows makes.
@@ -121,7 +122,7 @@ void placeHoldings(holdings::HoldingsGrid& grid, std::vector<holdings::PackedRow
         before.reserve(static_cast<std::size_t>(oldRowCount));
         before.push_back(grid.Rows(0));
     }
-    grid.exchangeRows(1, staged);
+    grid.exchangeRows(1, staged, holdAdded);
     if (replaced) {
         const int exchanged = std::min(holdings + 1, oldRowCount) - 1;
         std::move(staged.begin(), staged.begin() + exchanged, std::back_inserter(before));
@@ -140,12 +141,17 @@ BrokerImportResult importBrokerExports(holdings::HoldingsGrid& grid, const QStri
                                        const BrokerColumns& columns,
                                        std::vector<holdings::PackedRow>* replaced) {
     const ExportFiles files(paths);
-    // Only downloads in sections need the dividends of the table; it does not change
-    // before the holdings are placed.
-    const KeptDividends kept = files.anyInSections() ? KeptDividends(grid) : KeptDividends();
+    // Only downloads in sections need the dividends of the table, every file its pay
+    // months; it does not change before the holdings are placed.
+    const KeptCells kept(grid, files.anyInSections());
     std::vector<holdings::PackedRow> staged;
+    bool holdAdded = false;
     BrokerImportResult result;
-    const auto stage = [&staged](holdings::GridRow& row, QStringView) { staged.emplace_back(row); };
+    const auto stage = [&](holdings::GridRow& row, QStringView) {
+        holdAdded = holdAdded || !row[holdings::kColAccount].isEmpty() ||
+                    !row[holdings::kColPayMonths].isEmpty();
+        staged.emplace_back(row);
+    };
     for (qsizetype i = 0; i < files.size() && !result.unreadLine; ++i) {
         const qsizetype before = static_cast<qsizetype>(staged.size());
         try {
@@ -162,7 +168,7 @@ BrokerImportResult importBrokerExports(holdings::HoldingsGrid& grid, const QStri
     requireHoldingsFound(paths, files.anyInSections(), static_cast<qsizetype>(staged.size()),
                          EmptyTable::Undoable);
     result.holdings = static_cast<int>(staged.size());
-    placeHoldings(grid, staged, replaced);
+    placeHoldings(grid, staged, holdAdded, replaced);
     return result;
 }
 

@@ -13,7 +13,7 @@
 #include "holdings/holdings_grid.h"
 #include "holdings/packed_row.h"
 #include "holdings_found.h"
-#include "kept_dividends.h"
+#include "kept_cells.h"
 #include "textio/file_bytes.h"
 #include "walked_holdings.h"
 
@@ -24,19 +24,19 @@ namespace imports {
 // Hands each holding of the file in `layout`, in file order, to onHolding as the row it
 // becomes, numbered from firstNumber on: an export of fixed columns by `columns`
 // (forEachBrokerHolding, no account), a list of the first broker (forEachSectionedHolding)
-// or a download of the second (forEachAssetBalanceHolding) with the dividends of `kept`.
-// Throws as those do.
+// or a download of the second (forEachAssetBalanceHolding) with the dividends of `kept`;
+// each with the pay months of `kept`. Throws as those do.
 void forEachExportHolding(const textio::FileBytes& file, ExportLayout layout,
-                          const BrokerColumns& columns, const KeptDividends& kept,
+                          const BrokerColumns& columns, const KeptCells& kept,
                           const HoldingSink& onHolding, qsizetype firstNumber = 1);
 
 // The same holdings written to the encoder as the lines of the rows they become, numbered
-// from firstNumber on. One in code page 932 is read as bytes on every processor
-// (writeBrokerHoldingsUtf8, writeWalkedHoldingsUtf8), any other as text. Returns how many
-// holdings were written. Throws as forEachExportHolding, after the holdings before the
-// failing line were written.
+// from firstNumber on, of the encoder's lineFields(). One in code page 932 is read as
+// bytes on every processor (writeBrokerHoldingsUtf8, writeWalkedHoldingsUtf8), any other
+// as text. Returns how many holdings were written. Throws as forEachExportHolding, after
+// the holdings before the failing line were written.
 qsizetype writeExportHoldings(const textio::FileBytes& file, ExportLayout layout,
-                              const BrokerColumns& columns, const KeptDividends& kept,
+                              const BrokerColumns& columns, const KeptCells& kept,
                               holdings::Utf8HoldingsEncoder& encoder, qsizetype firstNumber = 1);
 
 // The files of one import, each opened once (a pipe gives its bytes only once) and
@@ -77,7 +77,7 @@ private:
 // textio::UserError as writeExportHoldings does.
 std::optional<BrokerLineError> writeExportsHoldings(const ExportFiles& files,
                                                     const BrokerColumns& columns,
-                                                    const KeptDividends& kept, bool partial,
+                                                    const KeptCells& kept, bool partial,
                                                     EmptyTable table,
                                                     holdings::Utf8HoldingsEncoder& encoder);
 
@@ -92,9 +92,10 @@ struct BrokerImportResult {
 // opened once and recognised on its own (ExportFiles): every holding as
 // forEachExportHolding takes it, `columns` applying to the export of fixed columns alone,
 // the downloads in sections taking the dividend per share of the grid's first data row
-// of the same code (KeptDividends); numbered 1, 2, ... across the files, the columns after
-// kColDividendPerShare emptied. Row 0 gets the captions; RowCount becomes the number of
-// holdings + 1. Every file is read, decoded and split before the grid is touched, and
+// of the same code, and every holding that row's pay months (KeptCells); numbered 1, 2,
+// ... across the files, the downloads in sections giving each its account, the other
+// columns after kColDividendPerShare emptied. Row 0 gets the captions; RowCount becomes
+// the number of holdings + 1. Every file is read, decoded and split before the grid is touched, and
 // then, counted over all the files:
 // - a file that cannot be opened or decoded (malformed UTF-8 after a UTF-8 mark), a
 //   line that cannot be taken (BrokerLineError: a field missing, a stock header without

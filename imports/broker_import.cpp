@@ -23,6 +23,7 @@
 #include "textio/file_error.h"
 #include "textio/file_reading.h"
 #include "textio/parallel_work.h"
+#include "textio/utf8_encoding.h"
 
 namespace imports {
 
@@ -62,6 +63,7 @@ void takeBrokerFields(QStringView line, const BrokerColumns& columns, holdings::
 }
 
 void forEachBrokerHolding(const textio::FileBytes& file, const BrokerColumns& columns,
+                          const KeptCells& kept,
                           const std::function<void(holdings::GridRow& row)>& onHolding,
                           qsizetype firstNumber) {
     qsizetype holdings = 0;
@@ -79,6 +81,8 @@ void forEachBrokerHolding(const textio::FileBytes& file, const BrokerColumns& co
         } catch (const textio::UserError& error) {
             throw BrokerLineError(error, lineNumber, line, holdings);
         }
+        if (kept.holdsPayMonths())
+            row[holdings::kColPayMonths] = kept.payMonthsOf(row[holdings::kColCode]).toString();
         ++holdings;
         onHolding(row);
     });
@@ -111,12 +115,18 @@ struct WantedFields {
 // the line it becomes; one per thread, with room of its own.
 class Utf8HoldingTaker {
 public:
-    Utf8HoldingTaker(const BrokerColumns& columns, qsizetype firstNumber)
-        : columns_(columns), wanted_(columns), firstNumber_(firstNumber) {}
+    Utf8HoldingTaker(const BrokerColumns& columns, const KeptCells& kept, qsizetype firstNumber,
+                     int fields)
+        : columns_(columns),
+          wanted_(columns),
+          kept_(kept),
+          firstNumber_(firstNumber),
+          fields_(fields) {}
 
-    // The line numbered lineNumber, the (lineNumber - 1)th holding, appended to out.
-    // Throws BrokerLineError for a line without a field at a position.
-    void take(std::string_view line, qsizetype lineNumber, std::string& out) {
+    // The line numbered lineNumber, the (lineNumber - 1)th holding, appended to out;
+    // returns whether it holds pay months. Throws BrokerLineError for a line without a
+    // field at a position.
+    bool take(std::string_view line, qsizetype lineNumber, std::string& out) {
         const char* const data = line.data();
         const qsizetype size = static_cast<qsizetype>(line.size());
         StrictFieldReader<char> reader(data, size);
@@ -153,45 +163,60 @@ public:
         row_.setCell(holdings::kColNumber, number_.text());
         for (const auto& [position, col] : wanted_.fields)
             row_.setCell(col, texts_[col]);
-        holdings::Utf8HoldingsEncoder::appendLine(row_, out);
+        if (kept_.holdsPayMonths())
+            row_.setCell(holdings::kColPayMonths, payMonthsOf(texts_[holdings::kColCode]));
+        holdings::Utf8HoldingsEncoder::appendLine(row_, out, fields_);
+        return row_.holdsAddedColumns();
     }
 
 private:
+    // The pay months kept for a code, in UTF-8.
+    std::string_view payMonthsOf(std::string_view code) {
+        code_ = textio::fromUtf8Text(code);
+        return holdings::utf8Of(kept_.payMonthsOf(code_), payMonths_);
+    }
+
     const BrokerColumns& columns_;
     const WantedFields wanted_;
+    const KeptCells& kept_;
     const qsizetype firstNumber_;  // of the export's first holding
+    const int fields_;             // of each line
     holdings::Utf8Cells row_;
     holdings::RowNumberCounter<char> number_;
     std::array<std::string, holdings::kGridColumnCount> texts_;
     std::vector<char16_t> units_;
+    QString code_;
+    std::string payMonths_;
 };
 
 }  // namespace
 
 std::optional<qsizetype> writeBrokerHoldingsUtf8(const textio::FileBytes& file,
                                                  const BrokerColumns& columns,
+                                                 const KeptCells& kept,
                                                  holdings::Utf8HoldingsEncoder& encoder,
                                                  qsizetype firstNumber) {
     const int workers = textio::defaultWorkerCount();
-    std::vector<Utf8HoldingTaker> takers(static_cast<std::size_t>(workers),
-                                         Utf8HoldingTaker(columns, firstNumber));
+    std::vector<Utf8HoldingTaker> takers(
+        static_cast<std::size_t>(workers),
+        Utf8HoldingTaker(columns, kept, firstNumber, encoder.lineFields()));
     qsizetype holdings = 0;
-    const bool taken = forEachCodePage932Chunk(
-        file, [&](std::span<const std::string_view> lines, qsizetype firstLine) {
-            // The header is never examined: fields are found by position only.
-            if (firstLine == 1) {
-                lines = lines.subspan(1);
-                ++firstLine;
-            }
-            const auto count = static_cast<qsizetype>(lines.size());
-            takeHoldingsInOrder(
-                count, workers,
-                [&](int worker, qsizetype i, std::string& out) {
-                    takers[static_cast<std::size_t>(worker)].take(lines[i], firstLine + i, out);
-                },
-                encoder);
-            holdings += count;
-        });
+    const bool taken = forEachCodePage932Chunk(file, [&](std::span<const std::string_view> lines,
+                                                         qsizetype firstLine) {
+        // The header is never examined: fields are found by position only.
+        if (firstLine == 1) {
+            lines = lines.subspan(1);
+            ++firstLine;
+        }
+        const auto count = static_cast<qsizetype>(lines.size());
+        takeHoldingsInOrder(
+            count, workers,
+            [&](int worker, qsizetype i, std::string& out) {
+                return takers[static_cast<std::size_t>(worker)].take(lines[i], firstLine + i, out);
+            },
+            encoder);
+        holdings += count;
+    });
     return taken ? std::optional<qsizetype>(holdings) : std::nullopt;
 }
 

@@ -11,7 +11,7 @@
 #include "holdings/holdings_file.h"
 #include "holdings/holdings_grid.h"
 #include "holdings/utf8_holdings.h"
-#include "kept_dividends.h"
+#include "kept_cells.h"
 #include "strict_fields.h"
 #include "textio/file_bytes.h"
 #include "textio/file_error.h"
@@ -42,28 +42,30 @@ void takeBrokerFields(QStringView line, const BrokerColumns& columns, holdings::
 
 // Reads a Positional export, decoded as textio::decodeText decodes the whole file (UTF-8
 // without a mark included), and hands each holding, in file order, to onHolding as the
-// row it becomes: its number (firstNumber, and on) in kColNumber, the fields at the five positions
-// in kColCode to kColDividendPerShare (commas removed from the price only), the columns
-// after them empty. The first line is skipped unread. onHolding may move the texts out
-// of the row. Throws textio::UserError when the file cannot be read (cannotOpenError)
-// or holds malformed UTF-8 after a UTF-8 mark, and BrokerLineError at the first line
-// without a field at a position; either possibly after earlier holdings were handed
-// over.
+// row it becomes: its number (firstNumber, and on) in kColNumber, the fields at the five
+// positions in kColCode to kColDividendPerShare (commas removed from the price only), the
+// pay months that `kept` keeps for its code in kColPayMonths, the other columns empty (no
+// account). The first line is skipped unread. onHolding may move the texts out of the
+// row. Throws textio::UserError when the file cannot be read (cannotOpenError) or holds
+// malformed UTF-8 after a UTF-8 mark, and BrokerLineError at the first line without a
+// field at a position; either possibly after earlier holdings were handed over.
 void forEachBrokerHolding(const textio::FileBytes& file, const BrokerColumns& columns,
+                          const KeptCells& kept,
                           const std::function<void(holdings::GridRow& row)>& onHolding,
                           qsizetype firstNumber = 1);
 
 // The same holdings as forEachBrokerHolding gives, for a Positional export in code page
 // 932 (no byte-order mark, as the broker writes it), read as bytes and written to the
 // encoder in file order: each as the line of the row it becomes, in UTF-8, numbered from
-// firstNumber on, with columns after kColDividendPerShare empty. The lines of each chunk
-// of the export are taken on every processor at once. Returns how many holdings were
+// firstNumber on, of the encoder's lineFields(). The lines of each chunk of the export
+// are taken on every processor at once. Returns how many holdings were
 // written; nothing, having written nothing, for an export that begins with a byte-order
 // mark or is UTF-8 without one (textio::isUnmarkedUtf8File): that one goes through
 // forEachBrokerHolding. Throws as forEachBrokerHolding, after the holdings before the
 // failing line were written; a line's holdingsBefore counts those of this export alone.
 std::optional<qsizetype> writeBrokerHoldingsUtf8(const textio::FileBytes& file,
                                                  const BrokerColumns& columns,
+                                                 const KeptCells& kept,
                                                  holdings::Utf8HoldingsEncoder& encoder,
                                                  qsizetype firstNumber = 1);
 

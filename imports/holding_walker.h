@@ -55,10 +55,20 @@ public:
     // Where the fields of the last line found a holding stand.
     virtual const HoldingFields& fields() const = 0;
 
+    // The title of the last holding's section, without surrounding blanks, which names its
+    // account where fields().account is -1; empty without one. The same text for every
+    // holding of a section, which a reader may tell by its data.
+    virtual const QString& sectionTitle() const = 0;
+
     // The account of the last line found a holding, read into `fields` as far as fields()
     // go: the text of its account field, or the title of its section, without surrounding
     // blanks. The view is valid until the next call; `room` may hold its text.
-    virtual QStringView account(const LineFields<char16_t>& fields, QString& room) const = 0;
+    QStringView account(const LineFields<char16_t>& fields, QString& room) const {
+        if (this->fields().account < 0)
+            return sectionTitle();
+        room = fields.text(this->fields().account);
+        return room;
+    }
 };
 
 }  // namespace imports

@@ -32,17 +32,18 @@ bool forEachCodePage932Chunk(const textio::FileBytes& file,
 inline constexpr qsizetype kParallelHoldings = 2048;
 
 // Takes holdings [0, count) of a chunk, their shares on `workers` threads:
-// take(worker, i, out) appends the line of holding i to out, or throws BrokerLineError
-// for a holding that cannot be taken, which ends that thread's share. Then hands the
-// lines to the encoder in order, up to the first holding that could not be taken, whose
-// error it throws.
+// take(worker, i, out) appends the line of holding i to out and returns whether it holds
+// text in kColAccount or kColPayMonths, or throws BrokerLineError for a holding that
+// cannot be taken, which ends that thread's share. Then hands the lines to the encoder in
+// order, up to the first holding that could not be taken, whose error it throws.
 template <typename Take>
 void takeHoldingsInOrder(qsizetype count, int workers, Take&& take,
                          holdings::Utf8HoldingsEncoder& encoder) {
     // What one thread made of its share: the lines up to the first holding that is none,
-    // and that one's error.
+    // whether any holds an account or pay months, and that one's error.
     struct TakenPart {
         std::string lines;
+        bool holdAdded = false;
         std::optional<BrokerLineError> error;
     };
     const int shares = count < kParallelHoldings ? 1 : workers;
@@ -51,14 +52,14 @@ void takeHoldingsInOrder(qsizetype count, int workers, Take&& take,
         TakenPart& taken = parts[static_cast<std::size_t>(part)];
         try {
             for (qsizetype i = begin; i < end; ++i)
-                take(part, i, taken.lines);
+                taken.holdAdded |= take(part, i, taken.lines);
         } catch (const BrokerLineError& error) {
             taken.error = error;
         }
     });
     for (qsizetype part = 0; part < std::min<qsizetype>(shares, count); ++part) {
         TakenPart& taken = parts[static_cast<std::size_t>(part)];
-        encoder.appendLines(taken.lines);
+        encoder.appendLines(taken.lines, taken.holdAdded);
         if (taken.error)
             throw *taken.error;
     }

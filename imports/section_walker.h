@@ -56,12 +56,9 @@ public:
         return walk(fields, data, size);
     }
     const HoldingFields& fields() const override { return stock_; }
-    // The title of the holding's section: the line of one field alone, no total, right
-    // before its header (blank lines aside), without surrounding blanks; none without
-    // one.
-    QStringView account(const LineFields<char16_t>&, QString&) const override {
-        return sectionTitle_;
-    }
+    // The line of one field alone, no total, right before the section's header (blank
+    // lines aside); none without one.
+    const QString& sectionTitle() const override { return sectionTitle_; }
 
 private:
     enum class Place { Outside, BeforeHeader, InStocks, InFunds };

@@ -6,7 +6,7 @@
 namespace imports {
 
 void forEachSectionedHolding(const textio::FileBytes& file, ExportLayout layout,
-                             const KeptDividends& kept,
+                             const KeptCells& kept,
                              const std::function<void(holdings::GridRow& row)>& onHolding) {
     sections::SectionWalker walker(sections::captionsOf(layout));
     forEachWalkedHolding(file, walker, kept,
@@ -14,7 +14,7 @@ void forEachSectionedHolding(const textio::FileBytes& file, ExportLayout layout,
 }
 
 std::optional<qsizetype> writeSectionedHoldingsUtf8(const textio::FileBytes& file,
-                                                    ExportLayout layout, const KeptDividends& kept,
+                                                    ExportLayout layout, const KeptCells& kept,
                                                     holdings::Utf8HoldingsEncoder& encoder,
                                                     qsizetype firstNumber) {
     sections::SectionWalker walker(sections::captionsOf(layout));

@@ -31,30 +31,39 @@ void collapseSelection(holdings::HoldingsGrid& grid) {
 
 // What an import into the holdings file at holdingsPath keeps of the table it replaces,
 // as the window loads it: the header row, whose kColNumber and kColFree outlive the
-// import, and, for a download without dividends (withDividends), the dividends of its
-// rows. A new table's (nothing) where there is no such file or it cannot be read, which
-// is then a notice.
+// import, and whether it is a fixed row; the pay months of its rows and, for a download
+// without dividends (withDividends), their dividends. A new table's (nothing, the header
+// fixed) where there is no such file or it cannot be read, which is then a notice.
 struct ReplacedTable {
     holdings::GridRow header;
-    imports::KeptDividends dividends;
+    bool headerFixed = true;
+    imports::KeptCells kept;
 };
 
 ReplacedTable readReplacedTable(const QString& holdingsPath, bool withDividends) {
     ReplacedTable table;
     if (!withDividends) {
-        table.header = holdings::readHeaderRow(holdingsPath);
-    } else if (const std::optional<holdings::Utf8HoldingsText> file =
-                   holdings::Utf8HoldingsText::read(holdingsPath)) {
+        // The rows matter only where they give pay months: mostly the header alone is kept.
+        holdings::TopOfTable top = holdings::readTopOfTable(holdingsPath);
+        table.header = std::move(top.header);
+        table.headerFixed = top.headerFixed;
+        if (!top.mayGivePayMonths)
+            return table;
+    }
+    if (const std::optional<holdings::Utf8HoldingsText> file =
+            holdings::Utf8HoldingsText::read(holdingsPath)) {
         if (file->lineCount() > 0) {
             const std::string_view first = file->line(0);
             table.header = holdings::rowFromCommaText(textio::fromUtf8Text(first));
         }
-        table.dividends = imports::KeptDividends(*file);
+        table.headerFixed = file->lineCount() > 1;
+        table.kept = imports::KeptCells(*file, withDividends);
     } else {
         holdings::HoldingsGrid grid;
         holdings::LoadGridFromCsv(grid, holdingsPath);
         table.header = grid.rowTexts(0);
-        table.dividends = imports::KeptDividends(grid);
+        table.headerFixed = grid.FixedRows() > 0;
+        table.kept = imports::KeptCells(grid, withDividends);
     }
     return table;
 }
@@ -119,6 +128,19 @@ void writeHoldingsFile(const FileLocation& out,
     holdings::writeHoldingsFile(out.path, write);
 }
 
+// The same for the rows of a table whose header is that of `replaced`, which may give
+// them pay months, after the holdings of `exports`.
+void writeImportedFile(const FileLocation& out, const ReplacedTable& replaced,
+                       const imports::ExportFiles& exports,
+                       const std::function<void(holdings::Utf8HoldingsEncoder&)>& write) {
+    prepareFolder(out);
+    // Only the downloads in sections give accounts, and only the table's pay months are
+    // kept: without either, the file keeps its ten fields and is written as it is read.
+    const bool mayHoldAdded = exports.anyInSections() || replaced.kept.holdsPayMonths();
+    holdings::writeHoldingsFile(out.path, replaced.header, replaced.headerFixed, mayHoldAdded,
+                                write);
+}
+
 }  // namespace
 
 Notices importIntoFile(const FileImport& import) {
@@ -131,12 +153,9 @@ Notices importIntoFile(const FileImport& import) {
     // The rows go to the new file as they are read: a failure part way discards it, and
     // the file is replaced only once the import has ended. No undo gives the table back
     // here: files without a holding fail.
-    writeHoldingsFile(import.out, [&](holdings::Utf8HoldingsEncoder& encoder) {
-        holdings::Utf8Cells header;
-        header.assign(replaced.header);
-        encoder.appendRow(header);
+    writeImportedFile(import.out, replaced, exports, [&](holdings::Utf8HoldingsEncoder& encoder) {
         if (std::optional<imports::BrokerLineError> unreadLine =
-                imports::writeExportsHoldings(exports, import.columns, replaced.dividends,
+                imports::writeExportsHoldings(exports, import.columns, replaced.kept,
                                               import.partial, imports::EmptyTable::Final, encoder))
             notices.push_back(std::move(*unreadLine));
     });

@@ -55,9 +55,12 @@ std::optional<textio::UserError> importIntoTable(
 // Importing the brokers' files into a holdings file without holding the table: the file
 // `out` gets exactly what the window saves after importing the same files, in the same
 // order, into the table of the holdings file at holdingsPath. Of that table, exports of
-// fixed columns alone keep only the header's columns kColNumber and kColFree, so only the
-// file's header row is read; a download in sections among them also takes the dividends
-// per share from its rows (KeptDividends), so the whole file is loaded. A file that
+// fixed columns alone keep the header's columns kColNumber and kColFree and the pay
+// months of the rows (KeptCells), so the file is gone through a line at a time and loaded
+// only where a row may give pay months (holdings::readTopOfTable); a download in sections
+// among them also takes the dividends per share from its rows, so the whole file is
+// loaded. The file takes twelve fields a line when a row gets an account or pay months, as
+// the window's save does, without holding the rows where none can. A file that
 // cannot be read is a notice (one that cannot be decoded names the file and its line in
 // its details), and the import goes on as into a new table, as the window does after
 // such a file at start. A line of the files that cannot be taken fails the import; with

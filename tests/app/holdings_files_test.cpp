@@ -15,6 +15,27 @@
 #include "textio/text_decoding.h"
 #include "window_fixture.h"
 
+// A holdings file in UTF-8 whose rows hold pay months: 7203 twice (its first row's
+// count), 9432, and 4502 without any.
+QByteArray tableWithPayMonthsBytes() {
+    return QStringLiteral(
+               "\uFEFF,銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,,口座,"
+               "入金月\r\n"
+               "1,7203,架空自動車,100,2000,50,,,,,NISA,6・12\r\n"
+               "2,9432,架空電信,1000,800,20,,,,,旧口座,\"3,9\"\r\n"
+               "3,4502,架空薬品,3,1000,1001,,,,,,\r\n"
+               "4,7203,架空自動車,1,1,1,,,,,一般,12\r\n")
+        .toUtf8();
+}
+
+// Holdings of (code, name, shares, price) to import over that table: two of its codes and
+// a new one between them.
+QList<QStringList> threeToImport() {
+    return {{"7203", QStringLiteral("架空自動車"), "200", "2500"},
+            {"130A", QStringLiteral("架空新興"), "300", "100"},
+            {"9432", QStringLiteral("架空電信"), "1000", "150"}};
+}
+
 // Saving, loading at start and importing, driven through the window like a user.
 class HoldingsFilesTest : public WindowFixture {
     Q_OBJECT
@@ -126,8 +147,8 @@ private slots:
     }
 
     // A monthly import of the download the broker's web site gives: the holdings of every
-    // stock section by their captions, each with the dividend per share typed for its
-    // code, so that the calculation runs at once.
+    // stock section by their captions, each with its section's account and the dividend
+    // per share typed for its code, so that the calculation runs at once.
     void aDownloadInSectionsKeepsTheDividendsTypedForItsCodes() {
         writeBytes(holdingsPath(), startTableBytes());
         const QString exportPath = dataFile(QStringLiteral("SaveFile.csv"));
@@ -140,16 +161,94 @@ private slots:
         NextFileDialog dialog(exportPath);
         click("ReadCsvBtn");
         QCOMPARE(grid().RowCount(), 3);
-        QCOMPARE(rowTexts(grid(), 1), (QStringList{"1", "7203", QStringLiteral("架空自動車"), "200",
-                                                   "2500", "60", "", "", "", "", "", ""}));
-        QCOMPARE(rowTexts(grid(), 2), (QStringList{"2", "9432", QStringLiteral("架空電信"), "1000",
-                                                   "150", "5.2", "", "", "", "", "", ""}));
+        QCOMPARE(rowTexts(grid(), 1),
+                 (QStringList{"1", "7203", QStringLiteral("架空自動車"), "200", "2500", "60", "",
+                              "", "", "", QStringLiteral("特定"), ""}));
+        QCOMPARE(rowTexts(grid(), 2),
+                 (QStringList{"2", "9432", QStringLiteral("架空電信"), "1000", "150", "5.2", "", "",
+                              "", "", QStringLiteral("NISA成長"), ""}));
         QCOMPARE(grid().ColWidths(9), 60);
 
         // 200 x 60 + 1000 x 5.2
         pressKey(Qt::Key_F9);
         QCOMPARE(control<QLabel>(QStringLiteral("Panel1"))->text(),
                  QStringLiteral("合計配当金額 = 17,200"));
+    }
+
+    // Every kind of the brokers' files, in code page 932 and in UTF-8, by the dialog: each
+    // holding gets the account its file names in short (none from the export of fixed
+    // columns) and the pay months of the first row of its code in the table it replaces.
+    void eachFileGivesItsAccountsAndKeepsThePayMonths_data() {
+        QTest::addColumn<QByteArray>("exportBytes");
+        QTest::addColumn<QStringList>("accounts");
+        const QString nisaLine = QStringLiteral("\"9432\",\"架空電信\",1000,,150,1,1,1,+0");
+        const QByteArray list =
+            holdingsListBytes({{"7203", QStringLiteral("架空自動車"), "200", "2500"},
+                               {"130A", QStringLiteral("架空新興"), "300", "100"}},
+                              {nisaLine});
+        const QString tokutei = QStringLiteral("特定");
+        const QString nisa = QStringLiteral("NISA成長");
+        const struct {
+            const char* what;
+            QByteArray cp932;
+            QStringList accounts;
+        } files[] = {
+            {"保有証券一覧", list, {tokutei, tokutei, nisa}},
+            {"ポートフォリオ一覧", portfolioBytes(threeToImport()), {tokutei, tokutei, tokutei}},
+            {"all holdings",
+             textio::encodeCodePage932(textio::decodeText(allHoldingsBytes(threeToImport()))),
+             {nisa, nisa, nisa}},
+            {"Japanese stocks", japaneseStocksBytes(threeToImport()), {nisa, nisa, nisa}},
+            {"export of fixed columns",
+             brokerExportBytes({{"7203", QStringLiteral("架空自動車"), "200", "2500", "60"},
+                                {"130A", QStringLiteral("架空新興"), "300", "100", "1"},
+                                {"9432", QStringLiteral("架空電信"), "1000", "150", "5"}}),
+             {"", "", ""}},
+        };
+        for (const auto& f : files) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, code page 932").arg(f.what)))
+                << f.cp932 << f.accounts;
+            QTest::newRow(qPrintable(QStringLiteral("%1, UTF-8").arg(f.what)))
+                << textio::decodeText(f.cp932).toUtf8() << f.accounts;
+        }
+    }
+    void eachFileGivesItsAccountsAndKeepsThePayMonths() {
+        QFETCH(QByteArray, exportBytes);
+        QFETCH(QStringList, accounts);
+        writeBytes(holdingsPath(), tableWithPayMonthsBytes());
+        const QString exportPath = dataFile(QStringLiteral("download.csv"));
+        writeBytes(exportPath, exportBytes);
+        openWindow();
+        NextFileDialog dialog(exportPath);
+        click("ReadCsvBtn");
+        QCOMPARE(columnTexts(grid(), holdings::kColCode), (QStringList{"7203", "130A", "9432"}));
+        QCOMPARE(columnTexts(grid(), holdings::kColAccount), accounts);
+        QCOMPARE(columnTexts(grid(), holdings::kColPayMonths),
+                 (QStringList{QStringLiteral("6・12"), "", "3,9"}));
+    }
+
+    // Several files dropped at once: each holding with its own file's account, every one
+    // with the pay months kept for its code.
+    void severalFilesDroppedGiveEachItsAccount() {
+        writeBytes(holdingsPath(), tableWithPayMonthsBytes());
+        const QString japan = dataFile(QStringLiteral("assetbalance(JP).csv"));
+        const QString fixed = dataFile(QStringLiteral("export.csv"));
+        const QString portfolio = dataFile(QStringLiteral("portfolio.csv"));
+        writeBytes(japan, japaneseStocksBytes({{"9432", QStringLiteral("架空電信"), "10", "150"}}));
+        writeBytes(fixed,
+                   brokerExportBytes({{"7203", QStringLiteral("架空自動車"), "1", "2", "3"}}));
+        writeBytes(portfolio, portfolioBytes({{"4502", QStringLiteral("架空薬品"), "5", "6"},
+                                              {"7203", QStringLiteral("架空自動車"), "7", "8"}}));
+        openWindow();
+        QVERIFY(dropUrls(form(), {QUrl::fromLocalFile(japan), QUrl::fromLocalFile(fixed),
+                                  QUrl::fromLocalFile(portfolio)}));
+        QCOMPARE(columnTexts(grid(), holdings::kColCode),
+                 (QStringList{"9432", "7203", "4502", "7203"}));
+        QCOMPARE(columnTexts(grid(), holdings::kColAccount),
+                 (QStringList{QStringLiteral("NISA成長"), "", QStringLiteral("特定"),
+                              QStringLiteral("特定")}));
+        QCOMPARE(columnTexts(grid(), holdings::kColPayMonths),
+                 (QStringList{"3,9", QStringLiteral("6・12"), "", QStringLiteral("6・12")}));
     }
 
     void aCancelledImportOnlyFitsTheColumns() {
@@ -317,29 +416,44 @@ private slots:
     }
 
     // After the same import of the same export into the same holdings file, the window
-    // and kabuledger-cli import --partial save the same bytes.
+    // and kabuledger-cli import --partial save the same bytes, the accounts and the pay
+    // months among them.
     void theCommandLineImportSavesWhatTheWindowSaves_data() {
         QTest::addColumn<QByteArray>("holdingsFile");
         QTest::addColumn<bool>("unreadable");
-        QTest::newRow("none") << QByteArray() << false;
+        QTest::addColumn<QByteArray>("exportBytes");
+        // Each ends in a line that ends the import, after the holdings above it.
+        const QByteArray fixedColumns =
+            "\xEF\xBB\xBF" + QStringLiteral("header\r\n%1\r\n合計\r\n")
+                                 .arg(exportLine({"7203", "t", "100", "\"2,500\"", "60"}))
+                                 .toUtf8();
+        const QByteArray list =
+            holdingsListBytes({{"7203", QStringLiteral("架空自動車"), "200", "2500"}},
+                              {QStringLiteral("\"9432\",\"架空電信\",1000,,150,1,1,1,+0"),
+                               QStringLiteral("\"130A\",\"架空新興\",1")});
+        QTest::newRow("none") << QByteArray() << false << fixedColumns;
         QTest::newRow("saved by the program")
             << QByteArray(
                    "\xEF\xBB\xBF,銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,"
                    "利回り,割合%,\r\n1,1301,x,1,2,3,,,,\r\n")
-            << false;
+            << false << fixedColumns;
         QTest::newRow("header edited by hand")
-            << QByteArray("\xEF\xBB\xBF#,a,b,c,d,e,f,g,h,\"my notes\"\r\n1,2,3\r\n4\r\n") << false;
-        QTest::newRow("malformed UTF-8") << QByteArray("\xEF\xBB\xBF#,a\r\n\xFF,memo\r\n") << true;
+            << QByteArray("\xEF\xBB\xBF#,a,b,c,d,e,f,g,h,\"my notes\"\r\n1,2,3\r\n4\r\n") << false
+            << fixedColumns;
+        QTest::newRow("malformed UTF-8")
+            << QByteArray("\xEF\xBB\xBF#,a\r\n\xFF,memo\r\n") << true << fixedColumns;
+        QTest::newRow("pay months, an export of fixed columns")
+            << tableWithPayMonthsBytes() << false << fixedColumns;
+        QTest::newRow("pay months, 保有証券一覧") << tableWithPayMonthsBytes() << false << list;
+        QTest::newRow("none, 保有証券一覧") << QByteArray() << false << list;
     }
 
     void theCommandLineImportSavesWhatTheWindowSaves() {
         QFETCH(QByteArray, holdingsFile);
         QFETCH(bool, unreadable);
+        QFETCH(QByteArray, exportBytes);
         const QString exportPath = dataFile(QStringLiteral("export.csv"));
-        writeBytes(exportPath,
-                   "\xEF\xBB\xBF" + QStringLiteral("header\r\n%1\r\n合計\r\n")
-                                        .arg(exportLine({"7203", "t", "100", "\"2,500\"", "60"}))
-                                        .toUtf8());
+        writeBytes(exportPath, exportBytes);
         QTemporaryDir cliDir;
         const QString cliHoldings = cliDir.filePath(QStringLiteral("Kabuledger.csv"));
         if (!holdingsFile.isNull()) {

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <ostream>
 
 #include "holdings/file_cells.h"
 #include "holdings/holdings_file.h"
@@ -36,6 +37,12 @@
 #include "textio/code_page_932.h"
 #include "textio/file_error.h"
 #include "textio/text_decoding.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 namespace {
 
@@ -203,12 +210,63 @@ const QString kListHolding130A =
     QStringLiteral("\"130A\",\"架空新興\",300,,100,110.5,30000,33150,+3150 ");
 const QString kListShortHolding = QStringLiteral("\"9432\",\"架空電信\",1000,");
 
+// The second broker's all holdings in UTF-8 after a mark, as a spreadsheet saves it.
+QByteArray allHoldingsDownload(const QStringList& products) {
+    const QStringList lines =
+        QStringList{QStringLiteral("\"■資産合計欄\""),
+                    QStringLiteral("\"資産合計[円]\""),
+                    QStringLiteral("\"1,234,567\""),
+                    QString(),
+                    QStringLiteral("\"■ 保有商品詳細 (すべて）\""),
+                    QString(),
+                    QStringLiteral("\"種別\",\"銘柄コード・ティッカー\",\"銘柄\",\"口座\","
+                                   "\"保有数量\",\"［単位］\",\"平均取得価額\",\"［単位］\"")} +
+        products + QStringList{QString(), QStringLiteral("\"■参考為替レート\"")};
+    return "\xEF\xBB\xBF" + lines.join(QStringLiteral("\r\n")).toUtf8();
+}
+
+// The second broker's Japanese stocks in code page 932, as the broker writes them: one
+// account, its totals line after the stocks.
+QByteArray japaneseStocksDownload(const QStringList& stocks) {
+    const QStringList lines =
+        QStringList{QStringLiteral("■現在の評価額合計［円］,\"1,234,567\""), QString(),
+                    QStringLiteral("■NISA成長投資枠"), QString(),
+                    QStringLiteral("銘柄コード,銘柄名,保有数量［株］,執行中［株］,"
+                                   "(内訳\u3000通常数量[株]),(内訳\u3000積立数量[株]),"
+                                   "平均取得価額［円］,取得総額［円］,現在値［円］,"
+                                   "現在値（前日比）［円］,時価評価額［円］,評価損益［％］")} +
+        stocks + QStringList{QStringLiteral(",,,,,,,NISA成長投資枠合計,\"1,234,567\",,,,")};
+    return textio::encodeCodePage932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+const QString kAllHolding9432 = QStringLiteral(
+    "\"国内株式\",\"9432\",\"架空電信\",\"NISA成長投資枠\",\"1,000\",\"株\",\"150\",\"円\"");
+const QString kAllForeign =
+    QStringLiteral("\"米国株式\",\"FICT\",\"架空海外\",\"特定\",\"10\",\"株\",\"150.25\",\"USD\"");
+const QString kJapanHolding7203 = QStringLiteral(
+    "7203,架空自動車,50,0,50,0,\"2,680.5\",\"134,025\",\"2,900\",+12,\"145,000\",+8.19");
+
+// Accounts and pay months too: a list gives every holding its account; the pay months of
+// the table go with their codes, also into an export of fixed columns, whose file takes
+// twelve fields only where a code of the table with pay months comes, as late as the last
+// of thousands of lines; blanks alone are no pay months.
 TEST_F(CliTest, ImportSavesWhatTheWindowSavesAfterAnImport) {
     copyFixture("export_cp932.csv", path("export.csv"));
     writeBytes(path("trailer.csv"), readBytes(path("export.csv")) + "total,3\r\n");
     writeBytes(path("list.csv"), holdingsListDownload({kListHolding7203}, {kListHolding130A}));
     writeBytes(path("list_short.csv"),
                holdingsListDownload({kListHolding7203}, {kListShortHolding, kListHolding130A}));
+    QByteArray manyCodes = "h0,h1,h2,h3,h4\r\n";
+    for (int code = 20000; code < 25000; ++code)
+        manyCodes += QByteArray::number(code) + ",\x89\xcb\x8b\xf3,1,\"1,000\",2\r\n";
+    writeBytes(path("no_match.csv"), manyCodes);
+    writeBytes(path("no_match_utf8.csv"), textio::decodeText(manyCodes).toUtf8());
+    writeBytes(path("last_matches.csv"), manyCodes + "7203,\x89\xcb\x8b\xf3,1,2,3\r\n");
+    writeBytes(path("japan.csv"), japaneseStocksDownload({kJapanHolding7203}));
+    writeBytes(
+        path("first_five.ini"),
+        textio::encodeCodePage932(QStringLiteral(
+            "[SBI]\r\n銘柄No=0\r\n銘柄=1\r\n保有株数=2\r\n取得単価=3\r\n予想1株配当=4\r\n")));
     const QByteArray holdingsFiles[] = {
         {},
         "\xEF\xBB\xBF,a,b,c,d,e,f,g,h,\r\n1,2\r\n",
@@ -219,9 +277,31 @@ TEST_F(CliTest, ImportSavesWhatTheWindowSavesAfterAnImport) {
         "2,\"\xE3\x80\x80"
         "7203 \",y,1,2,60,,,,\r\n3,7203,z,1,2,99,,,,\r\n",
         "#,a\r\n1,130A,x,1,2,\x82\x50\r\n",
+        // Pay months, the second of them 12 of a code as late as the last line of
+        // last_matches.csv.
+        "\xEF\xBB\xBF#,a,b,c,d,e,f,g,h,memo,口座,入金月\r\n1,130A,x,1,2,33.5,,,,,NISA,6・12\r\n"
+        "2,7203,y,1,2,60,,,,,,12\r\n3,20001,z,1,2,3,,,,,特定,\r\n",
+        // Blanks alone, as a load makes of an empty field.
+        "\xEF\xBB\xBF#,a,b,c,d,e,f,g,h,,口座,入金月\r\n1,7203,x,1,2,60,,,,,特定,\"\xE3\x80\x80 "
+        "\"\r\n",
+        // Pay months in code page 932 (６・１２), a file loaded whole.
+        "#,a\r\n1,7203,x,1,2,60,,,,,NISA,\x82\x55\x81\x45\x82\x50\x82\x51\r\n",
+        // A table of one row, whose pay months are no holding's.
+        "\xEF\xBB\xBF"
+        "7203,a,,,,,,,,,NISA,6\r\n",
+    };
+    const char* const exports[][2] = {
+        {"export.csv", nullptr},
+        {"trailer.csv", nullptr},
+        {"list.csv", nullptr},
+        {"list_short.csv", nullptr},
+        {"japan.csv", nullptr},
+        {"no_match.csv", "first_five.ini"},
+        {"no_match_utf8.csv", "first_five.ini"},
+        {"last_matches.csv", "first_five.ini"},
     };
     for (const QByteArray& holdingsFile : holdingsFiles) {
-        for (const char* name : {"export.csv", "trailer.csv", "list.csv", "list_short.csv"}) {
+        for (const auto& [name, ini] : exports) {
             SCOPED_TRACE(testing::Message() << name << " into " << holdingsFile.toStdString());
             holdings::HoldingsGrid grid;
             QFile::remove(holdings());
@@ -232,9 +312,14 @@ TEST_F(CliTest, ImportSavesWhatTheWindowSavesAfterAnImport) {
                 } catch (const textio::UserError&) {
                 }
             }
-            imports::importBrokerExport(grid, path(name), {});
+            const imports::BrokerColumns columns =
+                ini ? imports::BrokerColumns{0, 1, 2, 3, 4} : imports::BrokerColumns{};
+            imports::importBrokerExport(grid, path(name), columns);
             holdings::SaveGridToCsv(grid, path("window.csv"));
-            const CliRun run = runCli({"import", path(name), "--partial", "--file", holdings()});
+            const QStringList settings =
+                ini ? QStringList{"--ini", path(ini)} : QStringList{"--ini", path("none.ini")};
+            const CliRun run = runCli(
+                QStringList{"import", path(name), "--partial", "--file", holdings()} + settings);
             ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
             EXPECT_EQ(readBytes(holdings()), readBytes(path("window.csv")));
         }
@@ -292,42 +377,6 @@ TEST_F(CliTest, PartialImportKeepsTheHoldingsBeforeAnUnreadableLine) {
     }
 }
 
-// The second broker's all holdings in UTF-8 after a mark, as a spreadsheet saves it.
-QByteArray allHoldingsDownload(const QStringList& products) {
-    const QStringList lines =
-        QStringList{QStringLiteral("\"■資産合計欄\""),
-                    QStringLiteral("\"資産合計[円]\""),
-                    QStringLiteral("\"1,234,567\""),
-                    QString(),
-                    QStringLiteral("\"■ 保有商品詳細 (すべて）\""),
-                    QString(),
-                    QStringLiteral("\"種別\",\"銘柄コード・ティッカー\",\"銘柄\",\"口座\","
-                                   "\"保有数量\",\"［単位］\",\"平均取得価額\",\"［単位］\"")} +
-        products + QStringList{QString(), QStringLiteral("\"■参考為替レート\"")};
-    return "\xEF\xBB\xBF" + lines.join(QStringLiteral("\r\n")).toUtf8();
-}
-
-// The second broker's Japanese stocks in code page 932, as the broker writes them: one
-// account, its totals line after the stocks.
-QByteArray japaneseStocksDownload(const QStringList& stocks) {
-    const QStringList lines =
-        QStringList{QStringLiteral("■現在の評価額合計［円］,\"1,234,567\""), QString(),
-                    QStringLiteral("■NISA成長投資枠"), QString(),
-                    QStringLiteral("銘柄コード,銘柄名,保有数量［株］,執行中［株］,"
-                                   "(内訳\u3000通常数量[株]),(内訳\u3000積立数量[株]),"
-                                   "平均取得価額［円］,取得総額［円］,現在値［円］,"
-                                   "現在値（前日比）［円］,時価評価額［円］,評価損益［％］")} +
-        stocks + QStringList{QStringLiteral(",,,,,,,NISA成長投資枠合計,\"1,234,567\",,,,")};
-    return textio::encodeCodePage932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-}
-
-const QString kAllHolding9432 = QStringLiteral(
-    "\"国内株式\",\"9432\",\"架空電信\",\"NISA成長投資枠\",\"1,000\",\"株\",\"150\",\"円\"");
-const QString kAllForeign =
-    QStringLiteral("\"米国株式\",\"FICT\",\"架空海外\",\"特定\",\"10\",\"株\",\"150.25\",\"USD\"");
-const QString kJapanHolding7203 = QStringLiteral(
-    "7203,架空自動車,50,0,50,0,\"2,680.5\",\"134,025\",\"2,900\",+12,\"145,000\",+8.19");
-
 // Several files of both brokers in one import, each of the second broker's downloads
 // alone too, save what the window saves after importing the same files at once: numbered
 // across the files, read as bytes on every processor where they are in code page 932, the
@@ -344,6 +393,10 @@ TEST_F(CliTest, ImportOfSeveralFilesSavesWhatTheWindowSavesAfterImportingThemTog
                japaneseStocksDownload(QStringList(3000, kJapanHolding7203)));
     const QByteArray table =
         "\xEF\xBB\xBF#,a,b,c,d,e,f,g,h,memo\r\n1,9432,x,1,2,5.2,,,,\r\n2,7203,y,1,2,60,,,,\r\n";
+    // The same with accounts, which an import replaces, and pay months, which it keeps.
+    const QByteArray tableWithPayMonths =
+        "\xEF\xBB\xBF#,a,b,c,d,e,f,g,h,memo,口座,入金月\r\n1,9432,x,1,2,5.2,,,,,NISA,\"3,9\"\r\n"
+        "2,7203,y,1,2,60,,,,,特定,6・12\r\n";
     const QStringList imports[] = {
         {"all.csv"},
         {"japan.csv"},
@@ -352,22 +405,26 @@ TEST_F(CliTest, ImportOfSeveralFilesSavesWhatTheWindowSavesAfterImportingThemTog
         {"all.csv", "japan.csv", "all.csv"},
         {"large_list.csv", "large_japan.csv", "export.csv"},
     };
-    for (const QStringList& names : imports) {
-        SCOPED_TRACE(names.join(u' ').toStdString());
-        QStringList paths;
-        for (const QString& name : names)
-            paths << dir_.filePath(name);
-        writeBytes(holdings(), table);
-        holdings::HoldingsGrid grid;
-        holdings::LoadGridFromCsv(grid, holdings());
-        const imports::BrokerImportResult result = imports::importBrokerExports(grid, paths, {});
-        ASSERT_FALSE(result.unreadLine.has_value());
-        holdings::SaveGridToCsv(grid, path("window.csv"));
-        const CliRun run =
-            runCli(QStringList{"import"} + paths + QStringList{"--file", holdings()});
-        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        EXPECT_EQ(run.err, QString());
-        EXPECT_EQ(readBytes(holdings()), readBytes(path("window.csv")));
+    for (const QByteArray& before : {table, tableWithPayMonths}) {
+        for (const QStringList& names : imports) {
+            SCOPED_TRACE(testing::Message()
+                         << names.join(u' ').toStdString() << " into " << before.toStdString());
+            QStringList paths;
+            for (const QString& name : names)
+                paths << dir_.filePath(name);
+            writeBytes(holdings(), before);
+            holdings::HoldingsGrid grid;
+            holdings::LoadGridFromCsv(grid, holdings());
+            const imports::BrokerImportResult result =
+                imports::importBrokerExports(grid, paths, {});
+            ASSERT_FALSE(result.unreadLine.has_value());
+            holdings::SaveGridToCsv(grid, path("window.csv"));
+            const CliRun run =
+                runCli(QStringList{"import"} + paths + QStringList{"--file", holdings()});
+            ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_EQ(run.err, QString());
+            EXPECT_EQ(readBytes(holdings()), readBytes(path("window.csv")));
+        }
     }
     // Of the second broker's downloads, what the window sees: the domestic stocks with the
     // dividends kept.
@@ -376,10 +433,11 @@ TEST_F(CliTest, ImportOfSeveralFilesSavesWhatTheWindowSavesAfterImportingThemTog
                       holdings()})
                   .exitCode,
               0);
-    EXPECT_EQ(
-        holdingsLines(holdings()).mid(1),
-        (QStringList{"1,7203,架空自動車,100,2500,60,,,,", "2,130A,架空新興,300,100,,,,,",
-                     "3,9432,架空電信,1000,150,5.2,,,,", "4,7203,架空自動車,50,2680.5,60,,,,"}));
+    EXPECT_EQ(holdingsLines(holdings()).mid(1),
+              (QStringList{"1,7203,架空自動車,100,2500,60,,,,,特定,",
+                           "2,130A,架空新興,300,100,,,,,,NISA成長,",
+                           "3,9432,架空電信,1000,150,5.2,,,,,NISA成長,",
+                           "4,7203,架空自動車,50,2680.5,60,,,,,NISA成長,"}));
 }
 
 // A line that cannot be read in the second file fails the import, its message naming that
@@ -407,7 +465,8 @@ TEST_F(CliTest, ALineThatCannotBeReadInTheSecondFileEndsTheImportOfBoth) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, message);
     EXPECT_EQ(holdingsLines(holdings()).mid(1),
-              (QStringList{"1,7203,架空自動車,100,2500,60,,,,", "2,9432,架空電信,1000,150,,,,,"}));
+              (QStringList{"1,7203,架空自動車,100,2500,60,,,,,特定,",
+                           "2,9432,架空電信,1000,150,,,,,,NISA成長,"}));
 
     writeBytes(holdings(), before);
     writeBytes(path("title.csv"), textio::encodeCodePage932(QStringLiteral("保有証券一覧\r\n")));
@@ -534,6 +593,57 @@ TEST_F(CliTest, AnImportThatFindsNoHoldingFailsAndWritesNothing) {
     }
 }
 
+// Every kind of the brokers' files, in code page 932 and in UTF-8: each holding gets the
+// short name of the account its file gives (none from the export of fixed columns) and
+// the pay months of the first row of its code in the holdings file it replaces.
+TEST_F(CliTest, ImportWritesEachHoldingsAccountAndKeepsThePayMonths) {
+    copyFixture("export_cp932.csv", path("fixture.csv"));
+    const QByteArray portfolio = textio::encodeCodePage932(
+        QStringList{QStringLiteral("\"ポートフォリオ一覧\","), QStringLiteral("\"一括表示\","),
+                    QStringLiteral("\"株式（現物/NISA預り（つみたて投資枠））\","),
+                    QStringLiteral("\"銘柄（コード）\",\"買付日\",\"数量\",\"取得単価\","),
+                    QStringLiteral("\"7203 架空自動車\",\"----/--/--\",\"10\",\"2,000\",")}
+            .join(QStringLiteral("\r\n")));
+    const struct {
+        const char* what;
+        QByteArray cp932;
+        QStringList rows;
+    } files[] = {
+        {"保有証券一覧",
+         holdingsListDownload({kListHolding7203}, {kListHolding130A}),
+         {"1,7203,架空自動車,100,2500,60,,,,,特定,6・12",
+          "2,130A,架空新興,300,100,,,,,,NISA成長,"}},
+        {"ポートフォリオ一覧", portfolio, {"1,7203,架空自動車,10,2000,60,,,,,NISAつみたて,6・12"}},
+        {"all holdings",
+         textio::encodeCodePage932(
+             textio::decodeText(allHoldingsDownload({kAllHolding9432, kAllForeign}))),
+         {"1,9432,架空電信,1000,150,5,,,,,NISA成長,\"3,9\""}},
+        {"Japanese stocks",
+         japaneseStocksDownload({kJapanHolding7203}),
+         {"1,7203,架空自動車,50,2680.5,60,,,,,NISA成長,6・12"}},
+        {"export of fixed columns",
+         readBytes(path("fixture.csv")),
+         {"1,7203,トヨタ自動車,100,2500,60,,,,,,6・12",
+          "2,9432,日本電信電話,1000,150,5,,,,,,\"3,9\"", "3,8306,三菱ＵＦＪ,300,1000,41,,,,,,"}},
+    };
+    const QString header = QStringLiteral(
+        "#,銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,memo,口座,入金月");
+    for (const auto& f : files) {
+        for (const bool utf8 : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << f.what << (utf8 ? " in UTF-8" : " in code page 932"));
+            writeBytes(path("download.csv"), utf8 ? textio::decodeText(f.cp932).toUtf8() : f.cp932);
+            writeBytes(holdings(),
+                       "\xEF\xBB\xBF#,a,b,c,d,e,f,g,h,memo,口座,入金月\r\n"
+                       "1,7203,old,1,2,60,,,,,旧口座,6・12\r\n2,9432,old,1,2,5,,,,,,\"3,9\"\r\n"
+                       "3,7203,again,1,2,99,,,,,,12\r\n");
+            const CliRun run = runCli({"import", path("download.csv"), "--file", holdings()});
+            ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_EQ(holdingsLines(holdings()), QStringList{header} + f.rows);
+        }
+    }
+}
+
 // A monthly import of a download without dividends: the holdings file keeps the dividend
 // of every code it held, a code new to it gets none, and a short line in a later
 // section fails the import unless --partial keeps the holdings above it.
@@ -545,10 +655,11 @@ TEST_F(CliTest, ImportOfADownloadInSectionsKeepsTheDividendsTyped) {
     CliRun run = runCli({"import", path("list.csv"), "--file", holdings()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out + run.err, QString());
-    const QString header =
-        QStringLiteral("#,銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,memo");
-    const QStringList imported = {header, "1,7203,架空自動車,100,2500,60,,,,",
-                                  "2,130A,架空新興,300,100,,,,,"};
+    // Each holding with its section's account: the file takes twelve fields.
+    const QString header = QStringLiteral(
+        "#,銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%,memo,口座,入金月");
+    const QStringList imported = {header, "1,7203,架空自動車,100,2500,60,,,,,特定,",
+                                  "2,130A,架空新興,300,100,,,,,,NISA成長,"};
     EXPECT_EQ(holdingsLines(holdings()), imported);
 
     writeBytes(path("short.csv"),
@@ -567,7 +678,7 @@ TEST_F(CliTest, ImportOfADownloadInSectionsKeepsTheDividendsTyped) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err.toStdString(), message.toStdString());
     EXPECT_EQ(holdingsLines(holdings()),
-              (QStringList{header, "1,7203,架空自動車,100,2500,60,,,,"}));
+              (QStringList{header, "1,7203,架空自動車,100,2500,60,,,,,特定,"}));
 }
 
 // csv shows each row of the table a load gives, as the holdings file would hold it.

@@ -6,7 +6,11 @@
 // which the reader finds no stock holding fails for want of one. The second broker's
 // downloads give rows of the same kind, and in code page 932 the same read as bytes as
 // read as text. Two files in one import give what each gives alone, one after the other,
-// up to the first line that ends the import.
+// up to the first line that ends the import. Every holding takes the pay months of the
+// first row of its code in the table it replaces; a download's holdings the short name
+// of the account their file gives, the export of fixed columns none; and the lines a
+// holdings file is written with, as wide as their rows decide, are the same read as bytes
+// as read as text.
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -14,6 +18,9 @@
 
 #include "fuzz_support.h"
 #include "holdings/column_captions.h"
+#include "holdings/dividend_tax.h"
+#include "holdings/pay_months.h"
+#include "imports/account_names.h"
 #include "imports/broker_exports.h"
 #include "imports/broker_import.h"
 #include "imports/export_layout.h"
@@ -49,6 +56,24 @@ struct Outcome {
     QString detail;
 };
 
+// The cell of the table's first data row of the code, or nothing for a code that is none.
+QString typedCell(const holdings::HoldingsGrid& table, QStringView code, holdings::GridColumn col) {
+    if (code.isEmpty())
+        return {};
+    for (int row = 1; row < table.RowCount(); ++row)
+        if (table.Cells(holdings::kColCode, row).trimmed() == code)
+            return table.Cells(col, row).toString();
+    return {};
+}
+
+// What the table's first data row of the code holds as its pay months: none for blanks
+// alone.
+QString typedPayMonths(const holdings::HoldingsGrid& table, QStringView code) {
+    const QString months = typedCell(table, code, holdings::kColPayMonths);
+    return holdings::readPayMonths(months).kind == holdings::PayMonths::Kind::None ? QString()
+                                                                                   : months;
+}
+
 // What the import must do, worked out from the whole file decoded at once and the take
 // of one line, which the strict split target checks on its own.
 Outcome expectedOutcome(const holdings::HoldingsGrid& before, const QString& path,
@@ -78,6 +103,7 @@ Outcome expectedOutcome(const holdings::HoldingsGrid& before, const QString& pat
             return false;
         }
         ++holdingCount;
+        row[holdings::kColPayMonths] = typedPayMonths(before, row[holdings::kColCode].trimmed());
         for (holdings::GridColumn col : holdings::kGridColumns)
             grid.setCells(col, holdingCount, row[col]);
         return true;
@@ -107,16 +133,18 @@ imports::ExportLayout layoutOf(const QString& text) {
 
 // What the table's first data row of the code holds as its dividend per share.
 QString typedDividend(const holdings::HoldingsGrid& table, QStringView code) {
-    if (code.isEmpty())
-        return {};
-    for (int row = 1; row < table.RowCount(); ++row)
-        if (table.Cells(holdings::kColCode, row).trimmed() == code)
-            return table.Cells(holdings::kColDividendPerShare, row).toString();
-    return {};
+    return typedCell(table, code, holdings::kColDividendPerShare);
+}
+
+// The short names of the accounts, of which those of NISA.
+bool isShortNisaName(QStringView account) {
+    return account == u"旧NISA" || account == u"NISAつみたて" || account == u"NISA成長" ||
+           account == u"NISA";
 }
 
 // Each row a download in sections gave: numbered in turn, the texts without surrounding
-// blanks, no "," in the numbers, the dividend typed for the code, nothing after it.
+// blanks, no "," in the numbers, the dividend and the pay months typed for the code, an
+// account of a short name, nothing else.
 void checkSectionedRows(const holdings::HoldingsGrid& grid, const holdings::HoldingsGrid& before,
                         int holdingCount) {
     fuzz::require(grid.RowCount() == holdingCount + 1, "a row for each holding");
@@ -135,6 +163,13 @@ void checkSectionedRows(const holdings::HoldingsGrid& grid, const holdings::Hold
         fuzz::require(
             cell(holdings::kColDividendPerShare) == typedDividend(before, cell(holdings::kColCode)),
             "the dividend typed for the code");
+        fuzz::require(
+            cell(holdings::kColPayMonths) == typedPayMonths(before, cell(holdings::kColCode)),
+            "the pay months typed for the code");
+        const QStringView account = cell(holdings::kColAccount);
+        fuzz::require(account == account.trimmed(), "no blanks around an account");
+        fuzz::require(holdings::isTaxFreeAccount(account) == isShortNisaName(account),
+                      "an account of NISA by its short name");
         for (holdings::GridColumn col : {holdings::kColExpectedDividend, holdings::kColYield,
                                          holdings::kColShareOfTotal, holdings::kColFree})
             fuzz::require(cell(col).isEmpty(), "the columns after the dividend are empty");
@@ -159,7 +194,7 @@ bool findsNoHolding(const QString& path, const holdings::HoldingsGrid& table) {
     qsizetype holdings = 0;
     try {
         imports::forEachExportHolding(file, imports::readExportLayout(file), {},
-                                      imports::KeptDividends(table),
+                                      imports::KeptCells(table, true),
                                       [&holdings](holdings::GridRow&, QStringView) { ++holdings; });
     } catch (const textio::UserError&) {
         return false;
@@ -258,21 +293,35 @@ Walk walkOf(Run&& run) {
     return walk;
 }
 
-// The lines, without their breaks, that write() hands an encoder, into rows.
-void collectLines(QStringList& rows,
+// How wide the lines of a holdings file are written.
+enum class Width {
+    Twelve,    // always all twelve fields
+    FromRows,  // as the rows decide, after a header of the captions
+};
+
+// The lines, without their breaks, that write() hands an encoder of that width, into rows:
+// after the header where it writes one (FromRows).
+void collectLines(QStringList& rows, Width width,
                   const std::function<void(holdings::Utf8HoldingsEncoder&)>& write) {
     QByteArray bytes;
-    holdings::Utf8HoldingsEncoder encoder([&bytes](QByteArrayView piece) { bytes += piece; });
+    const auto sink = [&bytes](QByteArrayView piece) { bytes += piece; };
+    holdings::GridRow header;
+    holdings::writeColumnCaptions(header);
+    std::optional<holdings::Utf8HoldingsEncoder> encoder;
+    if (width == Width::Twelve)
+        encoder.emplace(sink, holdings::kGridColumnCount);
+    else
+        encoder.emplace(sink, header, true, true);
     // The lines written before a failure count too.
     const auto collect = [&] {
-        encoder.finish();
+        encoder->finish();
         rows = textio::fromUtf8Text(std::string_view(bytes.constData() + 3,
                                                      static_cast<std::size_t>(bytes.size() - 3)))
                    .split(QStringLiteral("\r\n"));
         rows.removeLast();  // after the last break
     };
     try {
-        write(encoder);
+        write(*encoder);
     } catch (...) {
         collect();
         throw;
@@ -280,30 +329,36 @@ void collectLines(QStringList& rows,
     collect();
 }
 
-// A code page 932 export read as bytes gives the rows that reading it as text gives; any
-// other is left to the text way, with nothing written.
+// A code page 932 export read as bytes gives the rows that reading it as text gives, their
+// pay months kept from `kept`; any other is left to the text way, with nothing written.
 void checkBytesEqualText(const QString& path, QByteArrayView input,
-                         const imports::BrokerColumns& columns) {
+                         const imports::BrokerColumns& columns, const imports::KeptCells& kept,
+                         Width width) {
     holdings::Utf8Cells cells;
     bool tookBytes = false;
     const Walk bytes = walkOf([&](QStringList& rows) {
-        collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            tookBytes = imports::writeBrokerHoldingsUtf8(textio::FileBytes(path), columns, encoder)
-                            .has_value();
+        collectLines(rows, width, [&](holdings::Utf8HoldingsEncoder& encoder) {
+            tookBytes =
+                imports::writeBrokerHoldingsUtf8(textio::FileBytes(path), columns, kept, encoder)
+                    .has_value();
         });
     });
     const bool codePage932 = textio::textEncoding(input) == textio::TextEncoding::CodePage932;
     fuzz::require(tookBytes || !bytes.failure.isEmpty() || !codePage932,
                   "an export in code page 932 is taken as bytes");
     if (!tookBytes && bytes.failure.isEmpty()) {
-        fuzz::require(bytes.rows.isEmpty(), "an export left to the text way gives no row");
+        // The header alone, where the encoder writes one.
+        fuzz::require(bytes.rows.size() == (width == Width::FromRows ? 1 : 0),
+                      "an export left to the text way gives no row");
         return;  // an export with a byte-order mark, or in UTF-8 without one
     }
     fuzz::require(codePage932, "only an export in code page 932 is taken as bytes");
     const Walk text = walkOf([&](QStringList& rows) {
-        collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
-            imports::forEachBrokerHolding(textio::FileBytes(path), columns,
+        collectLines(rows, width, [&](holdings::Utf8HoldingsEncoder& encoder) {
+            imports::forEachBrokerHolding(textio::FileBytes(path), columns, kept,
                                           [&](holdings::GridRow& row) {
+                                              fuzz::require(row[holdings::kColAccount].isEmpty(),
+                                                            "no account from fixed columns");
                                               cells.assign(row);
                                               encoder.appendRow(cells);
                                           });
@@ -313,19 +368,25 @@ void checkBytesEqualText(const QString& path, QByteArrayView input,
 }
 
 // A download in sections in code page 932 read as bytes gives what it gives read as text;
-// read as text, each holding comes with an account without surrounding blanks.
+// read as text, each holding comes with what the file calls its account, without
+// surrounding blanks, and holds its short name.
 void checkSectionedBytesEqualText(const QString& path, QByteArrayView input,
-                                  const imports::KeptDividends& kept) {
+                                  const imports::KeptCells& kept, Width width) {
     const textio::FileBytes file(path);
     const imports::ExportLayout layout = imports::readExportLayout(file);
     if (!imports::inSections(layout))
         return;
     holdings::Utf8Cells cells;
     const Walk text = walkOf([&](QStringList& rows) {
-        collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
+        collectLines(rows, width, [&](holdings::Utf8HoldingsEncoder& encoder) {
             imports::forEachExportHolding(
                 file, layout, {}, kept, [&](holdings::GridRow& row, QStringView account) {
                     fuzz::require(account == account.trimmed(), "no blanks around an account");
+                    fuzz::require(row[holdings::kColAccount] == imports::accountName(account),
+                                  "the short name of the account");
+                    fuzz::require(holdings::isTaxFreeAccount(row[holdings::kColAccount]) ==
+                                      holdings::isTaxFreeAccount(account),
+                                  "tax-free exactly when the file's account is");
                     cells.assign(row);
                     encoder.appendRow(cells);
                 });
@@ -334,7 +395,7 @@ void checkSectionedBytesEqualText(const QString& path, QByteArrayView input,
     if (textio::textEncoding(input) != textio::TextEncoding::CodePage932)
         return;  // a download with a byte-order mark or in UTF-8 without one: text alone
     const Walk bytes = walkOf([&](QStringList& rows) {
-        collectLines(rows, [&](holdings::Utf8HoldingsEncoder& encoder) {
+        collectLines(rows, width, [&](holdings::Utf8HoldingsEncoder& encoder) {
             imports::writeExportHoldings(file, layout, {}, kept, encoder);
         });
     });
@@ -480,11 +541,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkImport(grid, path, bytes, imports::BrokerColumns{});
     // Again on the result, with positions that short lines hold.
     checkImport(grid, path, bytes, imports::BrokerColumns{0, 1, 2, 3, 4});
-    checkBytesEqualText(path, bytes, imports::BrokerColumns{});
-    checkBytesEqualText(path, bytes, imports::BrokerColumns{0, 1, 2, 3, 4});
     static const holdings::HoldingsGrid table = filledGrid();
-    static const imports::KeptDividends kept(table);
-    checkSectionedBytesEqualText(path, bytes, kept);
+    static const imports::KeptCells kept(table, true);
+    static const imports::KeptCells none;
+    for (const Width width : {Width::Twelve, Width::FromRows}) {
+        checkBytesEqualText(path, bytes, imports::BrokerColumns{}, kept, width);
+        checkBytesEqualText(path, bytes, imports::BrokerColumns{0, 1, 2, 3, 4}, kept, width);
+        checkBytesEqualText(path, bytes, imports::BrokerColumns{0, 1, 2, 3, 4}, none, width);
+        checkSectionedBytesEqualText(path, bytes, kept, width);
+    }
     checkTwoFiles(bytes, table);
     return 0;
 }

@@ -5,6 +5,8 @@
 
 #include <QTemporaryDir>
 #include <functional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "grid_test_util.h"
@@ -159,6 +161,90 @@ TEST_F(AddedColumnsFile, ATwelveFieldFileIsLoadedEditedSavedAndReadByTheTenField
             expected << grid.Cells(GridColumn(c), r).toString();
         EXPECT_EQ(ten, expected) << "line " << r;
     }
+}
+
+// A file written row by row through an encoder whose rows decide its width is the file
+// that saving the table of those rows gives: ten fields until a row holds an account or
+// pay months, as late as the last row, then twelve, the header naming the columns only
+// where it is a fixed row; the same for rows handed over as lines made elsewhere.
+TEST_F(AddedColumnsFile, AnEncoderWhoseRowsDecideItsWidthWritesWhatTheTableSaves) {
+    constexpr int kRows = 5;
+    GridRow header;
+    writeColumnCaptions(header);
+    header[kColFree] = QStringLiteral("my, notes");
+    for (const int added : {0, 1, 3, kRows}) {  // the first row with text there; 0: none
+        for (const bool headerFixed : {true, false}) {
+            for (const bool asLines : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "added at " << added << (headerFixed ? ", fixed" : "")
+                             << (asLines ? ", as lines" : ""));
+                std::vector<GridRow> rows(kRows);
+                for (int r = 0; r < kRows; ++r) {
+                    rows[r][kColNumber] = QString::number(r + 1);
+                    rows[r][kColCode] = QStringLiteral("10%1").arg(r);
+                    rows[r][kColName] = QStringLiteral("架空 %1").arg(r);
+                }
+                if (added > 0) {
+                    rows[added - 1][kColAccount] = QStringLiteral("NISA");
+                    rows[kRows - 1][kColPayMonths] = QStringLiteral("6,12");
+                }
+                HoldingsGrid grid;
+                grid.setRowCount(headerFixed ? kRows + 1 : 1);
+                grid.setRowCount(kRows + 1);
+                ASSERT_EQ(grid.FixedRows(), headerFixed ? 1 : 0);
+                for (GridColumn col : kGridColumns) {
+                    grid.setCells(col, 0, header[col]);
+                    for (int r = 0; r < kRows; ++r)
+                        grid.setCells(col, r + 1, rows[r][col]);
+                }
+                SaveGridToCsv(grid, path());
+
+                QByteArray written;
+                Utf8HoldingsEncoder encoder([&written](QByteArrayView piece) { written += piece; },
+                                            header, headerFixed, true);
+                Utf8Cells cells;
+                for (const GridRow& row : rows) {
+                    cells.assign(row);
+                    if (!asLines) {
+                        encoder.appendRow(cells);
+                        continue;
+                    }
+                    std::string line;
+                    Utf8HoldingsEncoder::appendLine(cells, line, encoder.lineFields());
+                    encoder.appendLines(line, cells.holdsAddedColumns());
+                }
+                encoder.finish();
+                EXPECT_EQ(linesOf(written), linesOf(readBytes(path())));
+            }
+        }
+    }
+}
+
+// Rows promised to hold no account or pay months are written with ten fields as they
+// come; lines held back that break the promise are no file to write.
+TEST_F(AddedColumnsFile, AnEncoderTakesTheCallersWordOnTheWidth) {
+    GridRow header;
+    writeColumnCaptions(header);
+    GridRow row;
+    row[kColCode] = QStringLiteral("1001");
+    Utf8Cells cells;
+    cells.assign(row);
+
+    QByteArray written;
+    Utf8HoldingsEncoder tenFields([&written](QByteArrayView piece) { written += piece; }, header,
+                                  true, false);
+    EXPECT_EQ(tenFields.lineFields(), kBasicFieldCount);
+    tenFields.appendRow(cells);
+    tenFields.finish();
+    EXPECT_EQ(linesOf(written),
+              (QStringList{QStringLiteral(",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,"
+                                          "利回り,割合%,"),
+                           ",1001,,,,,,,,"}));
+
+    Utf8HoldingsEncoder held([](QByteArrayView) {}, header, true, true);
+    EXPECT_EQ(held.lineFields(), kGridColumnCount);
+    held.appendLines(",1001,,,,,,,,,NISA,\r\n", false);
+    EXPECT_THROW(held.finish(), std::logic_error);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "holdings/holdings_file.h"
+#include "holdings/pay_months.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -421,7 +422,9 @@ TEST_F(HoldingsFileTest, LoadFailuresLeaveTheGridAsItWas) {
 }
 
 // The header row that an import keeps is row 0 of the loaded table, and reading it
-// fails where the load fails.
+// fails where the load fails. Read a line at a time, the file also tells whether that row
+// stays fixed and whether a row after it may give pay months: in UTF-8 exactly when one
+// does, in another encoding whenever there is such a row.
 TEST_F(HoldingsFileTest, HeaderRowIsRowZeroOfTheLoad) {
     const QByteArray cp932Header("\x96\xBC,b\r\n1,2\r\n");  // 名,b in code page 932
     for (const QByteArray& bytes :
@@ -429,15 +432,36 @@ TEST_F(HoldingsFileTest, HeaderRowIsRowZeroOfTheLoad) {
           kUtf8Mark + "\r\nx", cp932Header, kUtf8Mark + "a,b\r\nc,d\r\ne,\xC3(\r\n",
           kUtf8Mark + "a,b\r\n\xED\xA0\x80", kUtf8Mark + "a\xC3\r\n",
           // A U+FEFF that begins the first cell is a character of it, not a second mark.
-          kUtf8Mark + kUtf8Mark + "a,b\r\n1,2\r\n", kUtf8Mark + "\xEF\xBB\xBF\r\n"}) {
+          kUtf8Mark + kUtf8Mark + "a,b\r\n1,2\r\n", kUtf8Mark + "\xEF\xBB\xBF\r\n",
+          // Pay months, and lines of twelve fields without any.
+          kUtf8Mark + "h\r\n1,2,3,4,5,6,7,8,9,10,NISA,6\r\n",
+          kUtf8Mark + "h,,,,,,,,,,,入金月\r\n1,2,3,4,5,6,7,8,9,10,NISA,\r\n",
+          kUtf8Mark + "h\r\n1,2,3,4,5,6,7,8,9,10,NISA,\" \xE3\x80\x80\"\r\n",
+          kUtf8Mark + "h\r\n1,2,3,4,5,6,7,8,9,10,\"NISA,6\"\r\n",
+          kUtf8Mark + "h\r\n1 2 3 4 5 6 7 8 9 10 NISA 3\r\n",
+          kUtf8Mark + "h\r\n\"1\"\"2\"3,4,5,6,7,8,9,10,11,12\r\n",
+          kUtf8Mark + "h\r\n\"1\"2,3,4,5,6,7,8,9,10,11,12\r\n",
+          kUtf8Mark + "1,2,3,4,5,6,7,8,9,10,NISA,6\r\n",
+          QByteArray("h\r\n1,2,3,4,5,6,7,8,9,10,11,\x82\x55\r\n"), QByteArray("h\r\n1,2\r\n")}) {
         SCOPED_TRACE(bytes.toStdString());
         writeBytes(path(), bytes);
         HoldingsGrid grid;
         const QString loadFailure = failureOf([&] { LoadGridFromCsv(grid, path()); });
         GridRow header;
         EXPECT_EQ(failureOf([&] { header = readHeaderRow(path()); }), loadFailure);
+        TopOfTable top;
+        EXPECT_EQ(failureOf([&] { top = readTopOfTable(path()); }), loadFailure);
         if (loadFailure.isEmpty()) {
             EXPECT_EQ(header, grid.rowTexts(0));
+            EXPECT_EQ(top.header, grid.rowTexts(0));
+            EXPECT_EQ(top.headerFixed, grid.FixedRows() > 0);
+            bool givesPayMonths = false;
+            for (int r = 1; r < grid.RowCount(); ++r)
+                givesPayMonths =
+                    givesPayMonths ||
+                    readPayMonths(grid.Cells(kColPayMonths, r)).kind != PayMonths::Kind::None;
+            const bool inUtf8 = bytes.startsWith(kUtf8Mark);
+            EXPECT_EQ(top.mayGivePayMonths, inUtf8 ? givesPayMonths : grid.RowCount() > 1);
         }
     }
 }

@@ -18,7 +18,7 @@ namespace {
 
 using holdings::GridRow;
 using imports::BrokerLineError;
-using imports::KeptDividends;
+using imports::KeptCells;
 using test::holding;
 using test::walkOf;
 
@@ -112,14 +112,29 @@ QString quotedFields(QString line) {
 }
 
 // The table whose dividends an import keeps.
-KeptDividends typedDividends() {
+KeptCells typedDividends() {
     holdings::HoldingsGrid table;
     table.setRowCount(3);
     table.setCells(holdings::kColCode, 1, QStringLiteral("7203"));
     table.setCells(holdings::kColDividendPerShare, 1, QStringLiteral("60"));
     table.setCells(holdings::kColCode, 2, QStringLiteral("9432"));
     table.setCells(holdings::kColDividendPerShare, 2, QStringLiteral("5.2"));
-    return KeptDividends(table);
+    return KeptCells(table, true);
+}
+
+// The same table with pay months, for 7203, 9432 and 7004, which the large downloads of
+// the tests hold.
+KeptCells typedDividendsAndPayMonths() {
+    holdings::HoldingsGrid table;
+    table.setRowCount(4);
+    const char* const typed[][3] = {
+        {"7203", "60", "6・12"}, {"9432", "5.2", "3,9"}, {"7004", "", "１０月"}};
+    for (int r = 0; r < 3; ++r) {
+        table.setCells(holdings::kColCode, r + 1, QString::fromUtf8(typed[r][0]));
+        table.setCells(holdings::kColDividendPerShare, r + 1, QString::fromUtf8(typed[r][1]));
+        table.setCells(holdings::kColPayMonths, r + 1, QString::fromUtf8(typed[r][2]));
+    }
+    return KeptCells(table, true);
 }
 
 // What a walk as text hands over: the rows and the accounts.
@@ -128,7 +143,7 @@ struct Taken {
     QStringList accounts;
 };
 
-Taken takeAsText(const QString& path, ExportLayout layout, const KeptDividends& kept) {
+Taken takeAsText(const QString& path, ExportLayout layout, const KeptCells& kept) {
     Taken taken;
     forEachAssetBalanceHolding(textio::FileBytes(path), layout, kept,
                                [&](GridRow& row, QStringView account) {
@@ -139,7 +154,7 @@ Taken takeAsText(const QString& path, ExportLayout layout, const KeptDividends& 
 }
 
 // The holdings of a walk as text, then its failure, as walkOf gives them.
-QStringList textWalk(const QString& path, ExportLayout layout, const KeptDividends& kept) {
+QStringList textWalk(const QString& path, ExportLayout layout, const KeptCells& kept) {
     return walkOf([&](holdings::Utf8HoldingsEncoder& encoder) {
         forEachAssetBalanceHolding(textio::FileBytes(path), layout, kept,
                                    [&](GridRow& row, QStringView) {
@@ -150,7 +165,7 @@ QStringList textWalk(const QString& path, ExportLayout layout, const KeptDividen
     });
 }
 
-QStringList byteWalk(const QString& path, ExportLayout layout, const KeptDividends& kept) {
+QStringList byteWalk(const QString& path, ExportLayout layout, const KeptCells& kept) {
     return walkOf([&](holdings::Utf8HoldingsEncoder& encoder) {
         EXPECT_TRUE(writeAssetBalanceHoldingsUtf8(textio::FileBytes(path), layout, kept, encoder));
     });
@@ -192,15 +207,17 @@ TEST_F(AssetBalance, TakesTheDomesticStocksWithTheirAccounts) {
                      QStringLiteral("平均取得価額［円］,保有数量［株］,銘柄名,銘柄コード"),
                      {QStringLiteral("\"4,500\",\"1,000\",架空薬品,4502")});
 
-    const std::vector<GridRow> allRows = {holding(1, "7203", "架空自動車", "100", "2680.50", "60"),
-                                          holding(2, "9432", "架空電信", "1000", "150", "5.2"),
-                                          holding(3, "285A", "架空半導体", "200", "1500"),
-                                          holding(4, "8306", "架空銀行", "2000", "1250")};
+    const std::vector<GridRow> allRows = {
+        holding(1, "7203", "架空自動車", "100", "2680.50", "60", "特定"),
+        holding(2, "9432", "架空電信", "1000", "150", "5.2", "NISA成長"),
+        holding(3, "285A", "架空半導体", "200", "1500", "", "旧NISA"),
+        holding(4, "8306", "架空銀行", "2000", "1250", "", "一般")};
     const QStringList allAccounts = {QStringLiteral("特定"), QStringLiteral("NISA成長投資枠"),
                                      QStringLiteral("旧NISA"), QStringLiteral("一般")};
-    const std::vector<GridRow> japanRows = {holding(1, "7203", "架空自動車", "100", "2680.5", "60"),
-                                            holding(2, "130A", "架空新興", "1300", "100"),
-                                            holding(3, "9432", "架空電信", "1000", "150", "5.2")};
+    const std::vector<GridRow> japanRows = {
+        holding(1, "7203", "架空自動車", "100", "2680.5", "60", "特定"),
+        holding(2, "130A", "架空新興", "1300", "100", "", "特定"),
+        holding(3, "9432", "架空電信", "1000", "150", "5.2", "NISA成長")};
     const QStringList japanAccounts = {QStringLiteral("特定口座"), QStringLiteral("特定口座"),
                                        QStringLiteral("NISA成長投資枠")};
     const struct {
@@ -217,8 +234,8 @@ TEST_F(AssetBalance, TakesTheDomesticStocksWithTheirAccounts) {
         {"all holdings in UTF-8 without a mark, captions in another order",
          utf8(allReordered),
          ExportLayout::AllHoldings,
-         {holding(1, "8306", "架空銀行", "2000", "1250"),
-          holding(2, "130A", "架空新興", "300", "1000")},
+         {holding(1, "8306", "架空銀行", "2000", "1250", "", "一般"),
+          holding(2, "130A", "架空新興", "300", "1000", "", "特定")},
          {QStringLiteral("一般"), QStringLiteral("特定")}},
         {"Japanese stocks in code page 932", codePage932(sampleJapaneseStocks()),
          ExportLayout::JapaneseStocks, japanRows, japanAccounts},
@@ -227,7 +244,7 @@ TEST_F(AssetBalance, TakesTheDomesticStocksWithTheirAccounts) {
         {"Japanese stocks in UTF-8 with a mark, captions in another order",
          "\xEF\xBB\xBF" + utf8(japanReordered),
          ExportLayout::JapaneseStocks,
-         {holding(1, "4502", "架空薬品", "1000", "4500")},
+         {holding(1, "4502", "架空薬品", "1000", "4500", "", "一般")},
          {QStringLiteral("一般口座")}},
     };
     for (const auto& c : cases) {
@@ -239,7 +256,7 @@ TEST_F(AssetBalance, TakesTheDomesticStocksWithTheirAccounts) {
 }
 
 // A walk read as bytes gives the holdings of the walk read as text, and the same failure.
-void expectBytesEqualText(const QString& path, ExportLayout layout, const KeptDividends& kept) {
+void expectBytesEqualText(const QString& path, ExportLayout layout, const KeptCells& kept) {
     EXPECT_EQ(byteWalk(path, layout, kept), textWalk(path, layout, kept));
 }
 
@@ -269,17 +286,17 @@ TEST_F(AssetBalance, ALineThatCannotBeTakenEndsTheWalk) {
         {"all holdings: a short domestic stock after one",
          allHoldings({good, allLine("米国株式", "FICT", "x", "特定", "1", "1"), shortAll, good}),
          ExportLayout::AllHoldings,
-         {QStringLiteral("1,7203,架空自動車,100,2680.50,,,,,"), shortMessage,
+         {QStringLiteral("1,7203,架空自動車,100,2680.50,,,,,,特定,"), shortMessage,
           QStringLiteral("行 10: ") + shortAll, QStringLiteral("1")}},
         {"all holdings: short lines of other kinds are passed over; an empty line ends",
          allHoldings({QStringLiteral("\"米国株式\",\"FICT\""), QStringLiteral("投資信託"), good,
                       QString(), good}),
          ExportLayout::AllHoldings,
-         {QStringLiteral("1,7203,架空自動車,100,2680.50,,,,,")}},
+         {QStringLiteral("1,7203,架空自動車,100,2680.50,,,,,,特定,")}},
         {"all holdings: a title ends the holdings",
          allHoldings({good, QStringLiteral("\"■注記\""), good}),
          ExportLayout::AllHoldings,
-         {QStringLiteral("1,7203,架空自動車,100,2680.50,,,,,")}},
+         {QStringLiteral("1,7203,架空自動車,100,2680.50,,,,,,特定,")}},
         {"all holdings: a line that ends before its kind",
          [&] {
              QStringList lines = allHoldings({noKind, good});
@@ -305,7 +322,7 @@ TEST_F(AssetBalance, ALineThatCannotBeTakenEndsTheWalk) {
                           {QStringLiteral("7203,架空自動車,100,0,100,0,2680")}) +
              japanAccount(QStringLiteral("■NISA成長投資枠"), kJapanHeader, {shortJapan}),
          ExportLayout::JapaneseStocks,
-         {QStringLiteral("1,7203,架空自動車,100,2680,,,,,"),
+         {QStringLiteral("1,7203,架空自動車,100,2680,,,,,,特定,"),
           QStringLiteral(
               "リストのインデックスが範囲を超えています (6).  TStringList 範囲は 0..5 です"),
           QStringLiteral("行 14: ") + shortJapan, QStringLiteral("1")}},
@@ -318,15 +335,16 @@ TEST_F(AssetBalance, ALineThatCannotBeTakenEndsTheWalk) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = writeFile(codePage932(c.lines));
-        EXPECT_EQ(textWalk(path, c.layout, KeptDividends()), c.expected);
-        expectBytesEqualText(path, c.layout, KeptDividends());
+        EXPECT_EQ(textWalk(path, c.layout, KeptCells()), c.expected);
+        expectBytesEqualText(path, c.layout, KeptCells());
     }
 }
 
-// A download in code page 932 read as bytes gives exactly what reading it as text gives:
-// blanks around the mark of a title and around the kind, kinds spelt otherwise, bytes
-// that are no character, a first byte right before a comma or a quote, totals lines, and
-// the lines that end a walk, also where the holdings are shared among threads.
+// A download in code page 932 read as bytes gives exactly what reading it as text
+// gives, the accounts and the pay months kept among it: blanks around the mark of a
+// title and around the kind, kinds spelt otherwise, bytes that are no character, a
+// first byte right before a comma or a quote, totals lines, and the lines that end a
+// walk, also where the holdings are shared among threads.
 TEST_F(AssetBalance, ADownloadInCodePage932ReadAsBytesEqualsItReadAsText) {
     const auto all = [](const QStringList& products) {
         return std::pair{codePage932(allHoldings(products)), ExportLayout::AllHoldings};
@@ -391,7 +409,7 @@ TEST_F(AssetBalance, ADownloadInCodePage932ReadAsBytesEqualsItReadAsText) {
             files.push_back(japan(stocks));
         }
     }
-    const KeptDividends kept = typedDividends();
+    const KeptCells kept = typedDividendsAndPayMonths();
     for (const auto& [file, layout] : files) {
         SCOPED_TRACE(file.left(400).toStdString());
         expectBytesEqualText(writeFile(file), layout, kept);

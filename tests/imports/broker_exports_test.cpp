@@ -56,7 +56,8 @@ QByteArray fixedColumns(const QStringList& lines) {
     return codePage932(QStringList{QStringLiteral("h0,h1,h2,h3,h4")} + lines);
 }
 
-// The table that the import replaces: 7203 with the dividend 60, 9432 with 5.2.
+// The table that the import replaces: 7203 with the dividend 60, 9432 with 5.2, each with
+// the pay months of its row ("a11", "b11").
 HoldingsGrid typedTable() {
     HoldingsGrid grid = holdings::test::gridWithRows(3);
     grid.setCells(holdings::kColCode, 1, QStringLiteral("7203"));
@@ -83,28 +84,28 @@ TEST_F(SeveralExports, TheHoldingsOfEveryFileInTheOrderGiven) {
     } cases[] = {
         {"the two brokers, the dividends kept by code",
          {list, all},
-         {holding(1, "7203", "架空自動車", "100", "2500", "60"),
-          holding(2, "2914", "架空食品", "200", "3210"),
-          holding(3, "7203", "架空自動車", "50", "2680.50", "60"),
-          holding(4, "9432", "架空電信", "1000", "150", "5.2")}},
+         {holding(1, "7203", "架空自動車", "100", "2500", "60", "特定", "a11"),
+          holding(2, "2914", "架空食品", "200", "3210", "", "特定"),
+          holding(3, "7203", "架空自動車", "50", "2680.50", "60", "NISA成長", "a11"),
+          holding(4, "9432", "架空電信", "1000", "150", "5.2", "特定", "b11")}},
         {"the other order",
          {all, list},
-         {holding(1, "7203", "架空自動車", "50", "2680.50", "60"),
-          holding(2, "9432", "架空電信", "1000", "150", "5.2"),
-          holding(3, "7203", "架空自動車", "100", "2500", "60"),
-          holding(4, "2914", "架空食品", "200", "3210")}},
-        {"the export of fixed columns takes its own dividends by the mapping; a file without "
-         "holdings adds none",
+         {holding(1, "7203", "架空自動車", "50", "2680.50", "60", "NISA成長", "a11"),
+          holding(2, "9432", "架空電信", "1000", "150", "5.2", "特定", "b11"),
+          holding(3, "7203", "架空自動車", "100", "2500", "60", "特定", "a11"),
+          holding(4, "2914", "架空食品", "200", "3210", "", "特定")}},
+        {"the export of fixed columns takes its own dividends by the mapping, and no account; "
+         "a file without holdings adds none",
          {fixed, empty, list},
-         {holding(1, "9432", "架空電信", "300", "140", "5.5"),
-          holding(2, "7203", "架空自動車", "100", "2500", "60"),
-          holding(3, "2914", "架空食品", "200", "3210")}},
+         {holding(1, "9432", "架空電信", "300", "140", "5.5", "", "b11"),
+          holding(2, "7203", "架空自動車", "100", "2500", "60", "特定", "a11"),
+          holding(3, "2914", "架空食品", "200", "3210", "", "特定")}},
         {"one file twice",
          {list, list},
-         {holding(1, "7203", "架空自動車", "100", "2500", "60"),
-          holding(2, "2914", "架空食品", "200", "3210"),
-          holding(3, "7203", "架空自動車", "100", "2500", "60"),
-          holding(4, "2914", "架空食品", "200", "3210")}},
+         {holding(1, "7203", "架空自動車", "100", "2500", "60", "特定", "a11"),
+          holding(2, "2914", "架空食品", "200", "3210", "", "特定"),
+          holding(3, "7203", "架空自動車", "100", "2500", "60", "特定", "a11"),
+          holding(4, "2914", "架空食品", "200", "3210", "", "特定")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -190,13 +191,13 @@ TEST_F(SeveralExports, ALineThatCannotBeTakenEndsTheImportOfEveryFile) {
     } cases[] = {
         {"a short line in the second file, a third file after it",
          {list, allShort, list},
-         {holding(1, "7203", "架空自動車", "100", "2500", "60"),
-          holding(2, "2914", "架空食品", "200", "3210")},
+         {holding(1, "7203", "架空自動車", "100", "2500", "60", "特定", "a11"),
+          holding(2, "2914", "架空食品", "200", "3210", "", "一般")},
          allShort + detail,
          2},
         {"a short first holding in the second file",
          {list, allShortFirst},
-         {holding(1, "7203", "架空自動車", "100", "2500", "60")},
+         {holding(1, "7203", "架空自動車", "100", "2500", "60", "特定", "a11")},
          allShortFirst + detailFirst,
          1},
         {"a short first holding after a file without holdings",

@@ -484,8 +484,18 @@ TEST_F(BrokerImport, ALaterBadLineKeepsTheHoldingsBeforeIt) {
 
 // The broker's export in code page 932 read as bytes gives exactly what reading it as
 // text gives: where a first byte stands right before a comma or a quote, where bytes
-// are no character, and where a line is too short.
+// are no character, and where a line is too short; the pay months kept by code too.
 TEST_F(BrokerImport, ACodePage932ExportReadAsBytesEqualsItReadAsText) {
+    HoldingsGrid table;
+    table.setRowCount(7);
+    const char* const typed[][2] = {{"トヨタ", "6・12"},  {" a", "3,9"}, {"7", "１０月"},
+                                    {"4999", "6月 12月"}, {"m", "12"},   {"1", " "}};
+    for (int r = 0; r < 6; ++r) {
+        table.setCells(kColCode, r + 1, QString::fromUtf8(typed[r][0]));
+        table.setCells(kColPayMonths, r + 1, QString::fromUtf8(typed[r][1]));
+    }
+    const KeptCells kept(table, false);
+    ASSERT_TRUE(kept.holdsPayMonths());
     const QByteArray lead("\x81");  // a first byte of two
     static constexpr char kWithNul[] = "f,\0g,h,i,j,k\n";
     const QByteArray withNul(kWithNul, sizeof kWithNul - 1);
@@ -522,10 +532,11 @@ TEST_F(BrokerImport, ACodePage932ExportReadAsBytesEqualsItReadAsText) {
             SCOPED_TRACE(file.left(200).toStdString());
             const QString path = writeFile(file);
             const QStringList bytes = walkOf([&](Utf8HoldingsEncoder& encoder) {
-                EXPECT_TRUE(writeBrokerHoldingsUtf8(textio::FileBytes(path), columns, encoder));
+                EXPECT_TRUE(
+                    writeBrokerHoldingsUtf8(textio::FileBytes(path), columns, kept, encoder));
             });
             const QStringList text = walkOf([&](Utf8HoldingsEncoder& encoder) {
-                forEachBrokerHolding(textio::FileBytes(path), columns, [&](GridRow& row) {
+                forEachBrokerHolding(textio::FileBytes(path), columns, kept, [&](GridRow& row) {
                     Utf8Cells cells;
                     cells.assign(row);
                     encoder.appendRow(cells);
@@ -540,7 +551,7 @@ TEST_F(BrokerImport, ACodePage932ExportReadAsBytesEqualsItReadAsText) {
         QByteArray written;
         Utf8HoldingsEncoder encoder([&written](QByteArrayView piece) { written += piece; });
         EXPECT_FALSE(
-            writeBrokerHoldingsUtf8(textio::FileBytes(writeFile(file)), kFirstFive, encoder));
+            writeBrokerHoldingsUtf8(textio::FileBytes(writeFile(file)), kFirstFive, kept, encoder));
         encoder.finish();
         EXPECT_EQ(written, "\xEF\xBB\xBF");  // the mark that the encoder begins with, no row
     }

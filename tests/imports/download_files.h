@@ -15,10 +15,11 @@
 // downloads in a folder of the test's own.
 namespace imports::test {
 
-// The row of a holding as an import writes it: number, code, name, shares, price and the
-// dividend kept, the columns after it empty.
+// The row of a holding as an import writes it: number, code, name, shares, price, the
+// dividend kept, the account and the pay months kept, the other columns empty.
 inline holdings::GridRow holding(int number, const char* code, const char* name, const char* shares,
-                                 const char* price, const char* dividend = "") {
+                                 const char* price, const char* dividend = "",
+                                 const char* account = "", const char* payMonths = "") {
     return {QString::number(number),
             QString::fromUtf8(code),
             QString::fromUtf8(name),
@@ -28,7 +29,9 @@ inline holdings::GridRow holding(int number, const char* code, const char* name,
             {},
             {},
             {},
-            {}};
+            {},
+            QString::fromUtf8(account),
+            QString::fromUtf8(payMonths)};
 }
 
 // Rows 1 to RowCount - 1.

@@ -11,11 +11,13 @@
 
 namespace imports::test {
 
-// Each holding that a walk writes to an encoder, as its line of the holdings file without
-// the break, then the failure, if any: its message, detail and holdings before it.
+// Each holding that a walk writes to an encoder, as its line of the holdings file of all
+// twelve fields without the break, then the failure, if any: its message, detail and
+// holdings before it.
 inline QStringList walkOf(const std::function<void(holdings::Utf8HoldingsEncoder&)>& walk) {
     QByteArray bytes;
-    holdings::Utf8HoldingsEncoder encoder([&bytes](QByteArrayView piece) { bytes += piece; });
+    holdings::Utf8HoldingsEncoder encoder([&bytes](QByteArrayView piece) { bytes += piece; },
+                                          holdings::kGridColumnCount);
     QStringList failure;
     try {
         walk(encoder);

@@ -164,21 +164,21 @@ TEST_F(SectionedImport, ReadsEachLayoutsStockSectionsInFileOrder) {
     } cases[] = {
         {"保有証券一覧 with two stock accounts and a fund",
          sampleHoldingsList(),
-         {holding(1, "130A", "架空新興", "300", "100"),
-          holding(2, "7203", "架空自動車", "1000", "2500.5"),
-          holding(3, "9432", "架空電信", "1000", "150"),
-          holding(4, "2914", "架空食品", "200", "3210")}},
+         {holding(1, "130A", "架空新興", "300", "100", "", "特定"),
+          holding(2, "7203", "架空自動車", "1000", "2500.5", "", "特定"),
+          holding(3, "9432", "架空電信", "1000", "150", "", "NISA成長"),
+          holding(4, "2914", "架空食品", "200", "3210", "", "一般")}},
         {"保有証券一覧 with captions in another order",
          QStringList{QStringLiteral("保有証券一覧"), QString()} +
              listAccount(QStringLiteral("株式（一般預り）"), reordered,
                          {QStringLiteral("200,\"3,210\",架空食品,2914")}),
-         {holding(1, "2914", "架空食品", "200", "3210")}},
+         {holding(1, "2914", "架空食品", "200", "3210", "", "一般")}},
         {"ポートフォリオ一覧, 個別表示: code and name in one field, two purchases of one code",
          samplePortfolio(),
-         {holding(1, "4502", "架空薬品", "1000", "4500"),
-          holding(2, "4502", "架空薬品", "100", "5000"),
-          holding(3, "285A", "架空 半導体", "200", "1500"),
-          holding(4, "8306", "架空銀行", "2000", "1250")}},
+         {holding(1, "4502", "架空薬品", "1000", "4500", "", "特定"),
+          holding(2, "4502", "架空薬品", "100", "5000", "", "特定"),
+          holding(3, "285A", "架空 半導体", "200", "1500", "", "特定"),
+          holding(4, "8306", "架空銀行", "2000", "1250", "", "NISA成長")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -214,14 +214,14 @@ TEST_F(SectionedImport, AStockSectionIsKnownByItsHeader) {
         {"保有証券一覧, a title it does not know",
          listStart +
              listAccount(QStringLiteral("国内株式（特定預り）"), kListStockHeader, {stockLine}),
-         {holding(1, "7203", "架空自動車", "100", "2500")},
+         {holding(1, "7203", "架空自動車", "100", "2500", "", "特定")},
          {},
          {}},
         {"保有証券一覧, a title without brackets and captions in another order",
          listStart + listAccount(QStringLiteral("株式"),
                                  QStringLiteral("保有株数,取得単価,銘柄名称,銘柄コード"),
                                  {QStringLiteral("100,\"2,500\",架空自動車,7203")}),
-         {holding(1, "7203", "架空自動車", "100", "2500")},
+         {holding(1, "7203", "架空自動車", "100", "2500", "", "株式")},
          {},
          {}},
         {"ポートフォリオ一覧, a title it does not know",
@@ -229,7 +229,7 @@ TEST_F(SectionedImport, AStockSectionIsKnownByItsHeader) {
              portfolioSection(
                  QStringLiteral("国内株式（現物/特定預り）"), kPortfolioStockHeader,
                  {QStringLiteral("\"4502 架空薬品\",\"----/--/--\",\"1,000\",\"4,500\",")}),
-         {holding(1, "4502", "架空薬品", "1000", "4500")},
+         {holding(1, "4502", "架空薬品", "1000", "4500", "", "特定")},
          {},
          {}},
         {"a fund section's title, a stock header",
@@ -237,7 +237,7 @@ TEST_F(SectionedImport, AStockSectionIsKnownByItsHeader) {
              listAccount(QStringLiteral("投資信託（金額/特定預り）"), kListStockHeader,
                          {fundLike}) +
              known,
-         {holding(1, "2914", "架空食品", "200", "3210")},
+         {holding(1, "2914", "架空食品", "200", "3210", "", "一般")},
          {},
          {}},
         {"a fund header that holds the stock captions too",
@@ -246,13 +246,13 @@ TEST_F(SectionedImport, AStockSectionIsKnownByItsHeader) {
                          QStringLiteral("ファンド名,") + kListStockHeader,
                          {QStringLiteral("架空ファンド,") + fundLike}) +
              known,
-         {holding(1, "2914", "架空食品", "200", "3210")},
+         {holding(1, "2914", "架空食品", "200", "3210", "", "一般")},
          {},
          {}},
         {"保有証券一覧, a header that begins with the code's caption and lacks the shares'",
          listStart + known +
              listAccount(QStringLiteral("国内株式（特定預り）"), noShares, {stockLine}),
-         {holding(1, "2914", "架空食品", "200", "3210")},
+         {holding(1, "2914", "架空食品", "200", "3210", "", "一般")},
          QStringLiteral("株式の見出しに「保有株数」の列がありません"),
          QStringLiteral("行 16: ") + noShares},
         {"ポートフォリオ一覧, a header that begins with the code's caption and lacks the "
@@ -281,10 +281,10 @@ TEST_F(SectionedImport, AStockSectionIsKnownByItsHeader) {
         const textio::FileBytes file(path);
         const ExportLayout layout = readExportLayout(file);
         const QStringList bytes = walkOf([&](Utf8HoldingsEncoder& encoder) {
-            EXPECT_TRUE(writeSectionedHoldingsUtf8(file, layout, KeptDividends(), encoder));
+            EXPECT_TRUE(writeSectionedHoldingsUtf8(file, layout, KeptCells(), encoder));
         });
         const QStringList text = walkOf([&](Utf8HoldingsEncoder& encoder) {
-            forEachSectionedHolding(file, layout, KeptDividends(), [&](GridRow& row) {
+            forEachSectionedHolding(file, layout, KeptCells(), [&](GridRow& row) {
                 Utf8Cells cells;
                 cells.assign(row);
                 encoder.appendRow(cells);
@@ -328,7 +328,7 @@ TEST_F(SectionedImport, EachHoldingComesWithTheTitleOfItsSection) {
         const textio::FileBytes file(writeFile(download(c.lines)));
         sections::SectionWalker walker(sections::captionsOf(readExportLayout(file)));
         QStringList accounts;
-        forEachWalkedHolding(file, walker, KeptDividends(), [&](GridRow&, QStringView account) {
+        forEachWalkedHolding(file, walker, KeptCells(), [&](GridRow&, QStringView account) {
             accounts << account.toString();
         });
         EXPECT_EQ(accounts, c.accounts);
@@ -361,9 +361,9 @@ TEST_F(SectionedImport, KeepsTheDividendsOfTheTableItReplaces) {
                      QStringLiteral("\"\",\"コードなし\",1,,1,1,1,1,+0")});
     importBrokerExport(grid, writeFile(download(lines)), BrokerColumns{});
     EXPECT_EQ(dataRows(grid),
-              (std::vector<GridRow>{holding(1, "7203", "架空自動車", "100", "2500", "60"),
-                                    holding(2, "9432", "架空電信", "1000", "150"),
-                                    holding(3, "", "コードなし", "1", "1")}));
+              (std::vector<GridRow>{holding(1, "7203", "架空自動車", "100", "2500", "60", "特定"),
+                                    holding(2, "9432", "架空電信", "1000", "150", "", "特定"),
+                                    holding(3, "", "コードなし", "1", "1", "", "特定")}));
 }
 
 // A list in which no stock holding is found is no list to take: the import fails with a
@@ -498,7 +498,7 @@ TEST_F(SectionedImport, BlanksBesideCommasOfSharesAndPricesAreDropped) {
         const QStringList lines = {QStringLiteral("保有証券一覧"),
                                    QStringLiteral("株式（特定預り）"), kListStockHeader,
                                    QStringLiteral("7203,架空自動車,%1,,%1").arg(field)};
-        const GridRow expected = holding(1, "7203", "架空自動車", c.number, c.number);
+        const GridRow expected = holding(1, "7203", "架空自動車", c.number, c.number, "", "特定");
         const QString utf8 = writeFile(lines.join(QStringLiteral("\r\n")).toUtf8());
         HoldingsGrid grid;
         importBrokerExport(grid, utf8, BrokerColumns{});
@@ -506,7 +506,7 @@ TEST_F(SectionedImport, BlanksBesideCommasOfSharesAndPricesAreDropped) {
 
         const QStringList bytes = walkOf([&](Utf8HoldingsEncoder& encoder) {
             EXPECT_TRUE(writeSectionedHoldingsUtf8(textio::FileBytes(writeFile(download(lines))),
-                                                   ExportLayout::HoldingsList, KeptDividends(),
+                                                   ExportLayout::HoldingsList, KeptCells(),
                                                    encoder));
         });
         const QStringList expectedLine = walkOf([&](Utf8HoldingsEncoder& encoder) {
@@ -518,18 +518,21 @@ TEST_F(SectionedImport, BlanksBesideCommasOfSharesAndPricesAreDropped) {
     }
 }
 
-// A download in code page 932 read as bytes gives exactly what reading it as text gives:
-// the kept dividends, blanks of every kind around fields and fields of blanks only, bytes
-// that are no character, a first byte right before a comma or a quote, and the lines
-// that cannot be taken, also where the holdings are shared among threads.
+// A download in code page 932 read as bytes gives exactly what reading it as text
+// gives: the accounts, the kept dividends and pay months, blanks of every kind around
+// fields and fields of blanks only, bytes that are no character, a first byte right
+// before a comma or a quote, and the lines that cannot be taken, also where the
+// holdings are shared among threads.
 TEST_F(SectionedImport, ADownloadInCodePage932ReadAsBytesEqualsItReadAsText) {
     HoldingsGrid table = holdings::test::gridWithRows(3);
-    const char* const typed[][2] = {{"7203", "60"}, {"４５０２", "12.5"}, {"9432", "5"}};
+    const char* const typed[][3] = {
+        {"7203", "60", "6・12"}, {"４５０２", "12.5", ""}, {"9432", "5", "3,9"}};
     for (int r = 0; r < 3; ++r) {
         table.setCells(kColCode, r + 1, QString::fromUtf8(typed[r][0]));
         table.setCells(kColDividendPerShare, r + 1, QString::fromUtf8(typed[r][1]));
+        table.setCells(kColPayMonths, r + 1, QString::fromUtf8(typed[r][2]));
     }
-    const KeptDividends kept(table);
+    const KeptCells kept(table, true);
 
     const QByteArray listStart = download(
         {QStringLiteral("保有証券一覧"), QStringLiteral("株式（特定預り）"), kListStockHeader});
@@ -602,7 +605,7 @@ TEST_F(SectionedImport, ADownloadInCodePage932ReadAsBytesEqualsItReadAsText) {
         EXPECT_EQ(written, "\xEF\xBB\xBF");  // the mark that the encoder begins with, and no row
         HoldingsGrid grid;
         importBrokerExport(grid, path, BrokerColumns{});
-        EXPECT_EQ(grid.rowTexts(1), holding(1, "130A", "架空新興", "300", "100"));
+        EXPECT_EQ(grid.rowTexts(1), holding(1, "130A", "架空新興", "300", "100", "", "特定"));
     }
 }
 

@@ -1,8 +1,9 @@
-#include "kept_dividends.h"
+#include "kept_cells.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "holdings/pay_months.h"
 #include "textio/parallel_work.h"
 #include "textio/utf8_encoding.h"
 
@@ -25,15 +26,38 @@ QStringView utf16Of(std::string_view cell, QString& units) {
     return units;
 }
 
-}  // namespace
-
-KeptDividends::KeptDividends(const holdings::HoldingsGrid& grid) {
-    for (int row = 1; row < grid.RowCount(); ++row)
-        keepFirst(grid.Cells(holdings::kColCode, row),
-                  grid.Cells(holdings::kColDividendPerShare, row));
+// Whether a cell of kColPayMonths gives any: blanks alone, as a load makes of an empty
+// field, give none.
+bool givesPayMonths(QStringView text) {
+    return !text.isEmpty() && holdings::readPayMonths(text).kind != holdings::PayMonths::Kind::None;
 }
 
-KeptDividends::KeptDividends(const holdings::Utf8HoldingsText& file) {
+// Whether a row of [1, RowCount) gives pay months.
+bool anyPayMonths(const holdings::HoldingsGrid& grid) {
+    if (!grid.mayHoldAddedColumns())
+        return false;
+    for (int row = 1; row < grid.RowCount(); ++row) {
+        grid.prefetchRow(row + holdings::HoldingsGrid::kPrefetchAhead);
+        if (givesPayMonths(grid.Cells(holdings::kColPayMonths, row)))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+KeptCells::KeptCells(const holdings::HoldingsGrid& grid, bool dividends) {
+    if (!dividends && !anyPayMonths(grid))
+        return;
+    for (int row = 1; row < grid.RowCount(); ++row) {
+        grid.prefetchRow(row + holdings::HoldingsGrid::kPrefetchAhead);
+        keepFirst(grid.Cells(holdings::kColCode, row),
+                  dividends ? grid.Cells(holdings::kColDividendPerShare, row) : QStringView(),
+                  grid.Cells(holdings::kColPayMonths, row));
+    }
+}
+
+KeptCells::KeptCells(const holdings::Utf8HoldingsText& file, bool dividends) {
     // Each share of the lines finds the first line of each code in it, on a thread of its
     // own; the shares are then joined in order, so the file's first line of a code counts.
     constexpr qsizetype kFewestToShare = 16 * 1024;
@@ -58,26 +82,28 @@ KeptDividends::KeptDividends(const holdings::Utf8HoldingsText& file) {
     holdings::Utf8Cells cells;
     QString code;
     QString dividend;
+    QString payMonths;
     for (const std::vector<int>& part : firstLines) {
         for (const int line : part) {
-            cells.read(file.line(line), holdings::kColDividendPerShare + 1);
+            cells.read(file.line(line), holdings::kColPayMonths + 1);
             keepFirst(utf16Of(cells.cell(holdings::kColCode), code),
-                      utf16Of(cells.cell(holdings::kColDividendPerShare), dividend));
+                      dividends ? utf16Of(cells.cell(holdings::kColDividendPerShare), dividend)
+                                : QStringView(),
+                      utf16Of(cells.cell(holdings::kColPayMonths), payMonths));
         }
     }
 }
 
-void KeptDividends::keepFirst(QStringView code, QStringView dividend) {
+void KeptCells::keepFirst(QStringView code, QStringView dividend, QStringView payMonths) {
     code = code.trimmed();
     // A row without a code is no holding.
-    if (code.isEmpty() || dividendOfCode_.contains(code))
+    if (code.isEmpty() || cellsOfCode_.contains(code))
         return;
+    if (!givesPayMonths(payMonths))
+        payMonths = {};
     const QStringView keptCode = texts_.keep(code);
-    dividendOfCode_.insert(keptCode, texts_.keep(dividend));
-}
-
-QStringView KeptDividends::dividendOf(QStringView code) const {
-    return dividendOfCode_.value(code.trimmed());
+    cellsOfCode_.insert(keptCode, {texts_.keep(dividend), texts_.keep(payMonths)});
+    holdsPayMonths_ = holdsPayMonths_ || !payMonths.isEmpty();
 }
 
 }  // namespace imports
