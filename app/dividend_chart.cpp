@@ -21,6 +21,7 @@
 #include <QValueAxis>
 #include <algorithm>
 
+#include "file_dialogs.h"
 #include "message_boxes.h"
 #include "textio/file_replacement.h"
 
@@ -272,7 +273,7 @@ void DividendChartWindow::draw(const holdings::DividendBreakdown& breakdown,
 
 void DividendChartWindow::savePicture() {
     QFileDialog dialog(this);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    chooseFileDialogKind(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("PNG (*.png)"));

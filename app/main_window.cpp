@@ -22,7 +22,9 @@
 #include "cell_text_width.h"
 #include "completer_popups.h"
 #include "dividend_chart.h"
+#include "file_dialogs.h"
 #include "form_bounds.h"
+#include "glyph_icon.h"
 #include "grid_accessible.h"
 #include "holdings/dividend_calc.h"
 #include "holdings/row_editing.h"
@@ -75,7 +77,7 @@ TForm1::TForm1(const QString& dataDir, QWidget* parent) : QWidget(parent), dataD
     ensureAppResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kabuledger            Ver") + ledger::programVersion());
-    setWindowIcon(QIcon(QStringLiteral(":/icons/kabuledger.svg")));
+    setWindowIcon(programIcon());
     setFont(windowFont());
     createControls();
     setAcceptDrops(true);
@@ -115,11 +117,11 @@ void TForm1::createControls() {
     panelFont.setPixelSize(kPanelFontPixelSize);
     Panel1->setFont(panelFont);
 
-    // Qt's own dialog behaves the same on every desktop: any file, one or several, no
-    // title of its own; it remembers the folder between imports.
+    // Any file, one or several, no title of its own; it remembers the folder between
+    // imports.
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    chooseFileDialogKind(*OpenDialog1);
     OpenDialog1->setFileMode(QFileDialog::ExistingFiles);
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     // A path typed key by key can leave the file name field's completion list open

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QScreen>
 #include <QString>
 #include <exception>
 
@@ -25,6 +26,18 @@ public:
                     StandardButtons buttons = NoButton, QWidget* parent = nullptr)
         : QMessageBox(icon, title, text, buttons, parent) {
         setTextFormat(Qt::PlainText);
+    }
+
+protected:
+    // A box without a parent stands in the middle of its screen, frame included: Qt
+    // centres it before Windows has told the size of the frame, which is known here.
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (parentWidget() || !screen())
+            return;
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen()->availableGeometry().center());
+        move(frame.topLeft());
     }
 };
 

@@ -4,21 +4,20 @@
 #include <QFrame>
 #include <QToolButton>
 
-#include "app_resources.h"
+#include "glyph_icon.h"
 
 namespace {
 
 struct GlyphResource {
     char16_t glyph;
-    const char* path;
+    const char* name;
 };
 
 // The glyph font the buttons were designed for is not available everywhere, so each
-// glyph ships as a drawing of its own.
+// glyph ships as a drawing of its own (glyph_icon.h).
 constexpr GlyphResource kGlyphs[] = {
-    {u'\uE105', ":/glyphs/save.svg"},       {u'\uF166', ":/glyphs/delete_row.svg"},
-    {u'\uF164', ":/glyphs/insert_row.svg"}, {u'\uE1D0', ":/glyphs/calculator.svg"},
-    {u'\uE19C', ":/glyphs/import.svg"},     {u'\uE9D2', ":/glyphs/chart.svg"},
+    {u'\uE105', "save"},       {u'\uF166', "delete_row"}, {u'\uF164', "insert_row"},
+    {u'\uE1D0', "calculator"}, {u'\uE19C', "import"},     {u'\uE9D2', "chart"},
 };
 
 // Buttons are centred in the toolbar's height.
@@ -27,10 +26,9 @@ constexpr int kToolButtonTop = (kToolBarHeight - kToolButtonHeight) / 2;
 }  // namespace
 
 QIcon glyphIcon(char16_t glyph) {
-    ensureAppResources();
     for (const GlyphResource& g : kGlyphs) {
         if (g.glyph == glyph)
-            return QIcon(QString::fromLatin1(g.path));
+            return glyphIconOf(glyph, QLatin1StringView(g.name));
     }
     return {};
 }

@@ -12,7 +12,8 @@ namespace cli {
 
 namespace {
 
-// %1 and %2: the full paths of the holdings file and the settings file.
+// %1 and %2: the full paths of the holdings file and the settings file; %3 the user's
+// folders, as this system places them.
 const QString kDescription = QStringLiteral(
     "Kabuledger の保有株の表 (保有株ファイル) をコマンドラインから扱います。\n"
     "\n"
@@ -31,9 +32,7 @@ const QString kDescription = QStringLiteral(
     "  保有株ファイル  %1\n"
     "  設定ファイル    %2\n"
     "実行ファイルのフォルダーにあって書き込めるとき、またはそのフォルダーにファイルを\n"
-    "作れるときはそのフォルダー、そうでなければ Kabuledger.csv は\n"
-    "$XDG_DATA_HOME/kabuledger (既定 ~/.local/share/kabuledger)、Kabuledger.ini は\n"
-    "$XDG_CONFIG_HOME/kabuledger (既定 ~/.config/kabuledger) に置きます。\n"
+    "作れるときはそのフォルダー、そうでなければ %3 に置きます。\n"
     "\n"
     "失敗したときはメッセージを標準エラーに出し、ファイルは書き換えません\n"
     "(import --partial は読めなかった行の前までを保存します)。\n"
@@ -179,8 +178,9 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments,
                                    const ledger::FileLocations& defaults) {
     const Options o;
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        kDescription.arg(defaults.holdings.path, defaults.settings.path));
+    parser.setApplicationDescription(kDescription.arg(
+        QDir::toNativeSeparators(defaults.holdings.path),
+        QDir::toNativeSeparators(defaults.settings.path), ledger::userFoldersText()));
     // Our own help option: Qt's adds --help-all for options a script has no use for.
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("このヘルプを表示します"));

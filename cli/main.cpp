@@ -9,6 +9,7 @@
 
 #include "cli_request.h"
 #include "commands.h"
+#include "console_output.h"
 #include "decimal/number_format.h"
 #include "ledger/file_locations.h"
 #include "ledger/program_version.h"
@@ -25,7 +26,7 @@ void printError(const QString& text, const QString& detail = {}) {
     QString shown = text + u'\n';
     if (!detail.isEmpty())
         shown += detail + u'\n';
-    std::fputs(shown.toUtf8().constData(), stderr);
+    cli::writeText(stderr, shown.toUtf8());
 }
 
 void printError(const textio::UserError& error) {
@@ -56,6 +57,7 @@ int run(const cli::Request& request, holdings::HoldingsGrid& table) {
 
 int main(int argc, char* argv[]) {
     textio::keepFreedMemoryForReuse();
+    cli::prepareStandardStreams();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kabuledger-cli"));
     QCoreApplication::setApplicationVersion(ledger::programVersion());
@@ -64,7 +66,7 @@ int main(int argc, char* argv[]) {
     const cli::ParsedCommandLine parsed = cli::parseCommandLine(
         QCoreApplication::arguments(), ledger::locateFiles(QCoreApplication::applicationDirPath()));
     if (const auto* info = std::get_if<cli::InfoText>(&parsed)) {
-        std::fputs(info->text.toUtf8().constData(), stdout);
+        cli::writeText(stdout, info->text.toUtf8());
         return 0;
     }
     if (const auto* usage = std::get_if<cli::UsageError>(&parsed)) {

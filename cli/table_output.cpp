@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "console_output.h"
 #include "display_width.h"
 #include "holdings/comma_text.h"
 #include "holdings/file_cells.h"
@@ -130,12 +131,9 @@ void OutputSink::flushWhenFull() {
 }
 
 bool OutputSink::flush() {
-    if (!pending_.isEmpty() && !failed_) {
-        failed_ = std::fwrite(pending_.constData(), 1, pending_.size(), file_) !=
-                  static_cast<size_t>(pending_.size());
-    }
+    if (!failed_)
+        failed_ = !writeText(file_, pending_);
     pending_.resize(0);  // keeps the buffer for the next piece
-    failed_ = failed_ || std::fflush(file_) != 0;
     return !failed_;
 }
 

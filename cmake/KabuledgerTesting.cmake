@@ -1,5 +1,10 @@
 # One place that registers every test executable with CTest.
-find_package(GTest REQUIRED)
+if(WIN32)
+    # GoogleTest from its source, and every test run under Wine.
+    include(${CMAKE_CURRENT_LIST_DIR}/KabuledgerWindowsTesting.cmake)
+else()
+    find_package(GTest REQUIRED)
+endif()
 find_package(Qt6 REQUIRED COMPONENTS Test)
 
 # The tests reuse precompiled headers (KabuledgerPrecompiledHeaders.cmake): those of the
@@ -29,9 +34,13 @@ function(kabuledger_add_qtest name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
     target_precompile_headers(${name} REUSE_FROM kabuledger_widgets_pch)
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT
-                         "QT_QPA_PLATFORM=offscreen:configfile=${ARG_SCREENS}")
+    if(WIN32)
+        kabuledger_add_windows_qtest(${name})
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT
+                             "QT_QPA_PLATFORM=offscreen:configfile=${ARG_SCREENS}")
+    endif()
 endfunction()
 
 # kabuledger_add_xvfb_qtest(<name> SOURCES <files...> LIBS <targets...>)
@@ -39,11 +48,17 @@ endfunction()
 # windows, where the window system sends a click), which the offscreen platform only
 # imitates: it runs on the xcb platform against an Xvfb server of its own, with no
 # window manager (run_with_xvfb.sh).
+# On Windows every window test runs on Qt's Windows platform, under Wine and the X
+# server that scripts/windows.sh starts.
 set(KABULEDGER_XVFB_RUNNER "${CMAKE_CURRENT_LIST_DIR}/run_with_xvfb.sh")
 function(kabuledger_add_xvfb_qtest name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
     target_precompile_headers(${name} REUSE_FROM kabuledger_widgets_pch)
-    add_test(NAME ${name} COMMAND bash ${KABULEDGER_XVFB_RUNNER} $<TARGET_FILE:${name}>)
+    if(WIN32)
+        kabuledger_add_windows_qtest(${name})
+    else()
+        add_test(NAME ${name} COMMAND bash ${KABULEDGER_XVFB_RUNNER} $<TARGET_FILE:${name}>)
+    endif()
 endfunction()

@@ -12,11 +12,15 @@ struct UserEnvironment {
     QString xdgDataHome;    // $XDG_DATA_HOME, empty when unset
     QString xdgConfigHome;  // $XDG_CONFIG_HOME, empty when unset
     QString home;           // the user's home folder, an absolute path
+    QString appData{};      // Windows: the user's roaming application data (%APPDATA%)
 };
 
-// $XDG_DATA_HOME, $XDG_CONFIG_HOME and $HOME of this process. Where $HOME is no
-// absolute path, the home folder that the password database gives the user running the
-// process, else "/". Never throws.
+// This process's environment. On POSIX systems $XDG_DATA_HOME, $XDG_CONFIG_HOME and
+// $HOME; where $HOME is no absolute path, the home folder that the password database
+// gives the user running the process, else "/". On Windows the folders that the system
+// names for the user (the profile, and %APPDATA% where it is an absolute path, else
+// CSIDL_APPDATA), with "/" between folders. Never throws (a folder the system cannot
+// name is empty).
 UserEnvironment processEnvironment();
 
 // One of the program's files.
@@ -46,16 +50,22 @@ struct FileLocations {
 //   followed) that this process may write, or when this process may create files in
 //   programFolder (it is a folder that this process may write and search): the build
 //   folder, a portable copy, an install under the home folder;
-// - otherwise in the user's folders, as the XDG base directory rules place
-//   them (a system install under /usr, a copy on a read-only medium):
+// - otherwise in the user's folders (a system install under /usr or Program Files, a
+//   copy on a read-only medium), with createsFolder set. On POSIX systems as the XDG
+//   base directory rules place them:
 //     Kabuledger.csv in DATA/kabuledger/, DATA being environment.xdgDataHome when it is
 //       an absolute path, else HOME/.local/share;
 //     Kabuledger.ini in CONFIG/kabuledger/, CONFIG being environment.xdgConfigHome when
 //       it is an absolute path, else HOME/.config;
-//   with createsFolder set.
-// Permissions are those of this process (its real user and groups). The paths are
-// absolute and clean. Only looks: nothing is created or changed. Never throws.
+//   on Windows both in environment.appData/Kabuledger/.
+// Permissions are those of this process (its real user and groups; on Windows, as the
+// system grants them to it: see textio::mayCreateFilesIn). The paths are absolute and
+// clean. Only looks: nothing is created or changed. Never throws.
 FileLocations locateFiles(const QString& programFolder, const UserEnvironment& environment);
+
+// Where the user's folders are, in words, for kabuledger-cli --help: on POSIX systems
+// the XDG folders of each file with their defaults, on Windows %APPDATA%\Kabuledger.
+QString userFoldersText();
 
 // locateFiles with processEnvironment().
 FileLocations locateFiles(const QString& programFolder);

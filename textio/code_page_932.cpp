@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <array>
+#include <optional>
 #include <vector>
 
 #if defined(__SSE2__) && !defined(KABULEDGER_PLAIN_CODE)
@@ -138,7 +139,11 @@ QString decodeCodePage932(QByteArrayView bytes) {
 QByteArray encodeCodePage932(QStringView text) {
     QByteArray out;
     out.reserve(text.size() * 2);
-    QStringEncoder encoder("CP932", QStringConverter::Flag::Stateless);
+    // Made in place, never moved: Qt 6.4 ties an ICU converter's error handler to the
+    // address of the encoder it was made for, and a moved encoder writes through a stale
+    // one at its next character that the code page cannot hold.
+    std::optional<QStringEncoder> encoder(std::in_place, "CP932",
+                                          QStringConverter::Flag::Stateless);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < 0x80) {
@@ -154,13 +159,13 @@ QByteArray encodeCodePage932(QStringView text) {
             ++i;
             continue;
         }
-        const QByteArray encoded = encoder.encode(text.sliced(i, 1));
+        const QByteArray encoded = encoder->encode(text.sliced(i, 1));
         // U+FFFD comes back as the substitute without an error.
-        if (encoder.hasError() || encoded.isEmpty() || encoded == kConverterSubstitute) {
+        if (encoder->hasError() || encoded.isEmpty() || encoded == kConverterSubstitute) {
             out += '?';
             // The error stays set through resetState(), and would turn every later
             // character into "?" as well: the next one gets a fresh encoder.
-            encoder = QStringEncoder("CP932", QStringConverter::Flag::Stateless);
+            encoder.emplace("CP932", QStringConverter::Flag::Stateless);
         } else {
             out += encoded;
         }

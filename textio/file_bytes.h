@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 // A file's bytes, opened once, for readers that go through a file more than once (to tell
 // what it is, to decide its encoding, to read it). A regular file is read where it lies, at
@@ -36,8 +37,8 @@ public:
 
 private:
     QString path_;
-    int fd_ = -1;      // a regular file's, while it is open; -1 for a stream
-    QByteArray held_;  // a stream's bytes
+    std::unique_ptr<class ReadOnlyFile> file_;  // a regular file, open; none for a stream
+    QByteArray held_;                           // a stream's bytes
 };
 
 }  // namespace textio

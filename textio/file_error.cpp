@@ -1,9 +1,10 @@
 #include "file_error.h"
 
+#include <QDir>
 #include <QFileInfo>
-#include <cerrno>
 #include <cstring>
 
+#include "error_codes.h"
 #include "text_decoding.h"
 
 namespace textio {
@@ -16,7 +17,13 @@ QString pathNotFoundText() {
 }
 
 UserError cannotOpenBecause(const QString& path, const QString& reason) {
-    return UserError(QStringLiteral("ファイル %1 は開けません。 %2 ").arg(path, reason));
+    return UserError(QStringLiteral("ファイル %1 は開けません。 %2 ")
+                         .arg(QDir::toNativeSeparators(path), reason));
+}
+
+// A file's full path as the system writes it.
+QString fullNativePath(const QString& path) {
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
 }  // namespace
@@ -84,18 +91,18 @@ UserError cannotOpenNotRegularFileError(const QString& path) {
 UserError cannotCreateError(const QString& path, int errnoValue) {
     // A file being created is never itself what is missing: the folder it goes into is.
     const QString reason = errnoValue == ENOENT ? pathNotFoundText() : systemErrorText(errnoValue);
-    return UserError(QStringLiteral("ファイル \"%1\" を作成できません。%2").arg(path, reason));
+    return UserError(QStringLiteral("ファイル \"%1\" を作成できません。%2")
+                         .arg(QDir::toNativeSeparators(path), reason));
 }
 
 UserError cannotCreateNotRegularFileError(const QString& path) {
     return UserError(QStringLiteral("ファイル \"%1\" を作成できません。%2")
-                         .arg(QFileInfo(path).absoluteFilePath(), notRegularFileText()));
+                         .arg(fullNativePath(path), notRegularFileText()));
 }
 
 UserError malformedUtf8Error(const QString& path, qsizetype lineNumber) {
-    return UserError(
-        malformedUtf8Message(),
-        QFileInfo(path).absoluteFilePath() + QStringLiteral("\n行 ") + QString::number(lineNumber));
+    return UserError(malformedUtf8Message(),
+                     fullNativePath(path) + QStringLiteral("\n行 ") + QString::number(lineNumber));
 }
 
 UserError writeError(int errnoValue, const QString& path) {
@@ -103,7 +110,7 @@ UserError writeError(int errnoValue, const QString& path) {
     if (errnoValue != 0)
         message += QStringLiteral(": ") + systemErrorText(errnoValue);
     // The message names no file: the detail tells which one did not take its bytes.
-    return UserError(message, path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath());
+    return UserError(message, path.isEmpty() ? QString() : fullNativePath(path));
 }
 
 }  // namespace textio

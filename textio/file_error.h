@@ -11,6 +11,8 @@ namespace textio {
 // falls back to the C library's text for codes without a translation.
 QString systemErrorText(int errnoValue);
 
+// Paths are shown with the separators of the system (backslashes on Windows).
+
 // "ファイル %s は開けません。 %s " with the full path and the reason.
 UserError cannotOpenError(const QString& path, int errnoValue);
 // cannotOpenError's message for a path that names no regular file (a named pipe, a

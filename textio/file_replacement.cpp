@@ -1,13 +1,10 @@
 #include "file_replacement.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <vector>
 
+#include "file_access.h"
 #include "file_error.h"
 #include "in_place_write.h"
 #include "replacement_file.h"
@@ -43,14 +40,12 @@ void replaceFile(const QString& path, const ByteWriter& write, WriteFailure repo
     if (QFileInfo(path).isDir())
         throw cannotCreateError(path, EISDIR);
     // Nor may it take that of a device, a named pipe or a socket (a script's /dev/null).
-    if (struct stat target{};
-        ::stat(QFile::encodeName(path).constData(), &target) == 0 && !S_ISREG(target.st_mode))
+    if (const QFileInfo target(path); target.exists() && !target.isFile())
         throw cannotCreateNotRegularFileError(path);
     // Renaming over a file needs only the folder's permission; a file that its owner
     // made read-only must not be replaced behind their back all the same.
-    const QByteArray nativePath = QFile::encodeName(path);
-    if (::access(nativePath.constData(), F_OK) == 0 && ::access(nativePath.constData(), W_OK) != 0)
-        throw cannotCreateError(path, errno);
+    if (const int refusal = writeRefusal(path))
+        throw cannotCreateError(path, refusal);
 
     ReplacementFile file(path);
     if (const int createErrno = file.open()) {

@@ -1,7 +1,5 @@
 #include "parallel_work.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
@@ -66,14 +64,6 @@ private:
 };
 
 }  // namespace
-
-int defaultWorkerCount() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0)
-        return std::max(CPU_COUNT(&set), 1);
-    return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
-}
 
 int workerCountFor(qsizetype items, qsizetype fewestToShare) {
     return items < fewestToShare ? 1 : defaultWorkerCount();

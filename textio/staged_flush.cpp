@@ -1,18 +1,13 @@
 #include "staged_flush.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <system_error>
+
+#include "file_sync.h"
 
 namespace textio {
 
 namespace {
-
-int fdatasyncOf(int fd) {
-    return ::fdatasync(fd) == 0 ? 0 : errno;
-}
 
 bool cannotFlush(int errnoValue) {
     return errnoValue == EINVAL || errnoValue == ENOTSUP || errnoValue == EOPNOTSUPP ||
@@ -22,7 +17,7 @@ bool cannotFlush(int errnoValue) {
 }  // namespace
 
 StagedFlush::StagedFlush(int fd, Flush flush)
-    : fd_(fd), flush_(flush ? std::move(flush) : Flush(fdatasyncOf)) {}
+    : fd_(fd), flush_(flush ? std::move(flush) : Flush(flushToDisk)) {}
 
 StagedFlush::~StagedFlush() {
     joinFlush();
@@ -32,7 +27,7 @@ int StagedFlush::written(qsizetype bytes) {
     end_ += bytes;
     if (end_ - handedTo_ >= kWritebackStep) {
         // Only a hint: a failure here changes nothing, the flushes report.
-        ::sync_file_range(fd_, handedTo_, end_ - handedTo_, SYNC_FILE_RANGE_WRITE);
+        startWritingBack(fd_, handedTo_, end_ - handedTo_);
         handedTo_ = end_;
     }
     if (end_ - flushStartedAt_ >= kFlushStep && !running_.load(std::memory_order_acquire))

@@ -15,7 +15,7 @@ namespace textio {
 class StagedFlush {
 public:
     // How the file is flushed: returns 0, or the errno value of the failure.
-    // ::fdatasync by default.
+    // flushToDisk (file_sync.h) by default.
     using Flush = std::function<int(int fd)>;
 
     // Bytes handed to the disk without waiting, and bytes between flushes started while

@@ -198,6 +198,9 @@ private slots:
         QVERIFY(chart()->showsHoldings());
     }
 
+    // Through Qt's own file dialog, which a user sees on Linux; Windows shows its own,
+    // and Qt's does not open under Wine.
+#ifndef _WIN32
     void ctrlSSavesTheWindowAsAPicture() {
         openWithStartTable();
         pressKey(Qt::Key_F9);
@@ -231,6 +234,7 @@ private slots:
                  errorBoxText(textio::cannotCreateError(nowhere, ENOENT).message()));
         QVERIFY(!QFileInfo::exists(nowhere));
     }
+#endif
 
     void itClosesWithTheMainWindowAndComesBackWhereItWas() {
         openWithStartTable();

@@ -79,7 +79,8 @@ private slots:
         QVERIFY(answer.seen().shown);
         QCOMPARE(answer.seen().text, errorBoxText(textio::malformedUtf8Message()));
         // The details say which file, by its full path, and which line.
-        QCOMPARE(answer.seen().detailedText, holdingsPath() + QStringLiteral("\n行 2"));
+        QCOMPARE(answer.seen().detailedText,
+                 QDir::toNativeSeparators(holdingsPath()) + QStringLiteral("\n行 2"));
         QCOMPARE(answer.seen().icon, QMessageBox::Critical);
         QCOMPARE(grid().RowCount(), 5);
         QCOMPARE(grid().Cells(holdings::kColCode, 0),
@@ -384,6 +385,8 @@ private slots:
     }
 
     // A path that looks like markup is shown as it is, not as bold type.
+    // Windows takes no "<" or ">" in a file name, so no path there looks like rich text.
+#ifndef _WIN32
     void messagesShowPathsAsPlainText() {
         const QString exportPath = dataFile(QStringLiteral("a<b>c.csv"));
         writeBytes(exportPath, "header\r\n");
@@ -399,6 +402,7 @@ private slots:
         QCOMPARE(answer.seen().text, expected);
         QCOMPARE(answer.seen().textFormat, Qt::PlainText);
     }
+#endif
 
     void aFolderNamedLikeTheHoldingsFileIsNoHoldingsFile() {
         QVERIFY(QDir(dataDir()).mkdir(QStringLiteral("Kabuledger.csv")));

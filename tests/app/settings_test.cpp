@@ -5,7 +5,9 @@
 
 #include "../textio/child_process.h"
 #include "message_boxes.h"
-#include "tests/named_pipe_guard.h"
+#ifndef _WIN32
+#include "tests/named_pipe_guard.h"  // named pipes as Linux makes them
+#endif
 #include "textio/file_error.h"
 #include "textio/text_decoding.h"
 #include "window_fixture.h"
@@ -139,6 +141,7 @@ private slots:
         QCOMPARE(answer.seen().icon, QMessageBox::Critical);
     }
 
+#if KABULEDGER_CHILD_PROCESSES
     // A program waiting for a writer to the pipe would never start: it must not open it.
     void aSettingsFileThatIsANamedPipeStopsTheStart() {
         const NamedPipeGuard pipe(settingsPath());
@@ -175,6 +178,7 @@ private slots:
             dataDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(result, textio::cannotOpenError(settingsPath(), EACCES).message());
     }
+#endif
 };
 
 QTEST_MAIN(SettingsTest)

@@ -70,7 +70,8 @@ inline QByteArray exportLineBytes(const QList<QByteArray>& mapped, int fields = 
 
 // The start of every window test: a fresh temporary folder as the window's data folder,
 // the window opened over it like the program opens it, its controls found and clicked
-// by object name. The user's folders (XDG_DATA_HOME, XDG_CONFIG_HOME), where the window
+// by object name. The user's folders (XDG_DATA_HOME, XDG_CONFIG_HOME; on Windows
+// APPDATA), where the window
 // keeps its files when the data folder is no place for them, point into a second fresh
 // folder, so that no test reads or writes the real home folder. The next dialog a click
 // opens is answered by a NextMessageBox or NextFileDialog created before the click.
@@ -91,11 +92,11 @@ protected:
         QVERIFY(userFolders_->isValid());
         if (!savedVariables_) {
             savedVariables_.emplace();
-            for (const char* name : kUserFolderVariables)
-                savedVariables_->push_back(variable(name));
+            for (const UserFolderVariable& v : kUserFolderVariables)
+                savedVariables_->push_back(variable(v.name));
         }
-        qputenv(kUserFolderVariables[0], QFile::encodeName(userFoldersRoot() + "/data"));
-        qputenv(kUserFolderVariables[1], QFile::encodeName(userFoldersRoot() + "/config"));
+        for (const UserFolderVariable& v : kUserFolderVariables)
+            qputenv(v.name, QFile::encodeName(userFoldersRoot() + u'/' + QLatin1String(v.folder)));
     }
 
     // For cleanup(): destroys the window without closing it, gives the folder back its
@@ -113,7 +114,7 @@ protected:
         folder_.reset();
         if (savedVariables_) {
             for (std::size_t i = 0; i < std::size(kUserFolderVariables); ++i)
-                restoreVariable(kUserFolderVariables[i], (*savedVariables_)[i]);
+                restoreVariable(kUserFolderVariables[i].name, (*savedVariables_)[i]);
             savedVariables_.reset();
         }
         const QString userPath = userFoldersRoot();
@@ -129,10 +130,10 @@ protected:
     // The user's folders and the files in them, as the window places them there.
     QString userFoldersRoot() const { return userFolders().path(); }
     QString userHoldingsPath() const {
-        return userFoldersRoot() + QStringLiteral("/data/kabuledger/Kabuledger.csv");
+        return userFoldersRoot() + QLatin1String(kUserHoldingsFile);
     }
     QString userSettingsPath() const {
-        return userFoldersRoot() + QStringLiteral("/config/kabuledger/Kabuledger.ini");
+        return userFoldersRoot() + QLatin1String(kUserSettingsFile);
     }
 
     // Opens the window over `dir` (default: the data folder) as the program does, in
@@ -185,7 +186,22 @@ protected:
     }
 
 private:
-    static constexpr const char* kUserFolderVariables[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+    // The variables that name the user's folders, and where each points.
+    struct UserFolderVariable {
+        const char* name;
+        const char* folder;
+    };
+#ifdef _WIN32
+    // Windows keeps both files in %APPDATA%\Kabuledger.
+    static constexpr UserFolderVariable kUserFolderVariables[] = {{ "APPDATA", "data" }};
+    static constexpr char kUserHoldingsFile[] = "/data/Kabuledger/Kabuledger.csv";
+    static constexpr char kUserSettingsFile[] = "/data/Kabuledger/Kabuledger.ini";
+#else
+    static constexpr UserFolderVariable kUserFolderVariables[] = {{"XDG_DATA_HOME", "data"},
+                                                                  {"XDG_CONFIG_HOME", "config"}};
+    static constexpr char kUserHoldingsFile[] = "/data/kabuledger/Kabuledger.csv";
+    static constexpr char kUserSettingsFile[] = "/config/kabuledger/Kabuledger.ini";
+#endif
 
     static std::optional<QByteArray> variable(const char* name) {
         return qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;

@@ -1,12 +1,15 @@
 // Runs the built kabuledger-cli as a user's script would and checks what it prints,
 // what it saves and what it leaves alone.
-#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+// A run as another user is a Linux test: Windows changes no user of a child.
+#ifndef _WIN32
+#include <grp.h>
 #include <pwd.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,7 +30,9 @@
 #include "holdings/holdings_file.h"
 #include "imports/broker_exports.h"
 #include "tests/file_bytes.h"
-#include "tests/named_pipe_guard.h"
+#ifndef _WIN32
+#include "tests/named_pipe_guard.h"  // named pipes as Linux makes them
+#endif
 #include "tests/textio/child_process.h"
 #include "textio/code_page_932.h"
 #include "textio/file_error.h"
@@ -71,6 +76,7 @@ CliRun runCli(const QStringList& arguments, const QString& program = kCli,
             env.insert(it.key(), it.value());
     }
     process.setProcessEnvironment(env);
+#ifndef _WIN32
     // The user is looked up before the fork: the child only changes its identity.
     const passwd* nobody = ::getpwnam("nobody");
     if (unprivileged && ::geteuid() == 0 && nobody) {
@@ -84,6 +90,10 @@ CliRun runCli(const QStringList& arguments, const QString& program = kCli,
                 ::_exit(kChildNotPrepared);
         });
     }
+#else
+    (void)unprivileged;
+    (void)prepareChild;
+#endif
     process.start(program, arguments);
     if (!process.waitForFinished(timeoutMs)) {
         ADD_FAILURE() << "did not finish: " << arguments.join(u' ').toStdString();
@@ -325,8 +335,8 @@ TEST_F(CliTest, ImportOverAHoldingsFileThatCannotBeDecodedNamesItInTheNotice) {
     const CliRun run = runCli({"import", path("export.csv"), "--file", holdings()});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err.toStdString(),
-              (shownError(textio::UserError(textio::malformedUtf8Message())) + holdings() +
-               QStringLiteral("\n行 2\n"))
+              (shownError(textio::UserError(textio::malformedUtf8Message())) +
+               QDir::toNativeSeparators(holdings()) + QStringLiteral("\n行 2\n"))
                   .toStdString());
     EXPECT_EQ(holdingsLines(holdings()).at(1),
               QStringLiteral("1,7203,トヨタ自動車,100,2500,60,,,,"));
@@ -470,6 +480,8 @@ TEST_F(CliTest, ALineThatCannotBeReadInTheSecondFileEndsTheImportOfBoth) {
     EXPECT_EQ(readBytes(holdings()), before);
 }
 
+// Pipes, a shell's <(...) and named pipes as Linux makes them.
+#ifndef _WIN32
 // A source that is no regular file gives its bytes only once: an export read from a
 // pipe, a shell's <(...) or a named pipe is saved exactly as the same bytes in a file
 // are, in code page 932 and in UTF-8 without a mark, also past the first chunk read.
@@ -520,6 +532,8 @@ TEST_F(CliTest, ImportFromAPipeSavesWhatTheSameBytesInAFileSave) {
         }
     }
 }
+
+#endif
 
 // An import that finds no holding fails, names the file and writes nothing: the command
 // line has no undo, so not even the export of fixed columns may empty the table.
@@ -795,6 +809,7 @@ TEST_F(CliTest, ImportReadsTheMappingAndLeavesTheSettingsFileAlone) {
     EXPECT_EQ(readBytes(path("Kabuledger.ini")), ini);
 }
 
+#ifndef _WIN32
 // A settings file that is no file fails as one that cannot be opened: a named pipe
 // without waiting for a writer, which would never come.
 TEST_F(CliTest, ImportWithASettingsFileThatIsNoRegularFileFails) {
@@ -858,6 +873,7 @@ TEST_F(CliTest, WithoutRightsToTheProgramFolderTheFilesLiveInTheUsersFolders) {
     EXPECT_EQ(QDir(path("bin")).entryList(QDir::Files), QStringList{"kabuledger-cli"});
     ASSERT_EQ(::chmod(QFile::encodeName(path("bin")).constData(), 0755), 0);
 }
+#endif
 
 // East Asian wide characters take two cells, half-width katakana one.
 TEST_F(CliTest, ShowAlignsColumnsByDisplayCells) {
@@ -1053,6 +1069,8 @@ TEST_F(CliTest, CalcNamesTheRowThatStoppedIt) {
     EXPECT_EQ(readBytes(holdings()), before);
 }
 
+// Full disks, owners, devices, pipes and sockets as Linux makes them.
+#ifndef _WIN32
 // A save that the disk has no room for names the file it could not write by its full
 // path, on a small file system of its own where the system allows one, and within a
 // limit of the file size in every case.
@@ -1226,6 +1244,8 @@ TEST_F(CliTest, ATargetThatIsNoRegularFileIsRefused) {
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
               filesBefore);
 }
+
+#endif
 
 // A command line that asks for nothing valid fails with 2 before any file is touched.
 TEST_F(CliTest, UsageErrorsExitWithTwo) {

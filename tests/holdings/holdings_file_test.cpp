@@ -467,7 +467,8 @@ TEST_F(HoldingsFileTest, HeaderRowIsRowZeroOfTheLoad) {
 }
 
 QString createFailure(const QString& path, const QString& reason) {
-    return QStringLiteral("ファイル \"") + path + QStringLiteral("\" を作成できません。") + reason;
+    return QStringLiteral("ファイル \"") + QDir::toNativeSeparators(path) +
+           QStringLiteral("\" を作成できません。") + reason;
 }
 
 TEST_F(HoldingsFileTest, SaveThatCannotCreateNamesPathAndReason) {
@@ -481,6 +482,7 @@ TEST_F(HoldingsFileTest, SaveThatCannotCreateNamesPathAndReason) {
               createFailure(path("folder"), QStringLiteral("指定されたパスはフォルダーです。")));
 }
 
+#if KABULEDGER_CHILD_PROCESSES
 TEST_F(HoldingsFileTest, SaveIntoAReadOnlyFolderLeavesTheOldFile) {
     const QByteArray old = kUtf8Mark + "old,,,,,,,,,\r\n";
     writeBytes(path(), old);
@@ -573,6 +575,7 @@ TEST_F(HoldingsFileTest, SaveOnAReadOnlyFileSystemCannotCreate) {
     EXPECT_EQ(result,
               createFailure(path(), QStringLiteral("メディアは書き込み禁止になっています。")));
 }
+#endif
 
 }  // namespace
 }  // namespace holdings

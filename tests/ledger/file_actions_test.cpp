@@ -2,6 +2,7 @@
 // message as loading the holdings file, acting on the table and saving it.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <optional>
@@ -253,7 +254,8 @@ TEST_F(FileActions, AFileThatCannotBeReadFailsAlike) {
     EXPECT_EQ(got.saved, "old");
     EXPECT_EQ(got.text, QStringLiteral("failed: ") +
                             textio::UserError(textio::malformedUtf8Message()).shownText() +
-                            QStringLiteral(" | ") + path("in.csv") + QStringLiteral("\n行 2"));
+                            QStringLiteral(" | ") + QDir::toNativeSeparators(path("in.csv")) +
+                            QStringLiteral("\n行 2"));
 }
 
 }  // namespace

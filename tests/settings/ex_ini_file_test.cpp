@@ -1,4 +1,5 @@
 #include "settings/ex_ini_file.h"
+#include "settings/base_folders.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -45,8 +46,12 @@ namespace {
 
 // Taken from the command line at start, before any test changes the working folder,
 // so that it does not depend on how the component finds its executable.
+#ifdef _WIN32
+const QString kExecutableFolder = QFileInfo(QString::fromLocal8Bit(_pgmptr)).canonicalPath();
+#else
 const QString kExecutableFolder =
     QFileInfo(QString::fromLocal8Bit(program_invocation_name)).canonicalPath();
+#endif
 
 // A window that keeps only its outer bounds and records how they were set.
 class BoundsWindow : public SettingsWindow {
@@ -186,7 +191,18 @@ protected:
             qunsetenv("XDG_CONFIG_HOME");
     }
     QString config() const { return path("config"); }
-    QString work() const { return path("work"); }
+    // The folder of bdAppData: the test's own where the variable redirects it; on
+    // Windows the user's roaming application data, which no variable redirects.
+    QString appDataFolder() const {
+#ifdef _WIN32
+        return GetSpecialFolder();
+#else
+        return config();
+#endif
+    }
+    QString work() const {
+        return path("work");
+    }
 
     static QByteArray fileWithValue(const char* value) {
         return QByteArray("[S]\r\nk=") + value + "\r\n\r\n";
@@ -203,13 +219,14 @@ TEST_F(BaseDirTest, PathFollowsBaseDirUnlessTheNameHasABackslashOrColon) {
         QString name;
         QString windows, application, appData, none;  // expected path under each BaseDir
     };
+    const QString win = GetWindowsDir();  // kWindowsDirStandIn but on Windows
     const QString app = kExecutableFolder;
-    const QString cfg = config();
+    const QString cfg = appDataFolder();
     const QString colonPath = path("with:colon.ini");
     const std::vector<Row> rows = {
-        {"a.ini", "/etc/a.ini", app + "/a.ini", cfg + "/a.ini", "a.ini"},
-        {"sub/a.ini", "/etc/sub/a.ini", app + "/sub/a.ini", cfg + "/sub/a.ini", "sub/a.ini"},
-        {"", "/etc/", app + "/", cfg + "/", ""},
+        {"a.ini", win + "/a.ini", app + "/a.ini", cfg + "/a.ini", "a.ini"},
+        {"sub/a.ini", win + "/sub/a.ini", app + "/sub/a.ini", cfg + "/sub/a.ini", "sub/a.ini"},
+        {"", win + "/", app + "/", cfg + "/", ""},
         {"dir\\a.ini", "dir\\a.ini", "dir\\a.ini", "dir\\a.ini", "dir\\a.ini"},
         {"c:a.ini", "c:a.ini", "c:a.ini", "c:a.ini", "c:a.ini"},
         {colonPath, colonPath, colonPath, colonPath, colonPath},
@@ -231,6 +248,9 @@ TEST_F(BaseDirTest, PathFollowsBaseDirUnlessTheNameHasABackslashOrColon) {
     }
 }
 
+// Files named with a backslash, and the configuration folder that a variable
+// redirects: Linux tests.
+#ifndef _WIN32
 TEST_F(BaseDirTest, ResolvedFileIsTheOneReadUnderEveryBaseDir) {
     writeBytes(work() + "/dir\\a.ini", fileWithValue("backslash, in the working folder"));
     writeBytes(path("with:colon.ini"), fileWithValue("colon"));
@@ -256,6 +276,19 @@ TEST_F(BaseDirTest, ResolvedFileIsTheOneReadUnderEveryBaseDir) {
         EXPECT_EQ(ini.ReadString("S", "k", "missing"), row.value);
     }
 }
+#endif
+
+#ifdef _WIN32
+// The folders that Windows names: its own folder and the user's roaming application data.
+TEST(WindowsBaseDirTest, TheBaseFoldersAreTheOnesWindowsNames) {
+    EXPECT_TRUE(QFileInfo(GetWindowsDir() + QStringLiteral("/system32")).isDir())
+        << GetWindowsDir().toStdString();
+    const QString appData = GetSpecialFolder();
+    EXPECT_TRUE(QDir::isAbsolutePath(appData)) << appData.toStdString();
+    EXPECT_TRUE(QFileInfo(appData).isDir()) << appData.toStdString();
+    EXPECT_FALSE(appData.contains(u'\\')) << appData.toStdString();
+}
+#endif
 
 TEST_F(BaseDirTest, BareNameUnderApplicationIsReadAndWrittenBesideTheExecutable) {
     const QString name = QStringLiteral("ex_ini_file_test_%1.ini").arg(::getpid());
@@ -275,6 +308,7 @@ TEST_F(BaseDirTest, BareNameUnderApplicationIsReadAndWrittenBesideTheExecutable)
     EXPECT_EQ(again.ReadString("S", "k", "missing"), QStringLiteral("v"));
 }
 
+#ifndef _WIN32
 TEST_F(BaseDirTest, ChangingBaseDirRereadsFromTheNewFolderAndDropsUnsavedChanges) {
     writeBytes(work() + "/a.ini", fileWithValue("work"));
     writeBytes(config() + "/a.ini", fileWithValue("config"));
@@ -291,6 +325,7 @@ TEST_F(BaseDirTest, ChangingBaseDirRereadsFromTheNewFolderAndDropsUnsavedChanges
     EXPECT_EQ(ini.ReadString("S", "k", ""), QStringLiteral("work"));
     EXPECT_EQ(readBytes(work() + "/a.ini"), fileWithValue("work"));
 }
+#endif
 
 TEST_F(ExIniFileTest, NewFileNameStartsCaseInsensitiveAgain) {
     writeBytes(path(), "[Sec]\r\nKey=v\r\n");
@@ -700,7 +735,7 @@ TEST_F(ExIniFileTest, WithoutAutoUpdateOnlyUpdateFileSaves) {
 // first key, since each key is written out before the next is set.
 TEST_F(ExIniFileTest, FailedWriteRaisesTheCreationErrorAndKeepsTheValueInMemory) {
     const QString file = path("missing folder/s.ini");
-    const QString error = QStringLiteral("ファイル \"") + file +
+    const QString error = QStringLiteral("ファイル \"") + QDir::toNativeSeparators(file) +
                           QStringLiteral("\" を作成できません。指定されたパスが見つかりません。");
     const BoundsWindow window({120, 80, 846, 559});
     const struct {
@@ -732,6 +767,7 @@ TEST_F(ExIniFileTest, FailedWriteRaisesTheCreationErrorAndKeepsTheValueInMemory)
     EXPECT_FALSE(QFileInfo::exists(file));
 }
 
+#if KABULEDGER_CHILD_PROCESSES
 // As a user whom permission bits bind (the tests may run as root), a file that exists
 // but cannot be read fails the assignment and leaves the old store in use.
 TEST_F(ExIniFileTest, UnreadableFileKeepsTheOldStoreAndProperties) {
@@ -770,6 +806,7 @@ TEST_F(ExIniFileTest, UnreadableFileKeepsTheOldStoreAndProperties) {
                                    "good.ini", QString::number(bdNone), "good.ini", "1", "unsaved"})
                           .join(u'\n'));
 }
+#endif
 
 TEST_F(ExIniFileTest, FirstRunWritesTheSettingsFileInCodePage932) {
     TExIniFile ini;

@@ -80,12 +80,14 @@ QString failureOf(const std::function<void()>& action) {
     return QStringLiteral("<no error>");
 }
 
+#if KABULEDGER_CHILD_PROCESSES
 QString asUnprivilegedUser(const std::function<QString()>& body) {
     return textio::test::runInChild([&] {
         return textio::test::dropRootPrivileges() ? body()
                                                   : QStringLiteral("could not drop privileges");
     });
 }
+#endif
 
 // ---------------------------------------------------------------------------------
 // Reading the file
@@ -144,6 +146,7 @@ TEST_F(IniStoreTest, MissingPathsAndFoldersGiveAnEmptyStore) {
     }
 }
 
+#if KABULEDGER_CHILD_PROCESSES
 TEST_F(IniStoreTest, UnreadableFileCannotBeOpened) {
     writeBytes(path(), "[S]\r\nk=1\r\n");
     ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
@@ -152,6 +155,7 @@ TEST_F(IniStoreTest, UnreadableFileCannotBeOpened) {
               QStringLiteral("ファイル ") + path() +
                   QStringLiteral(" は開けません。 アクセスが拒否されました。 "));
 }
+#endif
 
 // ---------------------------------------------------------------------------------
 // Case rule
@@ -528,6 +532,7 @@ TEST_F(IniStoreTest, EmptyStoreWritesAtMostTheMark) {
     EXPECT_EQ(readBytes(path()), kUtf8Mark);
 }
 
+#if KABULEDGER_CHILD_PROCESSES
 TEST_F(IniStoreTest, FailedWriteLeavesTheOldFileAndKeepsTheValueInMemory) {
     const QByteArray old = "[S]\r\nk=old\r\n\r\n";
     const struct {
@@ -602,6 +607,7 @@ TEST_F(IniStoreTest, WriteOnAFullDiskLeavesTheOldFile) {
         EXPECT_EQ(result, "create error with the reason|old file whole|full.ini|200");
     }
 }
+#endif
 
 TEST_F(IniStoreTest, WritingToAFolderOrAMissingFolderCannotCreate) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
@@ -616,8 +622,8 @@ TEST_F(IniStoreTest, WritingToAFolderOrAMissingFolderCannotCreate) {
         IniStore store(c.file);
         store.writeString("S", "k", "v");
         EXPECT_EQ(failureOf([&] { store.updateFile(); }),
-                  QStringLiteral("ファイル \"") + c.file + QStringLiteral("\" を作成できません。") +
-                      c.reason);
+                  QStringLiteral("ファイル \"") + QDir::toNativeSeparators(c.file) +
+                      QStringLiteral("\" を作成できません。") + c.reason);
     }
 }
 
@@ -627,7 +633,8 @@ TEST_F(IniStoreTest, RelativePathsAreNamedInFullInMessages) {
     IniStore store(QStringLiteral("no folder/../no folder/x.ini"));
     const QString failure = failureOf([&] { store.updateFile(); });
     QDir::setCurrent(previous);
-    EXPECT_EQ(failure, QStringLiteral("ファイル \"") + path("no folder/x.ini") +
+    EXPECT_EQ(failure, QStringLiteral("ファイル \"") +
+                           QDir::toNativeSeparators(path("no folder/x.ini")) +
                            QStringLiteral("\" を作成できません。指定されたパスが見つかりません。"));
 }
 

@@ -1,5 +1,12 @@
 #pragma once
 
+// Windows starts no child that shares the test's memory, changes no user and mounts
+// nothing: the tests that need these are Linux tests, compiled where this is 1.
+#if defined(_WIN32)
+#define KABULEDGER_CHILD_PROCESSES 0
+#else
+#define KABULEDGER_CHILD_PROCESSES 1
+
 #include <grp.h>
 #include <pwd.h>
 #include <sched.h>
@@ -145,3 +152,5 @@ inline int fillDisk(const QString& dir, FullDisk how) {
 }
 
 }  // namespace textio::test
+
+#endif  // KABULEDGER_CHILD_PROCESSES

@@ -21,6 +21,7 @@ namespace {
 
 using ::test::failureOf;
 
+#if KABULEDGER_CHILD_PROCESSES
 bool setMode(const QString& path, mode_t mode) {
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
@@ -32,6 +33,7 @@ QString modeOf(const QString& path) {
         return QStringLiteral("none");
     return QString::number(status.st_mode & 07777, 8);
 }
+#endif
 
 class FolderCreationTest : public ::testing::Test {
 protected:
@@ -47,6 +49,7 @@ protected:
     mode_t oldMask_ = 0;
 };
 
+#if KABULEDGER_CHILD_PROCESSES
 // ---------------------------------------------------------------------------------
 TEST_F(FolderCreationTest, MissingFoldersAreMadeForTheOwnerOnlyAndExistingOnesLeftAlone) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("open")));
@@ -81,6 +84,7 @@ TEST_F(FolderCreationTest, MissingFoldersAreMadeForTheOwnerOnlyAndExistingOnesLe
     }
     EXPECT_FALSE(QFileInfo::exists(path("d"))) << "a folder that the clean path leaves out";
 }
+#endif
 
 TEST_F(FolderCreationTest, AFolderThatCannotBeMadeGivesTheCreateErrorNamingTheFile) {
     writeBytes(path("plain"), "a file\n");
@@ -100,6 +104,7 @@ TEST_F(FolderCreationTest, AFolderThatCannotBeMadeGivesTheCreateErrorNamingTheFi
     EXPECT_EQ(readBytes(path("plain")), "a file\n");
 }
 
+#if KABULEDGER_CHILD_PROCESSES
 // As a user whom permission bits bind (the tests may run as root).
 TEST_F(FolderCreationTest, AFolderThatTakesNoNewFolderGivesTheCreateErrorNamingTheFile) {
     ASSERT_TRUE(setMode(dir_.path(), 0755));
@@ -119,6 +124,7 @@ TEST_F(FolderCreationTest, AFolderThatTakesNoNewFolderGivesTheCreateErrorNamingT
     EXPECT_TRUE(QFileInfo(path("locked/inside/kabuledger")).isDir());
     setMode(path("locked"), 0755);
 }
+#endif
 
 }  // namespace
 }  // namespace textio

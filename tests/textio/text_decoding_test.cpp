@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "textio/error_codes.h"
 #include "textio/file_error.h"
 
 QT_BEGIN_NAMESPACE
@@ -615,7 +617,8 @@ TEST_F(TextFileTest, ReadTextLinesNamesTheFileAndTheLineOfAMalformedSequence) {
             EXPECT_EQ(failure, expected) << c.text.toHex(' ').data() << " chunk " << chunk;
         }
     }
-    EXPECT_EQ(malformedUtf8Error(file, 12).detail(), file + QStringLiteral("\n行 12"));
+    EXPECT_EQ(malformedUtf8Error(file, 12).detail(),
+              QDir::toNativeSeparators(file) + QStringLiteral("\n行 12"));
     EXPECT_EQ(firstMalformedUtf8Line("a\r\n\xE6\x9E\xB6\r\n"), 0);
 }
 
@@ -631,6 +634,8 @@ TEST_F(TextFileTest, ReadWholeFileReadsEveryByte) {
     EXPECT_TRUE(readWholeFile("/proc/self/status").startsWith("Name:"));
 }
 
+// Named pipes as Linux makes them.
+#ifndef _WIN32
 // Every line that the file's readers give, as text and as bytes.
 std::vector<std::pair<qsizetype, QString>> readLines(const FileBytes& file) {
     std::vector<std::pair<qsizetype, QString>> lines;
@@ -686,6 +691,8 @@ TEST_F(TextFileTest, AStreamReadsAsAFileOfItsBytes) {
     }
 }
 
+#endif
+
 QString openFailure(const QString& path) {
     try {
         readWholeFile(path);
@@ -704,20 +711,28 @@ QString readLinesFailure(const QString& path) {
     return {};
 }
 
+// Windows tells a missing folder on the way from a missing file; Linux does not.
+#ifdef _WIN32
+const QString kMissingFolderOnTheWay = QStringLiteral("指定されたパスが見つかりません。");
+#else
+const QString kMissingFolderOnTheWay = QStringLiteral("指定されたファイルが見つかりません。");
+#endif
+
 TEST_F(TextFileTest, OpenFailuresNameThePathAndTheReason) {
     const std::vector<std::pair<QString, QString>> cases = {
         {path("missing.csv"), QStringLiteral("指定されたファイルが見つかりません。")},
-        {path("no folder/x.csv"), QStringLiteral("指定されたファイルが見つかりません。")},
+        {path("no folder/x.csv"), kMissingFolderOnTheWay},
         {dir_.path(), QStringLiteral("指定されたパスはフォルダーです。")},
     };
     for (const auto& [file, reason] : cases) {
-        const QString expected = QStringLiteral("ファイル ") + file +
+        const QString expected = QStringLiteral("ファイル ") + QDir::toNativeSeparators(file) +
                                  QStringLiteral(" は開けません。 ") + reason + QStringLiteral(" ");
         EXPECT_EQ(openFailure(file), expected);
         EXPECT_EQ(readLinesFailure(file), expected);
     }
 }
 
+#if KABULEDGER_CHILD_PROCESSES
 QString asUnprivilegedUser(const std::function<QString()>& body) {
     return test::runInChild([&] {
         return test::dropRootPrivileges() ? body() : QStringLiteral("could not drop privileges");
@@ -734,6 +749,7 @@ TEST_F(TextFileTest, AnUnreadableFileCannotBeOpened) {
     EXPECT_EQ(asUnprivilegedUser([&] { return openFailure(file); }), expected);
     EXPECT_EQ(asUnprivilegedUser([&] { return readLinesFailure(file); }), expected);
 }
+#endif
 
 // ---------------------------------------------------------------------------------
 TEST(FileError, MessagesCarryPathAndReason) {
@@ -759,8 +775,9 @@ TEST(FileError, MessagesCarryPathAndReason) {
          QStringLiteral("ストリームへの書き込みエラー: ディスクに十分な空き領域がありません。")},
         {writeError(0).message(), QStringLiteral("ストリームへの書き込みエラー")},
     };
+    // The path as the system writes it; no other "/" stands in a message.
     for (const auto& [actual, expected] : cases)
-        EXPECT_EQ(actual, expected);
+        EXPECT_EQ(actual, QDir::toNativeSeparators(expected));
     EXPECT_EQ(std::string(cannotOpenError(path, ENOENT).what()),
               cannotOpenError(path, ENOENT).message().toStdString());
 }
