@@ -1,5 +1,6 @@
 // The INI store on any file: what it read, written back and read again, gives the same
 // sections, keys and values.
+#include <QStringEncoder>
 #include <QStringList>
 #include <algorithm>
 #include <functional>
@@ -18,18 +19,24 @@ bool writesCodePage932(IniEncoding encoding) {
     return encoding == IniEncoding::CodePage932 || encoding == IniEncoding::None;
 }
 
-// What a text becomes once written in the file's encoding and read again as `reread`:
-// code page 932 writes "?" for what it cannot hold, the other encodings keep every
-// character.
-std::function<QString(const QString&)> throughEncoding(IniEncoding written, IniEncoding reread) {
+// What a text becomes once written in the file's encoding and read again in it: code
+// page 932 writes "?" for what it cannot hold, the other encodings keep every character.
+std::function<QString(const QString&)> throughEncoding(IniEncoding written) {
     if (!writesCodePage932(written))
         return [](const QString& text) { return text; };
-    if (reread == IniEncoding::Utf8WithoutMark)
-        return
-            [](const QString& text) { return QString::fromUtf8(textio::encodeCodePage932(text)); };
     return [](const QString& text) {
         return textio::decodeCodePage932(textio::encodeCodePage932(text));
     };
+}
+
+// The store of `bytes` read as code page 932, whatever they look like: the same text
+// marked as UTF-16, which is read as it stands.
+settings::IniStore readAsCodePage932(const QByteArray& bytes) {
+    static const QString path = fuzz::scratchPath(QStringLiteral("Kabuledger-932.ini"));
+    const QString text = textio::decodeCodePage932(bytes);
+    QStringEncoder toUtf16(QStringConverter::Utf16LE);
+    fuzz::writeScratchFile(path, QByteArray("\xFF\xFE") + QByteArray(toUtf16(text)));
+    return settings::IniStore(path);
 }
 
 // Every section's name, keys and stored entries, in order, each through `convert`.
@@ -93,8 +100,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::all_of(written.begin(), written.end(), [](char b) { return uchar(b) < 0x80; });
     fuzz::require(reread.encoding() == read->encoding() || readBackAsUtf8 || readBackAsAscii,
                   "the encoding is kept");
-    fuzz::require(contentOf(reread, [](const QString& t) { return t; }) ==
-                      contentOf(*read, throughEncoding(read->encoding(), reread.encoding())),
+    // Read as UTF-8, a double-byte character may end in "]" or "=" no longer, and the
+    // lines fall apart differently: what was written still has to be the same file in the
+    // code page it was written in.
+    const std::function<QString(const QString&)> unchanged = [](const QString& t) { return t; };
+    const QStringList readBack = readBackAsUtf8 ? contentOf(readAsCodePage932(written), unchanged)
+                                                : contentOf(reread, unchanged);
+    fuzz::require(readBack == contentOf(*read, throughEncoding(read->encoding())),
                   "sections, keys and values come back");
     return 0;
 }
