@@ -1,5 +1,6 @@
 // The INI store on any file: what it read, written back and read again, gives the same
 // sections, keys and values.
+#include <QSet>
 #include <QStringEncoder>
 #include <QStringList>
 #include <algorithm>
@@ -39,12 +40,20 @@ settings::IniStore readAsCodePage932(const QByteArray& bytes) {
     return settings::IniStore(path);
 }
 
-// Every section's name, keys and stored entries, in order, each through `convert`.
+// Every section's name, keys and stored entries, in order, each through `convert`. Two
+// names that `convert` makes one (say two characters that code page 932 lacks, both
+// written as "?") are one header repeated once written, and a read keeps the first.
 QStringList contentOf(const settings::IniStore& store,
                       const std::function<QString(const QString&)>& convert) {
     QStringList content;
+    QSet<QString> names;
     for (const QString& section : store.readSections()) {
-        content << QStringLiteral("[section]") << convert(section);
+        const QString name = convert(section);
+        const QString prepared = name.toUpper();  // the store compares names so
+        if (names.contains(prepared))
+            continue;
+        names.insert(prepared);
+        content << QStringLiteral("[section]") << name;
         for (const QString& key : store.readSection(section))
             content << QStringLiteral("key") << convert(key);
         for (const QString& entry : store.readSectionValues(section))
