@@ -49,7 +49,7 @@ QStringList contentOf(const settings::IniStore& store,
     QSet<QString> names;
     for (const QString& section : store.readSections()) {
         const QString name = convert(section);
-        const QString prepared = name.toUpper();  // the store compares names so
+        const QString prepared = name.toUpper();  // as the store compares names
         if (names.contains(prepared))
             continue;
         names.insert(prepared);
