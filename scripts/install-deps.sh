@@ -3,6 +3,8 @@
 #   install-deps.sh            what building and running the program needs
 #   install-deps.sh --package  that, plus what building its Debian package needs
 #   install-deps.sh --tests    all that, plus what the tests and benchmarks need
+#   install-deps.sh --windows  what the Windows zip's build and its tests under Wine
+#                              need (scripts/windows.sh)
 set -euo pipefail
 
 packages=(
@@ -28,6 +30,20 @@ case "${1:-}" in
                    desktop-file-utils  # checks the installed menu entry
                    clang libclang-rt-14-dev  # the fuzz targets: clang and libFuzzer
                    llvm)  # llvm-symbolizer, which names functions and lines in their reports
+        ;;
+    --windows)
+        packages=(
+            cmake ninja-build pkg-config python3
+            g++-mingw-w64-x86-64-posix  # GCC 12 for Windows, with std::thread
+            dpkg-dev                    # unpacks Debian's source packages
+            qt6-base-dev qt6-base-dev-tools libqt6svg6  # the host's moc, rcc and SVG reader
+            qt6-translations-l10n       # Qt's Japanese texts, which serve Windows too
+            googletest                  # GoogleTest's source, built for Windows
+            wine wine64 xvfb xauth      # runs the tests
+            xdotool                     # presses the window's keys in the zip's check
+            fonts-noto-cjk              # a Japanese font for the Wine prefix
+            zip unzip
+        )
         ;;
 esac
 

@@ -17,7 +17,7 @@ cache=${KABULEDGER_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kabuledger}
 build=$root/build-windows
 started=$SECONDS
 
-bash scripts/windows/install-deps.sh
+bash scripts/install-deps.sh --windows
 
 prefix=$(KABULEDGER_JOBS=$jobs bash scripts/windows/qt.sh "$cache" | tail -n 1)
 echo "windows: Qt for Windows in $prefix"
