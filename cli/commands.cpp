@@ -47,14 +47,11 @@ bool showFromFile(const Request& request, OutputSink& out) {
         case ShowFormat::Csv:
             return ledger::writeTableCommaText(request.holdingsPath, sink);
         case ShowFormat::Json: {
-            const auto row = [](qsizetype index, const holdings::Utf8Cells& cells, int fields,
-                                std::string& text) { appendJsonRow(index, cells, fields, text); };
             const std::optional<qsizetype> rows =
-                ledger::writeTableRows(request.holdingsPath, row, sink);
+                ledger::writeTableRows(request.holdingsPath, appendJsonUtf8Row, sink);
             if (!rows || *rows == 0)
                 return false;
-            out.append(
-                QByteArrayView(kJsonTableEnd.data(), static_cast<qsizetype>(kJsonTableEnd.size())));
+            out.append(kJsonTableEnd);
             return true;
         }
         case ShowFormat::Table:

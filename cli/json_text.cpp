@@ -92,25 +92,31 @@ void appendJsonString(std::string_view utf8, std::string& out) {
     out += '"';
 }
 
-void appendJsonRow(qsizetype index, const holdings::Utf8Cells& cells, int fields,
-                   std::string& out) {
+namespace {
+
+// Row `index` of `fields` cells, cell c given by cellAt(c).
+template <typename CellAt>
+void appendRow(qsizetype index, int fields, const CellAt& cellAt, std::string& out) {
     out += index == 0 ? "[[" : ",[";
     for (int c = 0; c < fields; ++c) {
         if (c != 0)
             out += ',';
-        appendJsonString(cells.cell(holdings::GridColumn(c)), out);
+        appendJsonString(cellAt(c), out);
     }
     out += ']';
 }
 
+}  // namespace
+
+void appendJsonUtf8Row(qsizetype index, const holdings::Utf8Cells& cells, int fields,
+                       std::string& out) {
+    appendRow(
+        index, fields, [&cells](int c) { return cells.cell(holdings::GridColumn(c)); }, out);
+}
+
 void appendJsonRow(const holdings::FileCells& cells, int row, std::string& out) {
-    out += row == 0 ? "[[" : ",[";
-    for (int c = 0; c < cells.fields(); ++c) {
-        if (c != 0)
-            out += ',';
-        appendJsonString(cells.cell(c, row), out);
-    }
-    out += ']';
+    appendRow(
+        row, cells.fields(), [&cells, row](int c) { return cells.cell(c, row); }, out);
 }
 
 }  // namespace cli

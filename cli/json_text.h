@@ -23,7 +23,8 @@ void appendJsonString(std::string_view utf8, std::string& out);
 
 // Row `index` (0 for the header row) as the table's array holds it: "[" before the first
 // row or "," before any other, then the array of its first `fields` cells.
-void appendJsonRow(qsizetype index, const holdings::Utf8Cells& cells, int fields, std::string& out);
+void appendJsonUtf8Row(qsizetype index, const holdings::Utf8Cells& cells, int fields,
+                       std::string& out);
 // The same for row `row` of a table, with the cells its file holds.
 void appendJsonRow(const holdings::FileCells& cells, int row, std::string& out);
 

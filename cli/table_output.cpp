@@ -103,9 +103,9 @@ void writeJson(const holdings::HoldingsGrid& grid, OutputSink& sink) {
     for (int r = 0; r < grid.RowCount(); ++r) {
         row.clear();
         appendJsonRow(cells, r, row);
-        sink.append(QByteArrayView(row.data(), static_cast<qsizetype>(row.size())));
+        sink.append(row);
     }
-    sink.append(QByteArrayView(kJsonTableEnd.data(), static_cast<qsizetype>(kJsonTableEnd.size())));
+    sink.append(kJsonTableEnd);
 }
 
 }  // namespace

@@ -88,8 +88,8 @@ TEST(JsonText, RowsMakeTheArrayOfTheTable) {
     holdings::Utf8Cells cells;
     cells.read("1,\"架空 \"\"銀行\"\"\",,a\\b\tc");
     std::string fromCells;
-    appendJsonRow(0, cells, holdings::kBasicFieldCount, fromCells);
-    appendJsonRow(1, cells, holdings::kBasicFieldCount, fromCells);
+    appendJsonUtf8Row(0, cells, holdings::kBasicFieldCount, fromCells);
+    appendJsonUtf8Row(1, cells, holdings::kBasicFieldCount, fromCells);
     const QStringList line = {"1", "架空 \"銀行\"", " ", "a\\b", "c", "", "", "", "", ""};
     EXPECT_EQ(fromCells + std::string(kJsonTableEnd), qtJson({line, line}));
 }
