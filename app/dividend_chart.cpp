@@ -35,13 +35,30 @@ constexpr double kLabelRoom = 0.15;
 // Below this share a slice is too thin for a label that can be read.
 constexpr double kSmallestLabelledPercent = 2;
 
-// A chart of its own, without the frame and legend the two charts need not repeat.
+// A chart of its own, without the frame and legend that the charts need not repeat (the
+// calendar, with two series, shows its legend again).
 QChart* bareChart() {
     auto* chart = new QChart;
     chart->legend()->hide();
     chart->setBackgroundRoundness(0);
     chart->setMargins(QMargins(4, 4, 4, 4));
     return chart;
+}
+
+// The axes of a bar chart: its categories along one side, whole numbers from `low` to
+// `high`, rounded outwards to nice ones, along another.
+void attachAxes(QChart* chart, QAbstractBarSeries* series, const QStringList& labels,
+                Qt::Alignment categoriesSide, double low, double high, Qt::Alignment valuesSide) {
+    auto* categories = new QBarCategoryAxis;
+    categories->append(labels);
+    chart->addAxis(categories, categoriesSide);
+    series->attachAxis(categories);
+    auto* values = new QValueAxis;
+    values->setRange(low, high);
+    values->applyNiceNumbers();
+    values->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(values, valuesSide);
+    series->attachAxis(values);
 }
 
 // The bars, the largest at the top: a horizontal bar chart draws its first category at
@@ -65,18 +82,10 @@ QChart* barsOf(const holdings::DividendBreakdown& breakdown) {
     series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     QChart* chart = bareChart();
     chart->addSeries(series);
-    auto* categories = new QBarCategoryAxis;
-    categories->append(labels);
-    chart->addAxis(categories, Qt::AlignLeft);
-    series->attachAxis(categories);
-    auto* values = new QValueAxis;
     // Room beyond the longest bar for its label.
     const double span = highest > lowest ? highest - lowest : 1;
-    values->setRange(lowest < 0 ? lowest - span * kLabelRoom : 0, highest + span * kLabelRoom);
-    values->applyNiceNumbers();
-    values->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(values, Qt::AlignBottom);
-    series->attachAxis(values);
+    attachAxes(chart, series, labels, Qt::AlignLeft, lowest < 0 ? lowest - span * kLabelRoom : 0,
+               highest + span * kLabelRoom, Qt::AlignBottom);
     return chart;
 }
 
@@ -120,16 +129,7 @@ QChart* monthsOf(const holdings::CalendarLines& calendar) {
     chart->legend()->show();
     chart->legend()->setAlignment(Qt::AlignTop);
     chart->addSeries(series);
-    auto* categories = new QBarCategoryAxis;
-    categories->append(labels);
-    chart->addAxis(categories, Qt::AlignBottom);
-    series->attachAxis(categories);
-    auto* values = new QValueAxis;
-    values->setRange(0, highest > 0 ? highest : 1);
-    values->applyNiceNumbers();
-    values->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(values, Qt::AlignLeft);
-    series->attachAxis(values);
+    attachAxes(chart, series, labels, Qt::AlignBottom, 0, highest > 0 ? highest : 1, Qt::AlignLeft);
     return chart;
 }
 
@@ -145,6 +145,13 @@ QString descriptionOf(const holdings::DividendBreakdown& breakdown,
         lines << line.text();
     lines << calendar.year.text();
     return lines.join(u'\n');
+}
+
+QChartView* emptyChartView(const QString& name, QWidget* parent) {
+    auto* view = new QChartView(bareChart(), parent);
+    view->setObjectName(name);
+    view->setRenderHint(QPainter::Antialiasing);
+    return view;
 }
 
 void replaceChart(QChartView* view, QChart* chart) {
@@ -181,15 +188,9 @@ void DividendChartWindow::createControls() {
     empty_->setWordWrap(true);
 
     charts_ = new QWidget(this);
-    bars_ = new QChartView(bareChart(), charts_);
-    bars_->setObjectName(QStringLiteral("ChartBars"));
-    bars_->setRenderHint(QPainter::Antialiasing);
-    donut_ = new QChartView(bareChart(), charts_);
-    donut_->setObjectName(QStringLiteral("ChartDonut"));
-    donut_->setRenderHint(QPainter::Antialiasing);
-    months_ = new QChartView(bareChart(), charts_);
-    months_->setObjectName(QStringLiteral("ChartCalendar"));
-    months_->setRenderHint(QPainter::Antialiasing);
+    bars_ = emptyChartView(QStringLiteral("ChartBars"), charts_);
+    donut_ = emptyChartView(QStringLiteral("ChartDonut"), charts_);
+    months_ = emptyChartView(QStringLiteral("ChartCalendar"), charts_);
     year_ = new QLabel(charts_);
     year_->setObjectName(QStringLiteral("CalendarYear"));
     year_->setAlignment(Qt::AlignCenter);
