@@ -18,7 +18,6 @@
 #include <functional>
 #include <optional>
 
-#include "app_resources.h"
 #include "cell_text_width.h"
 #include "completer_popups.h"
 #include "dividend_chart.h"
@@ -74,7 +73,6 @@ QStringList droppedFiles(const QMimeData* mime) {
 }  // namespace
 
 TForm1::TForm1(const QString& dataDir, QWidget* parent) : QWidget(parent), dataDir_(dataDir) {
-    ensureAppResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kabuledger            Ver") + ledger::programVersion());
     setWindowIcon(programIcon());
@@ -253,7 +251,7 @@ void TForm1::InsertBtnClick() {
 void TForm1::CalcBtnClick() {
     runGuarded(this, [this] {
         try {
-            Panel1->setText(table_->calculateTable(numberFormat_, taxRates_));
+            table_->calculateTable(numberFormat_, taxRates_);
         } catch (const holdings::CalculationError& error) {
             // The message names the dividend per share whatever failed; the current cell
             // shows which text it was.
@@ -261,7 +259,7 @@ void TForm1::CalcBtnClick() {
             StringGrid1->scrollToCurrent();
             throw;
         }
-        Panel1->setAfterTax(table_->afterTaxTotal());
+        showTotals();
     });
 }
 
@@ -332,8 +330,11 @@ void TForm1::redoChange() {
 
 void TForm1::showUndoneOrRedone() {
     StringGrid1->scrollToCurrent();
-    Panel1->setText(table_->total());
-    Panel1->setAfterTax(table_->afterTaxTotal());
+    showTotals();
+}
+
+void TForm1::showTotals() {
+    Panel1->setTotals(table_->total(), table_->afterTaxTotal());
 }
 
 void TForm1::copyCells() {

@@ -120,6 +120,8 @@ private:
     void createActions();
     bool saveTableShown();
     void showUndoneOrRedone();
+    // The total bar as the table's totals stand.
+    void showTotals();
     // Imports the files as one (none: a cancelled dialog), then fits the columns.
     void importAndFit(const QStringList& exportPaths);
     imports::BrokerColumns brokerColumns() const;

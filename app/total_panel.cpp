@@ -18,7 +18,8 @@ TotalPanel::TotalPanel(const QString& caption, QWidget* parent)
     afterTaxLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-void TotalPanel::setAfterTax(const QString& afterTax) {
+void TotalPanel::setTotals(const QString& total, const QString& afterTax) {
+    setText(total);
     afterTax_ = afterTax;
     placeAfterTax();
 }

@@ -11,8 +11,9 @@ class TotalPanel : public QLabel {
 public:
     TotalPanel(const QString& caption, QWidget* parent);
 
-    // Shows the total after tax (empty: none).
-    void setAfterTax(const QString& afterTax);
+    // Shows the total bar's text and the total after tax (empty: none), which stands
+    // beside that text.
+    void setTotals(const QString& total, const QString& afterTax);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
