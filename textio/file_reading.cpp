@@ -159,8 +159,7 @@ void readTextLinesWhile(const FileBytes& file, qsizetype chunkBytes,
     LineAssembler lines;
     TextEncoding encoding = TextEncoding::CodePage932;
     bool first = true;
-    bool endedWithCr = false;  // the text decoded so far: an LF next ends no line
-    qsizetype held = 0;        // bytes of a cut character, kept at the front of raw
+    qsizetype held = 0;  // bytes of a cut character, kept at the front of raw
     for (qsizetype offset = 0;;) {
         const qsizetype got = file.read(raw.data() + held, chunkBytes - held, offset);
         offset += got;
@@ -181,13 +180,11 @@ void readTextLinesWhile(const FileBytes& file, qsizetype chunkBytes,
             part = decodePart(encoding, bytes, atEnd, textData);
         } catch (const UserError&) {
             // Every line before this piece was delivered; the piece goes on with the next.
-            const bool breakGoesOn = endedWithCr && bytes.startsWith('\n');
+            const bool breakGoesOn = lines.endedWithCr() && bytes.startsWith('\n');
             throw malformedUtf8Error(
                 file.path(),
                 lineNumber + firstMalformedUtf8Line(bytes.sliced(breakGoesOn ? 1 : 0)));
         }
-        if (part.written > 0)
-            endedWithCr = textData[part.written - 1] == u'\r';
         if (!lines.feed(QStringView(textData, part.written), deliver))
             return;
         held = bytes.size() - part.consumed;

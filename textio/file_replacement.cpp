@@ -19,6 +19,14 @@ UserError failureAfterOpening(const QString& path, int errnoValue, WriteFailure 
                                                   : writeError(errnoValue, path);
 }
 
+// Whether the file may be overwritten in place after a new file beside it could not be
+// created, with createErrno the reason: only when the folder refused the new file (not
+// EROFS, where writing the file fails as well) and the file (a link followed) is a
+// regular file that this process may write.
+bool mayWriteInPlace(const QString& path, int createErrno) {
+    return (createErrno == EACCES || createErrno == EPERM) && mayWriteExistingFile(path);
+}
+
 // The whole content is gathered first: the room for it is reserved before any old byte
 // is overwritten. The pieces are copied, since a writer may reuse its buffer.
 void replaceInPlace(const QString& path, const ByteWriter& write, WriteFailure reportAs) {
@@ -36,11 +44,12 @@ void replaceInPlace(const QString& path, const ByteWriter& write, WriteFailure r
 void replaceFile(const QString& path, const ByteWriter& write, WriteFailure reportAs) {
     if (path.isEmpty())
         throw cannotCreateError(path, 0);
+    const QFileInfo target(path);
     // The new file would only fail to take a folder's place, after all was written.
-    if (QFileInfo(path).isDir())
+    if (target.isDir())
         throw cannotCreateError(path, EISDIR);
     // Nor may it take that of a device, a named pipe or a socket (a script's /dev/null).
-    if (const QFileInfo target(path); target.exists() && !target.isFile())
+    if (target.exists() && !target.isFile())
         throw cannotCreateNotRegularFileError(path);
     // Renaming over a file needs only the folder's permission; a file that its owner
     // made read-only must not be replaced behind their back all the same.

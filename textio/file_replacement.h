@@ -30,7 +30,7 @@ enum class WriteFailure {
 // not stop: a process killed at any moment leaves the old file or the new one and nothing
 // beside it (but on a file system without unnamed files, see replacement_file.h).
 // Where the folder takes no new file but the file is the user's own, this is done in
-// place (see mayWriteInPlace and writeInPlace in in_place_write.h): write() is then run
+// place (see writeInPlace in in_place_write.h): write() is then run
 // first and all its bytes are held in memory, since the new length must be known before
 // anything is overwritten. A full disk still leaves the old file whole; a failure while
 // the bytes are written may not.

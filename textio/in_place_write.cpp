@@ -54,15 +54,6 @@ int writeAllAt(int fd, const QByteArray& bytes, off_t offset) {
 
 }  // namespace
 
-bool mayWriteInPlace(const QString& path, int createErrno) {
-    if (createErrno != EACCES && createErrno != EPERM)
-        return false;
-    const QByteArray nativePath = QFile::encodeName(path);
-    struct stat status {};
-    return ::stat(nativePath.constData(), &status) == 0 && S_ISREG(status.st_mode) &&
-           ::access(nativePath.constData(), W_OK) == 0;
-}
-
 std::optional<InPlaceWriteFailure> writeInPlace(const QString& path,
                                                 const std::vector<QByteArray>& blocks) {
     // No O_TRUNC: the old bytes stay until the room for the new ones is certain. No

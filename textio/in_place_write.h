@@ -8,12 +8,6 @@
 // Overwriting a file where it stands, for a folder that takes no new file beside it.
 namespace textio {
 
-// Whether the file at path may be overwritten in place after a new file beside it
-// could not be created, with createErrno the reason. True only when the folder refused
-// the new file (EACCES or EPERM; not EROFS, where writing the file fails as well) and
-// path (a link followed) is an existing regular file that this process may write.
-bool mayWriteInPlace(const QString& path, int createErrno);
-
 // Why a write in place failed: the step and the system's reason.
 struct InPlaceWriteFailure {
     bool opened;     // false: the file could not be opened for writing

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "error_codes.h"
-#include "file_access.h"
 #include "in_place_write.h"
 #include "windows_support.h"
 
@@ -64,10 +63,6 @@ int writeAllAt(HANDLE file, const QByteArray& bytes, qint64 offset) {
 }
 
 }  // namespace
-
-bool mayWriteInPlace(const QString& path, int createErrno) {
-    return (createErrno == EACCES || createErrno == EPERM) && mayWriteExistingFile(path);
-}
 
 std::optional<InPlaceWriteFailure> writeInPlace(const QString& path,
                                                 const std::vector<QByteArray>& blocks) {

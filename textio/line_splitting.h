@@ -46,6 +46,8 @@ public:
     // Delivers the last line when the text does not end with a break.
     template <typename OnLine>
     bool finish(OnLine&& onLine);
+    // Whether the text fed so far ends with CR: an LF that comes next ends no line.
+    bool endedWithCr() const { return skipLineFeed_; }
 
 private:
     QString partial_;            // the start of a line that a piece boundary cut
