@@ -74,8 +74,8 @@ ReplacedTable tableBeforeImport(const QString& holdingsPath, bool withDividends,
     try {
         return readReplacedTable(holdingsPath, withDividends);
     } catch (const textio::UserError& error) {
-        // The import reads two files: a failure that names none (one that cannot be
-        // decoded) names this one in its details.
+        // A table that cannot be read keeps nothing for the import; the failure, which
+        // names the file, becomes a notice.
         notices.push_back(error);
         return {};
     }
