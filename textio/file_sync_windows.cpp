@@ -1,6 +1,5 @@
 #include "file_sync.h"
 
-#include <io.h>
 #include <windows.h>
 
 #include "windows_support.h"
@@ -8,8 +7,7 @@
 namespace textio {
 
 int flushToDisk(int fd) {
-    const auto file = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
-    return ::FlushFileBuffers(file) ? 0 : lastWindowsErrno();
+    return ::FlushFileBuffers(windowsHandleOf(fd)) ? 0 : lastWindowsErrno();
 }
 
 // Windows writes a file's cache back by its own schedule, and has no call to hasten

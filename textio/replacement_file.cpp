@@ -6,44 +6,22 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <array>
 #include <cerrno>
 
 #include "outliving_step.h"
+#include "replacement_names.h"
 
 namespace textio {
 
 namespace {
-
-// As many names of its own as a new file tries before it gives up.
-constexpr int kNameTries = 16;
-
-// The file that a path stands for: a link is followed to the file it names, as far as
-// links go, a missing one included.
-QByteArray fileBehind(const QString& path) {
-    QFileInfo info(path);
-    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
-        info.setFile(info.symLinkTarget());
-    return QFile::encodeName(info.isSymLink() ? path : info.filePath());
-}
-
-// "<file>.XXXXXX", six letters or digits at random.
-QByteArray nameBeside(const QByteArray& file) {
-    static constexpr char kLetters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray name = file + '.';
-    for (int i = 0; i < 6; ++i)
-        name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
-    return name;
-}
 
 // Everything the step that names the file needs, made before it runs: it may allocate
 // nothing.
 struct Naming {
     const char* file;    // "/proc/self/fd/N" of the unnamed file, or its own name
     const char* target;  // the name it takes
-    std::array<const char*, kNameTries> names;  // names of its own to try, unnamed only
+    std::array<const char*, kReplacementNameTries> names;  // names of its own to try, unnamed only
 };
 
 // Gives the unnamed file the target's name. Where that name is free, the file takes it at
@@ -97,7 +75,8 @@ bool makesNoUnnamedFile(int errnoValue) {
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(const QString& path) : target_(fileBehind(path)) {}
+ReplacementFile::ReplacementFile(const QString& path)
+    : target_(QFile::encodeName(fileBehind(path))) {}
 
 ReplacementFile::~ReplacementFile() {
     if (fd_ >= 0)
@@ -134,7 +113,7 @@ int ReplacementFile::open() {
 }
 
 int ReplacementFile::openNamed(mode_t mode) {
-    for (int i = 0; i < kNameTries; ++i) {
+    for (int i = 0; i < kReplacementNameTries; ++i) {
         name_ = nameBeside(target_);
         fd_ = ::open(name_.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
         if (fd_ >= 0)
@@ -166,7 +145,7 @@ int ReplacementFile::write(QByteArrayView bytes) {
 int ReplacementFile::commit() {
     const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(fd_);
     std::vector<QByteArray> names;
-    names.reserve(kNameTries);  // the step keeps pointers into them
+    names.reserve(kReplacementNameTries);  // the step keeps pointers into them
     Naming naming{
         name_.isEmpty() ? unnamed.constData() : name_.constData(), target_.constData(), {}};
     if (name_.isEmpty()) {

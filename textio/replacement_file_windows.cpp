@@ -12,42 +12,16 @@
 
 #include <algorithm>
 
-#include <QFileInfo>
-#include <QRandomGenerator>
-
 #include "replacement_file.h"
+#include "replacement_names.h"
 #include "windows_support.h"
 
 namespace textio {
 
 namespace {
 
-constexpr int kNameTries = 16;
-
 std::wstring widePath(const QByteArray& utf8) {
     return windowsPath(QString::fromUtf8(utf8));
-}
-
-// The file that a path stands for: a symbolic link is followed to the file it names,
-// as far as links go.
-QString fileBehind(const QString& path) {
-    QFileInfo info(path);
-    for (int depth = 0; depth < 128 && info.isSymbolicLink(); ++depth)
-        info.setFile(info.symLinkTarget());
-    return info.isSymbolicLink() ? path : info.filePath();
-}
-
-QByteArray nameBeside(const QByteArray& file) {
-    static constexpr char kLetters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray name = file + '.';
-    for (int i = 0; i < 6; ++i)
-        name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
-    return name;
-}
-
-HANDLE handleOf(int fd) {
-    return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
 }
 
 }  // namespace
@@ -66,7 +40,7 @@ int ReplacementFile::open() {
 }
 
 int ReplacementFile::openNamed(mode_t) {
-    for (int i = 0; i < kNameTries; ++i) {
+    for (int i = 0; i < kReplacementNameTries; ++i) {
         name_ = nameBeside(target_);
         const HANDLE file = ::CreateFileW(widePath(name_).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
@@ -93,7 +67,7 @@ int ReplacementFile::write(QByteArrayView bytes) {
     while (left > 0) {
         DWORD written = 0;
         const auto count = static_cast<DWORD>(std::min<qsizetype>(left, 1 << 30));
-        if (!::WriteFile(handleOf(fd_), data, count, &written, nullptr))
+        if (!::WriteFile(windowsHandleOf(fd_), data, count, &written, nullptr))
             return lastWindowsErrno();
         data += written;
         left -= written;
@@ -104,7 +78,7 @@ int ReplacementFile::write(QByteArrayView bytes) {
 int ReplacementFile::commit() {
     // Neither call takes a file that is open, so the new file is closed first; it is on
     // the disk already (StagedFlush).
-    const HANDLE file = handleOf(fd_);
+    const HANDLE file = windowsHandleOf(fd_);
     FILE_BASIC_INFO basic{};
     if (::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)) {
         basic.FileAttributes &= ~DWORD{FILE_ATTRIBUTE_HIDDEN};

@@ -1,5 +1,6 @@
 #include "windows_support.h"
 
+#include <io.h>
 #include <windows.h>
 
 #include <QDir>
@@ -76,6 +77,10 @@ int errnoOfWindowsError(unsigned long code) {
 
 int lastWindowsErrno() {
     return errnoOfWindowsError(::GetLastError());
+}
+
+void* windowsHandleOf(int fd) {
+    return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
 }
 
 }  // namespace textio

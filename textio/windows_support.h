@@ -20,4 +20,7 @@ int errnoOfWindowsError(unsigned long code);
 // errnoOfWindowsError(GetLastError()).
 int lastWindowsErrno();
 
+// The Windows handle (a HANDLE) of a C runtime file descriptor.
+void* windowsHandleOf(int fd);
+
 }  // namespace textio
