@@ -138,13 +138,8 @@ void TableHistory::commitCellEdit() {
         return;
     auto step = std::make_unique<HistoryStep>();
     try {
-        step->frame.before = {grid_.RowCount(),
-                              grid_.FixedRows(),
-                              edit_->anchor,
-                              edit_->current,
-                              total_,
-                              afterTax_,
-                              {}};
+        // An edit of one cell leaves the rows and the totals as they were; only the cursor
+        // stood elsewhere when it began.
         step->after = {grid_.RowCount(),
                        grid_.FixedRows(),
                        grid_.anchor(),
@@ -152,6 +147,9 @@ void TableHistory::commitCellEdit() {
                        total_,
                        afterTax_,
                        {}};
+        step->frame.before = step->after;
+        step->frame.before.anchor = edit_->anchor;
+        step->frame.before.current = edit_->current;
         step->cells.add(edit_->cell.row, edit_->cell.col, edit_->baseline);
     } catch (const std::bad_alloc&) {
         edit_.reset();
