@@ -13,6 +13,7 @@
 
 #include "column_captions.h"
 #include "comma_text.h"
+#include "packed_row.h"
 #include "pay_months.h"
 #include "textio/file_error.h"
 #include "textio/file_reading.h"
@@ -44,8 +45,7 @@ Utf8HoldingsEncoder::Utf8HoldingsEncoder(ByteSink sink, const GridRow& header, b
     : sink_(std::move(sink)), fields_(0), header_(header), headerFixed_(headerFixed) {
     sink_(kUtf8Mark);
     // A header that is no fixed row is one of the table's rows, whose own text counts.
-    const bool headerHoldsAdded =
-        !headerFixed && (!header[kColAccount].isEmpty() || !header[kColPayMonths].isEmpty());
+    const bool headerHoldsAdded = !headerFixed && fieldCountOf(header) > kBasicFieldCount;
     if (headerHoldsAdded)
         decide(kGridColumnCount);
     else if (!mayHoldAdded)

@@ -66,10 +66,7 @@ public:
     void finish();
 
     // Appends a row as its line of the file: the comma text of its first `fields` cells
-    // (by default as many as the row needs, Utf8Cells::fieldCount) and CR LF.
-    static void appendLine(const Utf8Cells& row, std::string& out) {
-        appendLine(row, out, row.fieldCount());
-    }
+    // and CR LF.
     static void appendLine(const Utf8Cells& row, std::string& out, int fields);
 
 private:

@@ -6,6 +6,7 @@
 
 #include "asset_balance.h"
 #include "holdings/column_captions.h"
+#include "holdings/packed_row.h"
 #include "section_walker.h"
 #include "sectioned_export.h"
 
@@ -148,8 +149,7 @@ BrokerImportResult importBrokerExports(holdings::HoldingsGrid& grid, const QStri
     bool holdAdded = false;
     BrokerImportResult result;
     const auto stage = [&](holdings::GridRow& row, QStringView) {
-        holdAdded = holdAdded || !row[holdings::kColAccount].isEmpty() ||
-                    !row[holdings::kColPayMonths].isEmpty();
+        holdAdded = holdAdded || holdings::fieldCountOf(row) > holdings::kBasicFieldCount;
         staged.emplace_back(row);
     };
     for (qsizetype i = 0; i < files.size() && !result.unreadLine; ++i) {

@@ -2,22 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "code_page_932_fields.h"
-#include "holdings/column_captions.h"
-#include "holdings/comma_text.h"
 #include "holdings/grid_columns.h"
 #include "holdings/row_numbers.h"
-#include "holdings_found.h"
 #include "holdings_in_parallel.h"
-#include "sectioned_export.h"
 #include "strict_fields.h"
 #include "textio/code_page_932.h"
 #include "textio/file_error.h"
@@ -172,8 +164,7 @@ public:
 private:
     // The pay months kept for a code, in UTF-8.
     std::string_view payMonthsOf(std::string_view code) {
-        code_ = textio::fromUtf8Text(code);
-        return holdings::utf8Of(kept_.payMonthsOf(code_), payMonths_);
+        return holdings::utf8Of(kept_.ofUtf8(code, code_).payMonths, payMonths_);
     }
 
     const BrokerColumns& columns_;

@@ -30,11 +30,6 @@ QString noHoldingLineMessage(const QStringList& paths) {
     return noHoldingLineMessage(quotedSideBySide(paths));
 }
 
-void requireHoldingsFound(const QString& path, ExportLayout layout, qsizetype holdings,
-                          EmptyTable table) {
-    requireHoldingsFound(QStringList{path}, layout != ExportLayout::Positional, holdings, table);
-}
-
 void requireHoldingsFound(const QStringList& paths, bool inSections, qsizetype holdings,
                           EmptyTable table) {
     if (holdings > 0)

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "export_layout.h"
-
 // What an import makes of a file of the broker's in which it finds no holding, for every
 // reader alike. A list in sections without a stock holding (its stock sections missing or
 // not recognised, funds only) is no list to replace the table with. The export of fixed
@@ -27,16 +25,11 @@ QString noHoldingLineMessage(const QString& path);
 QString noStockHoldingMessage(const QStringList& paths);
 QString noHoldingLineMessage(const QStringList& paths);
 
-// Throws textio::UserError when an import of the file at path (its full path), in
-// `layout`, that found `holdings` holdings must not replace the table: none in a list in
-// sections (noStockHoldingMessage), or none in the export of fixed columns where the table
-// is Final (noHoldingLineMessage).
-void requireHoldingsFound(const QString& path, ExportLayout layout, qsizetype holdings,
-                          EmptyTable table);
-
-// The same for the files at paths (full paths) imported as one, which found `holdings`
-// holdings among them, `inSections` when one of them is a download in sections: the
-// message names every file.
+// Throws textio::UserError when an import of the files at paths (full paths) as one,
+// which found `holdings` holdings among them, must not replace the table: none where one
+// of them is a list in sections (`inSections`; noStockHoldingMessage), or none in exports
+// of fixed columns where the table is Final (noHoldingLineMessage). The message names
+// every file.
 void requireHoldingsFound(const QStringList& paths, bool inSections, qsizetype holdings,
                           EmptyTable table);
 

@@ -11,7 +11,8 @@ namespace imports {
 
 namespace {
 
-// A cell in UTF-16 in `units`, which is reused from cell to cell.
+// A cell in UTF-16 in `units`, which is reused from cell to cell. Most are ASCII, widened
+// in place without a text of their own.
 QStringView utf16Of(std::string_view cell, QString& units) {
     const bool ascii = std::all_of(cell.begin(), cell.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -104,6 +105,10 @@ void KeptCells::keepFirst(QStringView code, QStringView dividend, QStringView pa
     const QStringView keptCode = texts_.keep(code);
     cellsOfCode_.insert(keptCode, {texts_.keep(dividend), texts_.keep(payMonths)});
     holdsPayMonths_ = holdsPayMonths_ || !payMonths.isEmpty();
+}
+
+KeptCells::Cells KeptCells::ofUtf8(std::string_view code, QString& units) const {
+    return of(utf16Of(code, units));
 }
 
 }  // namespace imports

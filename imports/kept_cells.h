@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QStringView>
+#include <string_view>
 
 #include "holdings/holdings_grid.h"
 #include "holdings/utf8_holdings.h"
@@ -39,8 +40,10 @@ public:
     // What is kept for `code`, without its surrounding blanks: empty texts where nothing
     // is. Valid while this lives.
     Cells of(QStringView code) const { return cellsOfCode_.value(code.trimmed()); }
-    QStringView dividendOf(QStringView code) const { return of(code).dividend; }
     QStringView payMonthsOf(QStringView code) const { return of(code).payMonths; }
+    // The same for a code in UTF-8, taken into UTF-16 in `units`, which a caller reuses
+    // from code to code.
+    Cells ofUtf8(std::string_view code, QString& units) const;
     // Whether any code keeps pay months; if none does, no import takes any from here.
     bool holdsPayMonths() const { return holdsPayMonths_; }
 

@@ -190,18 +190,7 @@ private:
 
     // The cells kept for the code, into dividend_ and payMonths_.
     void keptCellsOf(std::string_view code) {
-        const bool ascii = std::all_of(code.begin(), code.end(),
-                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        if (ascii) {
-            // Most codes are ASCII: widened in place, without a text of their own.
-            codeUnits_.resize(static_cast<qsizetype>(code.size()));
-            char16_t* out = reinterpret_cast<char16_t*>(codeUnits_.data());
-            for (const char c : code)
-                *out++ = static_cast<unsigned char>(c);
-        } else {
-            codeUnits_ = textio::fromUtf8Text(code);
-        }
-        const KeptCells::Cells kept = kept_.of(codeUnits_);
+        const KeptCells::Cells kept = kept_.ofUtf8(code, codeUnits_);
         holdings::utf8Of(kept.dividend, dividend_);
         holdings::utf8Of(kept.payMonths, payMonths_);
     }
