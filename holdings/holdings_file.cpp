@@ -203,7 +203,7 @@ namespace {
 // basic fields (bit 0) or with all of them (bit 1).
 struct LinesRead {
     int fields = kBasicFieldCount;
-    std::vector<std::uint8_t> asRead;
+    std::vector<std::uint8_t> asRead;  // empty where only the fields were asked for
 };
 
 // A line holds text in an added column when it has more fields than the basic ones;
@@ -212,9 +212,11 @@ bool holdsAddedColumns(const Utf8HoldingsText& file, int line) {
     return line > 0 || file.lineCount() == 1;
 }
 
-LinesRead readLines(const Utf8HoldingsText& file) {
+// Every line read; its asRead bits only with `keepAsRead`, which the width alone needs not.
+LinesRead readLines(const Utf8HoldingsText& file, bool keepAsRead) {
     LinesRead read;
-    read.asRead.resize(static_cast<std::size_t>(file.lineCount()));
+    if (keepAsRead)
+        read.asRead.resize(static_cast<std::size_t>(file.lineCount()));
     std::atomic<bool> added = false;
     constexpr qsizetype kLinesPerPart = 65536;
     textio::forEachRangeInParallel(
@@ -224,9 +226,10 @@ LinesRead readLines(const Utf8HoldingsText& file) {
             for (auto i = static_cast<int>(from); i < to; ++i) {
                 const std::string_view line = file.line(i);
                 cells.read(line);
-                read.asRead[static_cast<std::size_t>(i)] =
-                    static_cast<std::uint8_t>(cells.lineWrittenAsRead(line, kBasicFieldCount) |
-                                              cells.lineWrittenAsRead(line, kGridColumnCount) << 1);
+                if (keepAsRead)
+                    read.asRead[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(
+                        cells.lineWrittenAsRead(line, kBasicFieldCount) |
+                        cells.lineWrittenAsRead(line, kGridColumnCount) << 1);
                 if (cells.holdsAddedColumns() && holdsAddedColumns(file, i))
                     added.store(true, std::memory_order_relaxed);
             }
@@ -238,7 +241,7 @@ LinesRead readLines(const Utf8HoldingsText& file) {
 }  // namespace
 
 int fileFieldCountOf(const Utf8HoldingsText& file) {
-    return readLines(file).fields;
+    return readLines(file, false).fields;
 }
 
 namespace {
@@ -291,7 +294,7 @@ bool writeLoadedCommaText(const QString& path, const std::function<void(QByteArr
         return false;
     // Every line is read first; those that are written back as they stand, as most that
     // this program wrote are, are then copied, and only the others read again.
-    const LinesRead read = readLines(*file);
+    const LinesRead read = readLines(*file, true);
     const int fields = read.fields;
     const int bit = fields == kBasicFieldCount ? 0 : 1;
     const bool captions = fields > kBasicFieldCount && file->lineCount() > 1;
