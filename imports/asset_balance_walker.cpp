@@ -99,18 +99,12 @@ bool AssetBalanceWalker::walk(LineFields<Char>& fields, const Char* data, qsizet
 
 template <typename Char>
 void AssetBalanceWalker::takeHeader(const LineFields<Char>& fields) {
-    const auto captionField = [&fields](QStringView caption) {
-        const qsizetype field = fields.find(caption);
-        if (field < 0)
-            throw textio::UserError(missingCaptionMessage(caption));
-        return field;
-    };
-    kind_ = captions_.kind.isEmpty() ? -1 : captionField(captions_.kind);
-    stock_.code = captionField(captions_.code);
-    stock_.name = captionField(captions_.name);
-    stock_.shares = captionField(captions_.shares);
-    stock_.price = captionField(captions_.price);
-    stock_.account = captions_.account.isEmpty() ? -1 : captionField(captions_.account);
+    kind_ = captions_.kind.isEmpty() ? -1 : captionField(fields, captions_.kind);
+    stock_.code = captionField(fields, captions_.code);
+    stock_.name = captionField(fields, captions_.name);
+    stock_.shares = captionField(fields, captions_.shares);
+    stock_.price = captionField(fields, captions_.price);
+    stock_.account = captions_.account.isEmpty() ? -1 : captionField(fields, captions_.account);
     sectionTitle_ = title_;
 }
 

@@ -8,15 +8,22 @@
 #include <optional>
 
 #include "line_fields.h"
+#include "textio/user_error.h"
 
 // Walking a download of holdings line by line: which lines are holdings, and where the
 // fields of each stand. One walker serves the lines as UTF-16 text and as the bytes of
 // code page 932, so that both ways of reading a download find the same holdings.
 namespace imports {
 
-// The failure at a stock header that lacks the caption.
-inline QString missingCaptionMessage(QStringView caption) {
-    return QStringLiteral("株式の見出しに「%1」の列がありません").arg(caption);
+// The field of a stock header that holds the caption. Throws textio::UserError
+// "株式の見出しに「<caption>」の列がありません" when none does.
+template <typename Char>
+qsizetype captionField(const LineFields<Char>& fields, QStringView caption) {
+    const qsizetype field = fields.find(caption);
+    if (field < 0)
+        throw textio::UserError(
+            QStringLiteral("株式の見出しに「%1」の列がありません").arg(caption));
+    return field;
 }
 
 // Where the fields of a holding line stand.

@@ -137,14 +137,6 @@ private:
     }
 
     template <typename Char>
-    qsizetype captionField(const LineFields<Char>& fields, QStringView caption) const {
-        const qsizetype field = fields.find(caption);
-        if (field < 0)
-            throw textio::UserError(missingCaptionMessage(caption));
-        return field;
-    }
-
-    template <typename Char>
     void takeHeader(const LineFields<Char>& fields) {
         stock_.code = captionField(fields, captions_.code);
         stock_.name = captions_.name.isEmpty() ? stock_.code : captionField(fields, captions_.name);
