@@ -7,7 +7,6 @@
 #include "asset_balance.h"
 #include "holdings/column_captions.h"
 #include "holdings/packed_row.h"
-#include "section_walker.h"
 #include "sectioned_export.h"
 
 namespace imports {
@@ -22,11 +21,9 @@ void forEachExportHolding(const textio::FileBytes& file, ExportLayout layout,
                 firstNumber);
             return;
         case ExportLayout::HoldingsList:
-        case ExportLayout::Portfolio: {
-            sections::SectionWalker walker(sections::captionsOf(layout));
-            forEachWalkedHolding(file, walker, kept, onHolding, firstNumber);
+        case ExportLayout::Portfolio:
+            forEachSectionedHolding(file, layout, kept, onHolding, firstNumber);
             return;
-        }
         case ExportLayout::AllHoldings:
         case ExportLayout::JapaneseStocks:
             forEachAssetBalanceHolding(file, layout, kept, onHolding, firstNumber);

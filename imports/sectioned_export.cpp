@@ -1,16 +1,14 @@
 #include "sectioned_export.h"
 
 #include "section_walker.h"
-#include "walked_holdings.h"
 
 namespace imports {
 
 void forEachSectionedHolding(const textio::FileBytes& file, ExportLayout layout,
-                             const KeptCells& kept,
-                             const std::function<void(holdings::GridRow& row)>& onHolding) {
+                             const KeptCells& kept, const HoldingSink& onHolding,
+                             qsizetype firstNumber) {
     sections::SectionWalker walker(sections::captionsOf(layout));
-    forEachWalkedHolding(file, walker, kept,
-                         [&onHolding](holdings::GridRow& row, QStringView) { onHolding(row); });
+    forEachWalkedHolding(file, walker, kept, onHolding, firstNumber);
 }
 
 std::optional<qsizetype> writeSectionedHoldingsUtf8(const textio::FileBytes& file,

@@ -10,6 +10,7 @@
 #include "holdings/packed_row.h"
 #include "kept_cells.h"
 #include "textio/file_bytes.h"
+#include "walked_holdings.h"
 
 // Reading the broker's lists that split the holdings into sections (the layouts
 // HoldingsList and Portfolio of ExportLayout).
@@ -24,10 +25,11 @@ namespace imports {
 // kColAccount the short name of its section's title (accountName). Throws as
 // forEachWalkedHolding: at a stock header that lacks one of its captions
 // ("株式の見出しに「<caption>」の列がありません"), or at a holding line that has no field
-// where its header has a caption.
+// where its header has a caption. The rows are numbered from firstNumber, and onHolding
+// is also given the account.
 void forEachSectionedHolding(const textio::FileBytes& file, ExportLayout layout,
-                             const KeptCells& kept,
-                             const std::function<void(holdings::GridRow& row)>& onHolding);
+                             const KeptCells& kept, const HoldingSink& onHolding,
+                             qsizetype firstNumber = 1);
 
 // The same holdings of a download in code page 932, read as bytes on every processor
 // (writeWalkedHoldingsUtf8, whose contract this is).

@@ -284,7 +284,7 @@ TEST_F(SectionedImport, AStockSectionIsKnownByItsHeader) {
             EXPECT_TRUE(writeSectionedHoldingsUtf8(file, layout, KeptCells(), encoder));
         });
         const QStringList text = walkOf([&](Utf8HoldingsEncoder& encoder) {
-            forEachSectionedHolding(file, layout, KeptCells(), [&](GridRow& row) {
+            forEachSectionedHolding(file, layout, KeptCells(), [&](GridRow& row, QStringView) {
                 Utf8Cells cells;
                 cells.assign(row);
                 encoder.appendRow(cells);
@@ -586,7 +586,7 @@ TEST_F(SectionedImport, ADownloadInCodePage932ReadAsBytesEqualsItReadAsText) {
             EXPECT_TRUE(writeSectionedHoldingsUtf8(path, layout, kept, encoder));
         });
         const QStringList text = walkOf([&](Utf8HoldingsEncoder& encoder) {
-            forEachSectionedHolding(path, layout, kept, [&](GridRow& row) {
+            forEachSectionedHolding(path, layout, kept, [&](GridRow& row, QStringView) {
                 Utf8Cells cells;
                 cells.assign(row);
                 encoder.appendRow(cells);
