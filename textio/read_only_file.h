@@ -31,8 +31,8 @@ public:
 
 private:
     QString path_;
-    qintptr handle_ = -1;  // the descriptor, or Windows' HANDLE
-    qint64 position_ = 0;  // where reads without an offset go on, on Windows
+    qintptr handle_ = -1;                   // the descriptor, or Windows' HANDLE
+    [[maybe_unused]] qint64 position_ = 0;  // where reads without an offset go on, on Windows
 };
 
 }  // namespace textio
